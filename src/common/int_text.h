@@ -1,0 +1,23 @@
+#pragma once
+// The one rule by which every typed or stored whole number is read.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace sw {
+
+// Value of a whole-number text: optional blanks (U+0020 only), at most one sign,
+// then decimal digits or a hexadecimal number with one of the prefixes "$", "x",
+// "X", "0x", "0X", and nothing after the last digit. Decimal must fit a signed
+// 32-bit value; hexadecimal may have up to 32 significant bits and is taken as a
+// signed 32-bit value ($FFFFFFFF is -1). Empty when the text is not valid.
+std::optional<std::int32_t> Parse_Whole_Number(const QString& text);
+
+// The whole-number conversion with fallback: the value, or `fallback` when the
+// text is not a whole-number text.
+std::int32_t Str_To_Int_Def(const QString& text, std::int32_t fallback);
+
+// Removes leading and trailing characters with codes 0 to 32.
+QString Trim_Ctl(const QString& text);
+
+} // namespace sw

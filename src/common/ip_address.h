@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <array>
+
+namespace sw {
+
+// Splits a dotted IPv4 address into four trimmed part texts. True when the text
+// has four parts whose values (whole-number texts, fallback 1000) all lie from 0
+// to 255. The parts are delivered from the moment four parts were found, also
+// when the result is false.
+bool Split_IP_Address(const QString& text, std::array<QString, 4>& parts);
+
+} // namespace sw

@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers over pugixml shared by every document reader and writer.
+#include <QString>
+#include <optional>
+#include <pugixml.hpp>
+
+namespace sw {
+
+QString To_QString(const pugi::char_t* text);
+std::string To_Utf8(const QString& text);
+
+// Loads a file keeping declarations and comments as nodes, so that the first
+// top-level node is what the file starts with. Returns an empty text on success,
+// else a message with the parser's text and position (or the I/O reason).
+QString Load_Xml_File(pugi::xml_document& doc, const QString& path);
+QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
+
+// The first top-level node of the document, whatever its kind or name.
+pugi::xml_node First_Node(const pugi::xml_document& doc);
+
+// Text of the first child element called `name` of `parent`; empty optional when
+// there is no such element. An element without text gives an empty text.
+std::optional<QString> Child_Text(const pugi::xml_node& parent, const char* name);
+
+// Value of an attribute; empty optional when the attribute is missing.
+std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* name);
+
+// Appends `<name>text</name>` to `parent`.
+pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, const QString& text);
+
+// Serialises without declaration and without indentation, in UTF-8.
+QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc);
+
+// Serialises as above and writes through the atomic writer; empty text on success.
+QString Save_Xml_File(const pugi::xml_document& doc, const QString& path);
+
+// The comment every configuration document carries after its root element.
+inline constexpr const char* Version_Comment = "SW_VERSION = 1.000";
+
+} // namespace sw

@@ -1,0 +1,110 @@
+#include "lang/language_table.h"
+#include "common/int_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace sw {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F.
+constexpr char16_t Cp1252_High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr QChar Pilcrow = QChar(0x00B6);
+
+// The entry number between "STR" and "=": decimal digits with blanks around.
+int Entry_Number(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return -1;
+    int n = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c.unicode() - u'0');
+        if (n >= Language_Table::Entry_Count) return -1;
+    }
+    return n;
+}
+
+} // namespace
+
+QString Decode_Language_File(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder d(QStringDecoder::Utf16LE);
+        return d(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder d(QStringDecoder::Utf16BE);
+        return d(bytes.mid(2));
+    }
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252_High[b - 0x80]) : QChar(char16_t(b)));
+    }
+    return out;
+}
+
+void Language_Table::Set_Default_Lang() {
+    texts_.clear();
+    texts_.reserve(Entry_Count);
+    for (int n = 0; n < Entry_Count; ++n) texts_.append(Default_Text(n));
+}
+
+void Language_Table::Apply_Lines(const QString& content) {
+    if (texts_.size() != Entry_Count) Set_Default_Lang();
+    QString normalised = content;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(u'\r', u'\n');
+    const QStringList lines = normalised.split(u'\n');
+    for (const QString& raw : lines) {
+        const QString line = Trim_Ctl(raw);
+        if (!line.startsWith(QStringLiteral("STR"))) continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0) continue;
+        const int n = Entry_Number(line.mid(3, eq - 3));
+        if (n < 0) continue;
+        QString value = Trim_Ctl(line.mid(eq + 1));
+        if (value.isEmpty()) continue;
+        const qsizetype remark = value.indexOf(QStringLiteral("/#/"));
+        if (remark >= 0) {
+            value = Trim_Ctl(value.left(remark));
+            if (value.isEmpty()) continue;
+        }
+        if (value.startsWith(Pilcrow)) value.remove(0, 1);
+        const qsizetype end = value.indexOf(Pilcrow);
+        if (end >= 0) value.truncate(end);
+        texts_[n] = value;
+    }
+}
+
+bool Language_Table::Load_Lang_File(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    Apply_Lines(Decode_Language_File(bytes));
+    return true;
+}
+
+void Load_Language(Language_Table& table, const QString& language_dir, QString& language_name) {
+    table.Set_Default_Lang();
+    const QDir dir(language_dir);
+    const QString file = dir.filePath(language_name + QStringLiteral(".lng"));
+    if (QFileInfo(file).isFile()) {
+        table.Load_Lang_File(file);
+        return;
+    }
+    language_name = QStringLiteral("English");
+    const QString english = dir.filePath(QStringLiteral("English.lng"));
+    if (QFileInfo(english).isFile()) table.Load_Lang_File(english);
+}
+
+} // namespace sw

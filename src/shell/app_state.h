@@ -1,0 +1,52 @@
+#pragma once
+// The program-wide shared state: one instance for the whole run, created at
+// start-up and handed by reference to every window.
+#include "lang/language_table.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace sw {
+
+struct App_State {
+    QString Exe_Dir;      // folder of the executable, no trailing separator
+    QString Master_Dir;   // Exe_Dir/MASTER
+    QString Projects_Dir; // Exe_Dir/PROJECTS
+    QString Language_Dir; // Exe_Dir/LANGUAGE
+
+    QString Project_Name; // remembered name of the active configuration
+    QString Project_Dir;  // empty while no configuration is active
+
+    QString ParGen_File;
+    QString LoRaWAN_Access_File;
+    QString CAN_Rec_File;
+    QString CAN_Send_File;
+
+    QString Last_IP_Address = QStringLiteral("192.168.2.205");
+    QString Language_Name = QStringLiteral("English");
+    bool Internet_Enabled = false;
+    bool Update_Check_Enabled = false;
+    bool Jump_Field_Enabled = false;
+    bool Auto_Size_Enabled = false;
+    int Update_Option_Index = 0;  // kept for the run only
+    bool Update_Read_Back = true; // kept for the run only
+
+    const QString SW_Code = QStringLiteral("SW52L07");
+    const QString SW_Desc = QStringLiteral("CAN / LoRaWAN - Converter");
+    const QString Version_Query_Code = QStringLiteral("SW52L07");
+    const QString Local_Version = QStringLiteral("1.000");
+
+    Language_Table Lang;
+    QStringList Row_Clipboard; // shared by every rule grid
+
+    QString Txt(int n) const { return Lang.Text(n); }
+    bool Project_Active() const { return !Project_Dir.isEmpty(); }
+};
+
+// Points the four document paths into the active configuration's folder.
+void Set_Files(App_State& state);
+
+// The settings file beside the executable.
+QString Settings_Path(const App_State& state);
+
+} // namespace sw

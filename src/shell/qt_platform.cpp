@@ -1,0 +1,28 @@
+#include "shell/qt_platform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+
+namespace sw {
+
+namespace {
+
+QWidget* Owner() { return QApplication::activeWindow(); }
+
+} // namespace
+
+void Qt_Messages::Error(const QString& text) { QMessageBox::critical(Owner(), QString(), text); }
+
+void Qt_Messages::Warning(const QString& text) { QMessageBox::warning(Owner(), QString(), text); }
+
+bool Qt_Messages::Confirm(const QString& text) {
+    return QMessageBox::question(Owner(), QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void Qt_Messages::Show_Error_Text(const QString& text) { QMessageBox::critical(Owner(), QString(), text); }
+
+void Desktop_Url_Opener::Open(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+} // namespace sw

@@ -1,0 +1,83 @@
+#pragma once
+// Test doubles of the platform layer. No real modal box ever opens in a test.
+#include "shell/platform.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace sw::test {
+
+struct Message {
+    enum class Kind { Error, Warning, Confirm, Error_Text };
+    Kind kind;
+    QString text;
+};
+
+// Keeps every message; answers confirmations from a queue (Yes when empty,
+// unless `default_answer` says otherwise).
+class Recording_Messages : public Messages {
+public:
+    void Error(const QString& text) override { log.push_back({Message::Kind::Error, text}); }
+    void Warning(const QString& text) override { log.push_back({Message::Kind::Warning, text}); }
+    bool Confirm(const QString& text) override;
+    void Show_Error_Text(const QString& text) override { log.push_back({Message::Kind::Error_Text, text}); }
+
+    QStringList Texts() const;
+    QString Last() const { return log.empty() ? QString() : log.back().text; }
+    void Clear() { log.clear(); }
+
+    std::vector<Message> log;
+    std::deque<bool> answers;
+    bool default_answer = true;
+};
+
+// Answers from a function; records the URLs asked for.
+class Fake_Http_Client : public Http_Client {
+public:
+    std::optional<QByteArray> Get(const QString& url) override;
+    std::function<std::optional<QByteArray>(const QString&)> reply = [](const QString&) {
+        return std::optional<QByteArray>();
+    };
+    QStringList requests;
+};
+
+// Answers every echo with `result`, or through `answer` when set; records calls.
+class Fake_Echo_Client : public Echo_Client {
+public:
+    Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) override;
+    Echo_Result result;
+    std::function<Echo_Result(const QString&)> answer;
+    QStringList hosts;
+};
+
+// Records the programs it was asked to start; runs nothing.
+class Recording_Runner : public Program_Runner {
+public:
+    void Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) override;
+    struct Call {
+        QString NomeSW, Parameter;
+        bool tipo;
+    };
+    std::vector<Call> calls;
+    std::function<void(const QString&)> on_start;
+};
+
+class Recording_Url_Opener : public Url_Opener {
+public:
+    void Open(const QUrl& url) override { opened.push_back(url); }
+    std::vector<QUrl> opened;
+};
+
+// All the doubles together, with a Platform over them.
+struct Test_Platform {
+    Recording_Messages messages;
+    Fake_Http_Client http;
+    Fake_Echo_Client echo;
+    Recording_Runner runner;
+    Recording_Url_Opener urls;
+    Platform platform{messages, http, echo, runner, urls};
+};
+
+} // namespace sw::test
