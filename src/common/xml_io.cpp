@@ -12,7 +12,10 @@ std::string To_Utf8(const QString& text) { return text.toStdString(); }
 
 QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name) {
     doc.reset();
-    const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments;
+    // Every kind of node a file may start with is kept, so that the first
+    // top-level node is really what the file starts with.
+    const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
+                             pugi::parse_pi | pugi::parse_doctype;
     const pugi::xml_parse_result r = doc.load_buffer(text.constData(), static_cast<size_t>(text.size()),
                                                      options, pugi::encoding_auto);
     if (r) return {};

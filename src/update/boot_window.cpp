@@ -1,0 +1,282 @@
+#include "update/boot_window.h"
+#include "common/ip_address.h"
+#include "update/operations_file.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+
+namespace sw {
+
+namespace {
+
+constexpr int Client_Width = 449;
+constexpr int Title_Height = 69;
+constexpr int IP_Address_Height = 49;
+constexpr int Eth_Search_Height = 120;
+constexpr int Options_Height = 72;
+constexpr int Button_Height = 40;
+constexpr int Serial_Height = 49;
+
+QFrame* Make_Panel(QWidget* parent, const char* name, int height) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(0, 0, Client_Width, height);
+    return panel;
+}
+
+QLabel* Make_Label(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace
+
+TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
+    : TF_Window(parent), state_(state), platform_(platform) {
+    setObjectName(QStringLiteral("FBoot"));
+    // Fixed single border with only a close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+
+    P_Title = Make_Panel(this, "P_Title", Title_Height);
+    L_SW_Code = Make_Label(P_Title, "L_SW_Code", QRect(12, 6, 425, 30));
+    QFont code_font = L_SW_Code->font();
+    code_font.setPointSize(16);
+    code_font.setBold(true);
+    L_SW_Code->setFont(code_font);
+    L_SW_Desc = Make_Label(P_Title, "L_SW_Desc", QRect(12, 40, 425, 20));
+    QFont desc_font = L_SW_Desc->font();
+    desc_font.setBold(true);
+    L_SW_Desc->setFont(desc_font);
+
+    P_IP_Address = Make_Panel(this, "P_IP_Address", IP_Address_Height);
+    L_IP_Address = Make_Label(P_IP_Address, "L_IP_Address", QRect(12, 3, 425, 18));
+    for (int i = 0; i < 4; ++i) {
+        auto* edit = new QLineEdit(QStringLiteral("0"), P_IP_Address);
+        edit->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
+        edit->setGeometry(12 + i * 56, 22, 44, 22);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->installEventFilter(this);
+        E_IP[static_cast<std::size_t>(i)] = edit;
+        if (i < 3) {
+            QLabel* dot = Make_Label(P_IP_Address, "", QRect(58 + i * 56, 22, 8, 22));
+            dot->setObjectName(QStringLiteral("L_Dot%1").arg(i + 1));
+            dot->setText(QStringLiteral("."));
+            dot->setAlignment(Qt::AlignCenter);
+        }
+    }
+
+    // Device search of other models of the family; never shown by this model.
+    P_Eth_Search = Make_Panel(this, "P_Eth_Search", Eth_Search_Height);
+    P_Eth_Search->hide();
+
+    P_Options = Make_Panel(this, "P_Options", Options_Height);
+    L_Update_Option = Make_Label(P_Options, "L_Update_Option", QRect(12, 3, 425, 18));
+    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
+    CB_Update_Options->setGeometry(12, 22, 260, 22);
+    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
+    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
+    CB_Update_Option_Read_Back->setGeometry(12, 48, 425, 20);
+
+    P_Button = Make_Panel(this, "P_Button", Button_Height);
+    Btn_Cancel = new QPushButton(P_Button);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Cancel->setGeometry(12, 7, 150, 26);
+    Btn_Cancel->setAutoDefault(false);
+    Btn_Update = new QPushButton(P_Button);
+    Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
+    Btn_Update->setGeometry(Client_Width - 12 - 200, 7, 200, 26);
+    Btn_Update->setAutoDefault(false);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+
+    // Serial-port layout of other models of the family; never shown by this model.
+    P_Serial = Make_Panel(this, "P_Serial", Serial_Height);
+    P_Serial->hide();
+
+    Set_Lang();
+    L_SW_Code->setText(state_.SW_Code);
+    Place_Panels();
+}
+
+void TFBoot::Set_Lang() {
+    setWindowTitle(state_.Txt(1002));
+    L_SW_Desc->setText(state_.Txt(1003));
+    L_IP_Address->setText(state_.Txt(1006));
+    for (int i = 0; i < 4; ++i)
+        E_IP[static_cast<std::size_t>(i)]->setToolTip(state_.Txt(1021 + i));
+    L_Update_Option->setText(state_.Txt(1014));
+    CB_Update_Options->clear();
+    CB_Update_Options->addItems({state_.Txt(1015), state_.Txt(1016), state_.Txt(1017)});
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Options->setToolTip(state_.Txt(1032));
+    CB_Update_Option_Read_Back->setText(state_.Txt(1018));
+    CB_Update_Option_Read_Back->setToolTip(state_.Txt(1033));
+    Btn_Cancel->setText(state_.Txt(1019));
+    Btn_Cancel->setToolTip(state_.Txt(1034));
+    Btn_Update->setText(state_.Txt(1020));
+    Btn_Update->setToolTip(state_.Txt(1035));
+}
+
+void TFBoot::Place_Panels() {
+    // Ethernet layout: address, (device search) and options stacked below the
+    // title, the buttons at the bottom.
+    P_IP_Address->show();
+    P_Options->show();
+    P_Serial->hide();
+    P_Eth_Search->hide();
+    int y = 0;
+    for (QFrame* panel : {P_Title, P_IP_Address, P_Eth_Search, P_Options}) {
+        if (panel->isHidden()) continue;
+        panel->move(0, y);
+        y += panel->height();
+    }
+    const int height = P_Title->height() + P_IP_Address->height() + P_Options->height() + P_Button->height();
+    P_Button->move(0, height - P_Button->height());
+    setFixedSize(Client_Width, height);
+
+    // Tab order: title, address, device search, options, buttons, serial port.
+    QWidget* chain[] = {E_IP[0],    E_IP[1],           E_IP[2],
+                        E_IP[3],    CB_Update_Options, CB_Update_Option_Read_Back,
+                        Btn_Cancel, Btn_Update};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TFBoot::FormShow() {
+    Set_Lang();
+    L_SW_Code->setText(state_.SW_Code);
+    Place_Panels();
+
+    std::array<QString, 4> parts;
+    if (!state_.Last_IP_Address.isEmpty() && Split_IP_Address(state_.Last_IP_Address, parts)) {
+        for (std::size_t i = 0; i < 4; ++i)
+            E_IP[i]->setText(parts[i]);
+    }
+    const int option = state_.Update_Option_Index;
+    CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
+    CB_Update_Option_Read_Back->setChecked(state_.Update_Read_Back);
+    Btn_Update->setEnabled(!ping_running_);
+    E_IP[0]->setFocus();
+}
+
+void TFBoot::showEvent(QShowEvent* event) {
+    FormShow();
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    TF_Window::showEvent(event);
+}
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit* edit : E_IP) {
+            if (watched == edit) return KeyPress(edit, static_cast<QKeyEvent*>(event));
+        }
+    }
+    return TF_Window::eventFilter(watched, event);
+}
+
+bool TFBoot::KeyPress(QLineEdit* edit, QKeyEvent* key) {
+    if (key->text() != QStringLiteral(".")) return false;
+    // "." is never typed into an address part; in the first three it moves on.
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (E_IP[i] != edit) continue;
+        QLineEdit* next = E_IP[i + 1];
+        if (next->isEnabled() && next->isVisibleTo(this)) next->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
+QString TFBoot::Address_Text() const {
+    return E_IP[0]->text() + u'.' + E_IP[1]->text() + u'.' + E_IP[2]->text() + u'.' + E_IP[3]->text();
+}
+
+void TFBoot::PingReply(const Echo_Result& reply) {
+    ping_res = reply.kind == Echo_Result::Kind::Reply && reply.bytes_received > 0 ? 1 : 2;
+}
+
+bool TFBoot::Send_Ping() {
+    ping_res = 0;
+    QElapsedTimer since_start;
+    since_start.start();
+    const QString host = Address_Text();
+    const QByteArray data = host.toUtf8();
+    int good = 0;
+    for (;;) {
+        QElapsedTimer since_attempt;
+        since_attempt.start();
+        const Echo_Result reply = platform_.echo.Echo(host, data, timing.attempt_ms);
+        if (reply.kind == Echo_Result::Kind::Error) return false;
+        PingReply(reply);
+        if (ping_res == 1) ++good;
+        // Keep the window responsive; after a miss, let the attempt's full time
+        // pass before asking again, however fast the miss was reported.
+        QCoreApplication::processEvents();
+        while (ping_res != 1 && !ping_abandoned_ && since_attempt.elapsed() < timing.attempt_ms) {
+            QThread::msleep(10);
+            QCoreApplication::processEvents();
+        }
+        if (ping_abandoned_ || good >= timing.good_replies || since_start.elapsed() > timing.total_ms) break;
+    }
+    return ping_res == 1;
+}
+
+QString TFBoot::Compile_XML_Parameter_New_Boot() {
+    Update_Request request;
+    for (std::size_t i = 0; i < 4; ++i)
+        request.ip[i] = E_IP[i]->text();
+    request.option_index = CB_Update_Options->currentIndex();
+    request.read_back = CB_Update_Option_Read_Back->isChecked();
+    return sw::Compile_XML_Parameter_New_Boot(state_, request);
+}
+
+void TFBoot::reject() {
+    // Closing the window while the ping waits abandons the update.
+    if (ping_running_) ping_abandoned_ = true;
+    TF_Window::reject();
+}
+
+void TFBoot::Btn_UpdateClick() {
+    if (ping_running_) return; // one ping and one update at a time
+    ping_running_ = true;
+    ping_abandoned_ = false;
+    Btn_Update->setEnabled(false);
+    const bool answered = Send_Ping();
+    ping_running_ = false;
+
+    if (ping_abandoned_) {
+        ping_abandoned_ = false;
+    } else if (answered) {
+        state_.Last_IP_Address = Address_Text();
+        state_.Update_Option_Index = CB_Update_Options->currentIndex();
+        state_.Update_Read_Back = CB_Update_Option_Read_Back->isChecked();
+        const QString error = Compile_XML_Parameter_New_Boot();
+        if (!error.isEmpty()) {
+            platform_.messages.Show_Error_Text(error);
+        } else {
+            platform_.runner.Start_Program(Updater_Path(state_), QString(), false);
+            // Clicks queued while the updater ran reach a disabled button.
+            QCoreApplication::processEvents();
+        }
+    } else if (ping_res == 2) {
+        platform_.messages.Warning(state_.Txt(1036));
+    } else {
+        platform_.messages.Error(state_.Txt(1037));
+    }
+    Btn_Update->setEnabled(true);
+}
+
+} // namespace sw

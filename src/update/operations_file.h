@@ -1,0 +1,35 @@
+#pragma once
+// The operations file Ethernet_Update.xml that tells the external updater which
+// device to reach and which files to write where.
+#include "shell/app_state.h"
+
+#include <QString>
+#include <array>
+#include <pugixml.hpp>
+
+namespace sw {
+
+// What the update window hands over: the four address texts as typed, the item
+// index of the option list (0 firmware + configuration, 1 firmware, 2
+// configuration) and the read-back choice.
+struct Update_Request {
+    std::array<QString, 4> ip;
+    int option_index = 0;
+    bool read_back = true;
+};
+
+// Where the operations file goes: Exe_Dir/Ethernet_Update.xml.
+QString Operations_File_Path(const App_State& state);
+
+// Where the updater lies: Exe_Dir/Ethernet_Update.exe.
+QString Updater_Path(const App_State& state);
+
+// Fills `doc` (cleared first) with the whole operations document.
+void Build_Operations_Document(const App_State& state, const Update_Request& request,
+                               pugi::xml_document& doc);
+
+// Builds the document and writes it whole over any earlier file. Returns an empty
+// text on success, else the reason (the old file is then left as it was).
+QString Compile_XML_Parameter_New_Boot(const App_State& state, const Update_Request& request);
+
+} // namespace sw

@@ -1,0 +1,61 @@
+#include "update/payload_check.h"
+#include "common/int_text.h"
+#include "common/xml_io.h"
+
+#include <QFileInfo>
+
+namespace sw {
+
+namespace {
+
+void Set_Error(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+} // namespace
+
+bool Check_Config_LoraWAN(const App_State& state, QString* error) {
+    Set_Error(error, QString());
+
+    // Payload size of the general parameters; 0 without the document or the value.
+    std::int32_t payload = 0;
+    if (QFileInfo::exists(state.ParGen_File)) {
+        pugi::xml_document par_gen;
+        const QString failure = Load_Xml_File(par_gen, state.ParGen_File);
+        if (!failure.isEmpty()) {
+            Set_Error(error, failure);
+            return false;
+        }
+        const std::optional<QString> size = Child_Text(First_Node(par_gen), "LoRa_Payload_Size");
+        payload = size ? Str_To_Int_Def(*size, 0) : 0;
+    }
+
+    if (!QFileInfo::exists(state.LoRaWAN_Access_File)) return true;
+
+    pugi::xml_document rules;
+    const QString failure = Load_Xml_File(rules, state.LoRaWAN_Access_File);
+    if (!failure.isEmpty()) {
+        Set_Error(error, failure);
+        return false;
+    }
+    const pugi::xml_node uplink = First_Node(rules).child("LoRaWAN_Uplink");
+    if (!uplink) {
+        Set_Error(
+            error,
+            QStringLiteral("%1: the element \"LoRaWAN_Uplink\" is missing").arg(state.LoRaWAN_Access_File));
+        return false;
+    }
+
+    // 64-bit so that a payload size near the lower limit cannot wrap.
+    const std::int64_t limit = static_cast<std::int64_t>(payload) - 2;
+    for (const pugi::xml_node row : uplink.children("row")) {
+        // Only rows whose Enable is exactly "Y" are checked.
+        if (Attribute_Text(row, "Enable") != QStringLiteral("Y")) continue;
+        const std::optional<QString> num_byte = Attribute_Text(row, "NumByte");
+        const std::int32_t n = num_byte ? Str_To_Int_Def(*num_byte, -1) : -1;
+        if (n < 0 || n > limit) return false;
+    }
+    return true;
+}
+
+} // namespace sw

@@ -1,0 +1,38 @@
+#include "update/update_device.h"
+#include "image/build_banks.h"
+#include "update/boot_window.h"
+#include "update/payload_check.h"
+
+namespace sw {
+
+void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
+    // Without an active configuration there is nothing to compile, and no bin
+    // folder to write into.
+    if (!state.Project_Active()) {
+        platform.messages.Error(state.Txt(18));
+        return;
+    }
+
+    QString error;
+    if (!Check_Config_LoraWAN(state, &error)) {
+        if (error.isEmpty()) {
+            platform.messages.Error(state.Txt(30));
+        } else {
+            platform.messages.Show_Error_Text(error);
+        }
+        return;
+    }
+
+    Bank_Images images;
+    error = Build_Banks(state, images);
+    if (error.isEmpty()) error = Save_Banks(state, images);
+    if (!error.isEmpty()) {
+        platform.messages.Show_Error_Text(error);
+        return;
+    }
+
+    boot.Form_Type = 1;
+    boot.exec();
+}
+
+} // namespace sw

@@ -1,0 +1,16 @@
+#pragma once
+// Step 6 of the launcher: payload check, configuration images, update window.
+#include "shell/app_state.h"
+#include "shell/platform.h"
+
+namespace sw {
+
+class TFBoot;
+
+// Refuses with entry 18 while no configuration is active. Checks the uplink rules against the payload size
+// (entry 30 when one is too long), builds and saves bank1.bin and bank2.bin, then shows `boot` modally in its
+// Ethernet mode. A document that cannot be read or parsed, an image that cannot be built or a file that
+// cannot be written shows its reason through the general error display; the window then does not open.
+void Update_Device(App_State& state, Platform& platform, TFBoot& boot);
+
+} // namespace sw

@@ -1,0 +1,101 @@
+// The check of the uplink rules against the payload size before an update.
+#include "support/temp_workspace.h"
+#include "update/payload_check.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using sw::test::Temp_Workspace;
+
+QByteArray Par_Gen(const char* size) {
+    return QByteArray("<Par_Gen><LoRa_Band>EU868</LoRa_Band><LoRa_Payload_Size>") + size +
+           "</LoRa_Payload_Size></Par_Gen><!--SW_VERSION = 1.000-->";
+}
+
+QByteArray Rules(const QByteArray& uplink_rows, const QByteArray& downlink_rows = {}) {
+    return "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + uplink_rows + "</LoRaWAN_Uplink><LoRaWAN_Downlink>" +
+           downlink_rows + "</LoRaWAN_Downlink></LoRaWAN_Set_Access><!--SW_VERSION = 1.000-->";
+}
+
+QByteArray Row(const char* enable, const char* num_byte) {
+    QByteArray row = "<row";
+    if (enable) row += QByteArray(" Enable=\"") + enable + "\"";
+    row += " StartByte=\"0\"";
+    if (num_byte) row += QByteArray(" NumByte=\"") + num_byte + "\"";
+    return row + " OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" FPort=\"\" Mnemonic=\"\"/>";
+}
+
+struct Case {
+    const char* name;
+    QByteArray par_gen; // empty: no ParGen.xml
+    QByteArray rules;   // empty: no LoRaWAN_SetAccess.xml
+    bool passes;
+};
+
+class Payload_Check : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Payload_Check, Decides) {
+    const Case& c = GetParam();
+    Temp_Workspace ws;
+    ws.Make_Project(QStringLiteral("P"));
+    if (!c.par_gen.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
+    if (!c.rules.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
+    QString error = QStringLiteral("stale");
+    EXPECT_EQ(sw::Check_Config_LoraWAN(ws.state, &error), c.passes);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+const Case Cases[] = {
+    {"Fits", Par_Gen("51"), Rules(Row("Y", "49")), true},
+    {"OneTooLong", Par_Gen("51"), Rules(Row("Y", "49") + Row("Y", "50")), false},
+    {"Zero", Par_Gen("51"), Rules(Row("Y", "0")), true},
+    {"Negative", Par_Gen("51"), Rules(Row("Y", "-1")), false},
+    {"HexNumByte", Par_Gen("51"), Rules(Row("Y", "0x31")), true},
+    {"NoParGenFailsEvenZero", {}, Rules(Row("Y", "0")), false},
+    {"NoParGenNothingEnabled", {}, Rules(Row("N", "0")), true},
+    {"NoPayloadElement", "<Par_Gen><LoRa_Band>EU868</LoRa_Band></Par_Gen>", Rules(Row("Y", "0")), false},
+    {"PayloadNotANumber", Par_Gen("51 bytes"), Rules(Row("Y", "0")), false},
+    {"DeclarationFirstGivesNoPayload", "<?xml version=\"1.0\"?>" + Par_Gen("51"), Rules(Row("Y", "0")),
+     false},
+    {"NoRulesFile", Par_Gen("51"), {}, true},
+    {"NoFilesAtAll", {}, {}, true},
+    {"DisabledIgnored", Par_Gen("51"), Rules(Row("N", "500")), true},
+    {"LowerCaseYIgnored", Par_Gen("51"), Rules(Row("y", "500")), true},
+    {"BlankAroundYIgnored", Par_Gen("51"), Rules(Row(" Y", "500")), true},
+    {"MissingEnableIgnored", Par_Gen("51"), Rules(Row(nullptr, "500")), true},
+    {"EmptyNumByte", Par_Gen("51"), Rules(Row("Y", "")), false},
+    {"MissingNumByte", Par_Gen("51"), Rules(Row("Y", nullptr)), false},
+    {"TrailingBlankNumByte", Par_Gen("51"), Rules(Row("Y", "10 ")), false},
+    {"DownlinkNeverChecked", Par_Gen("51"), Rules(Row("Y", "49"), Row("Y", "500") + Row("Y", "")), true},
+    {"EmptyUplink", Par_Gen("51"), Rules({}), true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Payload_Check, ::testing::ValuesIn(Cases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Payload_Check_Errors, UnreadableDocumentsGiveTheReason) {
+    const struct {
+        QByteArray par_gen, rules;
+        const char* mentions;
+    } cases[] = {
+        {"<Par_Gen><LoRa_Payload_Size>51</Par_Gen>", Rules(Row("Y", "0")), "ParGen.xml"},
+        {Par_Gen("51"), "<LoRaWAN_Set_Access><LoRaWAN_Uplink>", "LoRaWAN_SetAccess.xml"},
+        {Par_Gen("51"), "<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>", "LoRaWAN_Uplink"},
+        {Par_Gen("51"), "<!--SW_VERSION = 1.000--><LoRaWAN_Set_Access><LoRaWAN_Uplink/></LoRaWAN_Set_Access>",
+         "LoRaWAN_Uplink"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        Temp_Workspace ws;
+        ws.Make_Project(QStringLiteral("P"));
+        ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
+        ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
+        QString error;
+        EXPECT_FALSE(sw::Check_Config_LoraWAN(ws.state, &error));
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.mentions))) << error.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// Step 6: payload check, configuration images, then the update window.
+#include "shell/startup.h"
+#include "support/temp_workspace.h"
+#include "support/test_platform.h"
+#include "update/boot_window.h"
+#include "update/update_device.h"
+#include "update_test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using sw::test::Message;
+
+const QByteArray Par_Gen =
+    "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen><!--SW_VERSION = 1.000-->";
+
+QByteArray Rules(const char* num_byte) {
+    return QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"") +
+           num_byte +
+           "\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" FPort=\"\" Mnemonic=\"\"/></LoRaWAN_Uplink>"
+           "<LoRaWAN_Downlink/></LoRaWAN_Set_Access><!--SW_VERSION = 1.000-->";
+}
+
+class Update_Device : public ::testing::Test {
+  protected:
+    Update_Device() {
+        ws.Make_Project(QStringLiteral("Plant1"));
+        ws.state.Lang.Apply_Lines(QStringLiteral("STR30=Payload too long\n"));
+    }
+    bool Bank_Exists(const char* name) const {
+        return QFileInfo::exists(ws.File(QStringLiteral("PROJECTS/Plant1/bin/") + QString::fromLatin1(name)));
+    }
+    void Run() { sw::Update_Device(ws.state, tp.platform, boot); }
+
+    sw::test::Temp_Workspace ws;
+    sw::test::Test_Platform tp;
+    sw::TFBoot boot{ws.state, tp.platform};
+    sw::test::Show_Watch watch{boot};
+};
+
+TEST_F(Update_Device, RuleLongerThanThePayloadStopsBeforeAnyImage) {
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), Par_Gen);
+    ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("50"));
+    Run();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+    EXPECT_EQ(tp.messages.log[0].text, QStringLiteral("Payload too long"));
+    EXPECT_FALSE(Bank_Exists("bank1.bin"));
+    EXPECT_FALSE(Bank_Exists("bank2.bin"));
+    EXPECT_EQ(watch.shows, 0);
+}
+
+TEST_F(Update_Device, DocumentThatCannotBeParsedShowsTheParserText) {
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), "<Par_Gen><LoRa_Payload_Size>51</Par_Gen>");
+    Run();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error_Text);
+    EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("ParGen.xml")));
+    EXPECT_FALSE(Bank_Exists("bank1.bin"));
+    EXPECT_EQ(watch.shows, 0);
+}
+
+TEST_F(Update_Device, ImagesThatCannotBeSavedKeepTheWindowClosed) {
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), Par_Gen);
+    ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
+    ASSERT_TRUE(QDir(ws.File(QStringLiteral("PROJECTS/Plant1/bin"))).removeRecursively());
+    ws.Write(QStringLiteral("PROJECTS/Plant1/bin"), "not a folder");
+    Run();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error_Text);
+    EXPECT_FALSE(tp.messages.log[0].text.isEmpty());
+    EXPECT_EQ(watch.shows, 0);
+}
+
+TEST_F(Update_Device, NoActiveConfigurationWritesNothing) {
+    sw::Activate_Project(ws.state, QString());
+    ws.state.Lang.Apply_Lines(QStringLiteral("STR18=Project not valid\n"));
+    Run();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+    EXPECT_EQ(tp.messages.log[0].text, QStringLiteral("Project not valid"));
+    EXPECT_FALSE(QFileInfo::exists(ws.File(QStringLiteral("bin"))));
+    EXPECT_EQ(watch.shows, 0);
+}
+
+TEST_F(Update_Device, PassingCheckSavesBothImagesThenOpensTheWindowInEthernetMode) {
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), Par_Gen);
+    ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
+    boot.Form_Type = 0;
+    Run();
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_EQ(watch.shows, 1);
+    EXPECT_TRUE(watch.was_modal);
+    EXPECT_EQ(boot.Form_Type, 1);
+    // Saved before the window opened, so still there although it was cancelled.
+    EXPECT_EQ(QFileInfo(ws.File(QStringLiteral("PROJECTS/Plant1/bin/bank1.bin"))).size(), 2048);
+    EXPECT_EQ(QFileInfo(ws.File(QStringLiteral("PROJECTS/Plant1/bin/bank2.bin"))).size(), 40960);
+    EXPECT_TRUE(tp.runner.calls.empty());
+}
+
+} // namespace
