@@ -1,1 +1,65 @@
-int main() { return 0; }
+// sw52l07-cli: the configurator's checks and image compiler without windows,
+// for scripts. Exit codes: 0 success, 1 the configuration is refused, 2 usage,
+// input or output error. Messages go to stderr.
+#include "cli/cli_commands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+using sw::cli::Io;
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    const char* summary;
+    int (*run)(const QStringList& args, Io& io);
+};
+
+// Every command is one row here and one function in cli_commands.
+constexpr Command Commands[] = {
+    {"build", "FOLDER",
+     "run the payload check that precedes an update, then compile the configuration folder's documents "
+     "into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder must exist)",
+     sw::cli::Run_Build},
+    {"dump", "FILE",
+     "list the fields of a bank1.bin or bank2.bin (only the non-empty CAN frames and rule slots)",
+     sw::cli::Run_Dump},
+};
+
+void Print_Help(QTextStream& s) {
+    s << "Usage: sw52l07-cli COMMAND ARGUMENTS\n"
+         "       sw52l07-cli --help\n\n"
+         "Commands:\n";
+    for (const Command& c : Commands)
+        s << "  " << c.name << " " << c.arguments << "\n      " << c.summary << "\n";
+    s << "\nExit codes: 0 success, 1 the configuration is refused, 2 usage, input or output error.\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Io io{out, err};
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        Print_Help(err);
+        return sw::cli::Exit_Usage;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        Print_Help(out);
+        return sw::cli::Exit_Ok;
+    }
+    for (const Command& c : Commands) {
+        if (name == QLatin1String(c.name)) return c.run(args, io);
+    }
+    err << "sw52l07-cli: unknown command \"" << name << "\" (see sw52l07-cli --help)\n";
+    return sw::cli::Exit_Usage;
+}

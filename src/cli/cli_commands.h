@@ -1,0 +1,24 @@
+#pragma once
+// The commands of sw52l07-cli. Each takes the arguments after its name and
+// returns the process exit code; results go to `out`, messages to `err`.
+#include <QStringList>
+#include <QTextStream>
+
+namespace sw::cli {
+
+inline constexpr int Exit_Ok = 0;
+inline constexpr int Exit_Refused = 1; // the configuration is refused
+inline constexpr int Exit_Usage = 2;   // usage, input or output error
+
+struct Io {
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// build FOLDER: the payload check, then both images into FOLDER/bin.
+int Run_Build(const QStringList& args, Io& io);
+
+// dump FILE: a readable listing of a bank1.bin or bank2.bin.
+int Run_Dump(const QStringList& args, Io& io);
+
+} // namespace sw::cli

@@ -1,0 +1,81 @@
+#include "image/build_banks.h"
+#include "common/atomic_file.h"
+#include "image/bank_builder.h"
+#include "image/image_documents.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+namespace sw {
+
+Bank_Sources Bank_Sources_Of(const App_State& state) {
+    return {state.ParGen_File, state.CAN_Rec_File, state.CAN_Send_File, state.LoRaWAN_Access_File};
+}
+
+QString Bank_Builder::Build(const Bank_Sources& sources, Bank_Images& images) {
+    images = {};
+    // The order matters: the checksum sealed in the last steps covers the
+    // addresses and the frame count stored before it.
+    Reset_General_Bank(general_);
+    Reset_LoRaWAN_Block(lorawan_);
+    Reset_CAN_Frame_Table(can_);
+    if (QString e = Read_Par_Gen(sources.par_gen, general_, lorawan_.header); !e.isEmpty()) return e;
+    general_.Put_U32(gb::Can_Table_Addr, CAN_Table_Address);
+    general_.Put_U32(gb::LoRaWAN_Block_Addr, LoRaWAN_Block_Address);
+    int count = 0;
+    if (QString e = Read_CAN_Frames(sources.can_rec, sources.can_send, can_, count); !e.isEmpty()) return e;
+    general_.Put_U32(gb::Can_Entry_Count, static_cast<std::uint32_t>(count));
+    if (QString e = Read_LoRaWAN_Rules(sources.lorawan_access, LoRaWAN_Block_Address, lorawan_); !e.isEmpty())
+        return e;
+
+    Bank_Images out;
+    Seal_General_Bank(general_, out.bank1, 0);
+    out.bank2.reserve(Bank2_Size);
+    Append_CAN_Frame_Table(can_, out.bank2);
+    Append_LoRaWAN_Block(lorawan_, out.bank2);
+    if (out.bank1.size() != Bank1_Size || out.bank2.size() != Bank2_Size)
+        return QStringLiteral("internal error: the images have the wrong size");
+    images = std::move(out);
+    return {};
+}
+
+QString Build_Banks(const App_State& state, Bank_Images& images) {
+    // About 43 kB of records: kept off the stack.
+    auto builder = std::make_unique<Bank_Builder>();
+    return builder->Build(Bank_Sources_Of(state), images);
+}
+
+QString Save_Banks(const App_State& state, const Bank_Images& images) {
+    if (state.Project_Dir.isEmpty())
+        return QStringLiteral("No configuration is active; the images are not saved");
+    if (images.bank1.size() != Bank1_Size || images.bank2.size() != Bank2_Size)
+        return QStringLiteral("The images are incomplete; nothing is saved");
+    const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
+    if (!bin.exists())
+        return QStringLiteral("The folder \"%1\" does not exist; the images are not saved").arg(bin.path());
+
+    // Each file is replaced whole or left as it was. The two files must stay a
+    // pair: when bank2.bin cannot be written after bank1.bin was, the previous
+    // bank1.bin is put back.
+    const QString path1 = bin.filePath(QStringLiteral("bank1.bin"));
+    const QString path2 = bin.filePath(QStringLiteral("bank2.bin"));
+    QFile old_file(path1);
+    const bool had_bank1 = old_file.open(QIODevice::ReadOnly);
+    const QByteArray old_bank1 = had_bank1 ? old_file.readAll() : QByteArray();
+    old_file.close();
+
+    if (QString e = Write_File_Atomic(path1, images.bank1); !e.isEmpty()) return e;
+    if (QString e = Write_File_Atomic(path2, images.bank2); !e.isEmpty()) {
+        if (had_bank1) {
+            if (QString back = Write_File_Atomic(path1, old_bank1); !back.isEmpty()) return e + u'\n' + back;
+        } else {
+            QFile::remove(path1);
+        }
+        return e;
+    }
+    return {};
+}
+
+} // namespace sw

@@ -1,0 +1,105 @@
+// Reading CAN_Rec_Frames.xml and CAN_Send_Frames.xml into CAN_Frame_Table.
+#include "common/int_text.h"
+#include "common/xml_io.h"
+#include "image/image_conversions.h"
+#include "image/image_documents.h"
+
+#include <QFileInfo>
+
+namespace sw {
+
+namespace {
+
+enum class Frame_Kind { Receive, Transmit };
+
+// A row is compiled when Enable is exactly "Y" or absent.
+bool Frame_Enabled(const pugi::xml_node& row) {
+    const std::optional<QString> enable = Attribute_Text(row, "Enable");
+    return !enable || *enable == QLatin1String("Y");
+}
+
+bool Is_Y(const pugi::xml_node& row, const char* name) {
+    return Attribute_Text(row, name) == QStringLiteral("Y");
+}
+
+void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) {
+    std::uint32_t cob_id = 0;
+    if (const auto t = Attribute_Text(row, "COBID")) cob_id = Low_32_Def(*t, 0);
+    if (const auto t = Attribute_Text(row, "CAN_Type"); t && Trim_Ctl(*t) == QLatin1String("2.0B (29 bits)"))
+        cob_id |= ce::Ext_Id_Bit;
+    e.Put_U32(ce::Cob_Id, cob_id);
+
+    const auto dim = Attribute_Text(row, "Dim");
+    e.Put_U8(ce::Dim, static_cast<std::uint8_t>((dim ? Str_To_Int_Def(*dim, 8) : 8) & 0xFF));
+
+    if (kind == Frame_Kind::Receive) {
+        if (const auto t = Attribute_Text(row, "TimeOut")) e.Put_U32(ce::Timeout, Low_32_Def(*t, 0));
+    } else {
+        std::uint8_t flags = ce::Tx_Base;
+        if (Is_Y(row, "OnChange")) flags += ce::Tx_On_Change;
+        if (Is_Y(row, "OnCMD")) flags += ce::Tx_On_Cmd;
+        if (Is_Y(row, "OnTimer")) flags += ce::Tx_On_Timer;
+        e.Put_U8(ce::Flags, flags);
+        if (const auto t = Attribute_Text(row, "Time")) e.Put_U32(ce::Time, Low_32_Def(*t, 0));
+    }
+
+    static constexpr const char* byte_names[8] = {"Byte1", "Byte2", "Byte3", "Byte4",
+                                                  "Byte5", "Byte6", "Byte7", "Byte8"};
+    for (std::size_t k = 1; k <= 8; ++k) {
+        std::uint16_t word = 0xFFFF;
+        if (const auto t = Attribute_Text(row, byte_names[k - 1]))
+            word = static_cast<std::uint16_t>(Str_To_Int_Def(*t, 0xFFFF) & 0xFFFF);
+        // Data bytes beyond the frame's length are never mapped.
+        if (e.U8(ce::Dim) < k) word = 0xFFFF;
+        e.Put_U16(ce::Byte_Words + 2 * (k - 1), word);
+    }
+}
+
+QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    if (QString error = Load_Image_Document(doc, path, root); !error.isEmpty()) return error;
+
+    // Each element under the root is one row; comments and text between rows
+    // are not rows.
+    int enabled = 0;
+    for (const pugi::xml_node& row : root.children()) {
+        if (row.type() == pugi::node_element && Frame_Enabled(row)) ++enabled;
+    }
+    if (index + enabled > static_cast<int>(CAN_Frame_Capacity)) {
+        const QString name = QFileInfo(path).fileName();
+        if (index == 0) {
+            return QStringLiteral("%1: %2 enabled frames; the image holds at most %3 CAN frames")
+                .arg(name)
+                .arg(enabled)
+                .arg(CAN_Frame_Capacity);
+        }
+        return QStringLiteral(
+                   "%1: %2 enabled frames, after %3 receive frames; the image holds at most %4 CAN frames")
+            .arg(name)
+            .arg(enabled)
+            .arg(index)
+            .arg(CAN_Frame_Capacity);
+    }
+    for (const pugi::xml_node& row : root.children()) {
+        if (row.type() != pugi::node_element || !Frame_Enabled(row)) continue;
+        Fill_Entry(row, kind, table.entries[static_cast<std::size_t>(index)]);
+        ++index;
+    }
+    return {};
+}
+
+} // namespace
+
+QString Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,
+                        int& count) {
+    count = 0;
+    int index = 0;
+    if (QString e = Read_Frames(rec_path, Frame_Kind::Receive, table, index); !e.isEmpty()) return e;
+    if (QString e = Read_Frames(send_path, Frame_Kind::Transmit, table, index); !e.isEmpty()) return e;
+    count = index;
+    return {};
+}
+
+} // namespace sw

@@ -1,0 +1,33 @@
+#pragma once
+// Loading the configuration documents for the image compiler, and the readers
+// that fill the image records from them. Every reader returns an empty text on
+// success, else the reason the build must stop.
+#include "image/image_records.h"
+
+#include <QString>
+#include <pugixml.hpp>
+
+namespace sw {
+
+// Loads `path` and gives its root: the document's first top-level node, which
+// must be an element. A document that cannot be parsed gives the parser's text;
+// one that begins with anything else (an XML declaration or a comment added by
+// hand) is refused rather than compiled from fallbacks.
+QString Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root);
+
+// ParGen.xml into both records. A missing file leaves them as they are.
+QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header);
+
+// The enabled rows of the receive document, then of the transmit document, into
+// the table from entry 0 upward; `count` receives the number of entries filled.
+// A missing document adds nothing. More enabled rows than the table holds
+// refuse the build.
+QString Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,
+                        int& count);
+
+// Stores the table addresses (`address` + 1024 and + 4096) and the rule counts in
+// the header and fills both rule tables from LoRaWAN_SetAccess.xml. The port
+// mode must already be in the header.
+QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block);
+
+} // namespace sw

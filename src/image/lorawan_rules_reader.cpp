@@ -1,0 +1,101 @@
+// Reading LoRaWAN_SetAccess.xml into the uplink and downlink rule tables.
+#include "common/int_text.h"
+#include "common/xml_io.h"
+#include "image/image_conversions.h"
+#include "image/image_documents.h"
+
+#include <QFileInfo>
+#include <vector>
+
+namespace sw {
+
+namespace {
+
+// Enable, trimmed and upper-cased, is "Y"; an absent Enable counts as enabled.
+bool Rule_Enabled(const pugi::xml_node& row) {
+    const std::optional<QString> enable = Attribute_Text(row, "Enable");
+    return !enable || Trim_Upper(*enable) == QLatin1String("Y");
+}
+
+std::vector<pugi::xml_node> Enabled_Rows(const pugi::xml_node& section) {
+    std::vector<pugi::xml_node> rows;
+    for (const pugi::xml_node& row : section.children()) {
+        if (row.type() == pugi::node_element && Rule_Enabled(row)) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::int32_t Attr_Number(const pugi::xml_node& row, const char* name, std::int32_t fallback) {
+    const std::optional<QString> t = Attribute_Text(row, name);
+    return t ? Str_To_Int_Def(*t, fallback) : fallback;
+}
+
+// Upper-cased without trimming.
+bool Flag_Set(const pugi::xml_node& row, const char* name) {
+    const std::optional<QString> t = Attribute_Text(row, name);
+    return t && Ascii_Upper(*t) == QLatin1String("Y");
+}
+
+void Fill_Common(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
+    slot.Put_U16(rs::Start_Byte, static_cast<std::uint16_t>(Attr_Number(row, "StartByte", 0) & 0xFFFF));
+    slot.Put_U16(rs::Num_Byte, static_cast<std::uint16_t>(Attr_Number(row, "NumByte", 0) & 0xFFFF));
+    slot.Put_U8(rs::FPort,
+                variable_port ? static_cast<std::uint8_t>(Attr_Number(row, "FPort", 2) & 0xFF) : 2);
+}
+
+void Fill_Uplink(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
+    Fill_Common(row, variable_port, slot);
+    std::uint8_t flags = 0;
+    if (Flag_Set(row, "OnChange")) flags += rs::On_Change;
+    if (Flag_Set(row, "OnCMD")) flags += rs::On_Cmd;
+    if (Flag_Set(row, "OnTimer")) flags += rs::On_Timer;
+    slot.Put_U8(rs::Flags, flags);
+    slot.Put_U32(rs::Time, static_cast<std::uint32_t>(Attr_Number(row, "Time", 30)));
+}
+
+QString Too_Many(const QString& path, int count, const char* direction) {
+    return QStringLiteral("%1: %2 enabled %3 rules; the image holds at most %4")
+        .arg(QFileInfo(path).fileName())
+        .arg(count)
+        .arg(QLatin1String(direction))
+        .arg(Rule_Slot_Capacity);
+}
+
+} // namespace
+
+QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block) {
+    LoRaWAN_Header& header = block.header;
+    header.Put_U32(lh::Uplink_Table_Addr, address + Uplink_Table_Offset);
+    header.Put_U32(lh::Downlink_Table_Addr, address + Downlink_Table_Offset);
+    header.Put_U16(lh::Uplink_Count, 0);
+    header.Put_U16(lh::Downlink_Count, 0);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    if (QString error = Load_Image_Document(doc, path, root); !error.isEmpty()) return error;
+    const pugi::xml_node up_section = root.child("LoRaWAN_Uplink");
+    const pugi::xml_node down_section = root.child("LoRaWAN_Downlink");
+    for (const char* name : {"LoRaWAN_Uplink", "LoRaWAN_Downlink"}) {
+        if (!root.child(name)) {
+            return QStringLiteral("%1: the document has no %2 element")
+                .arg(QFileInfo(path).fileName(), QLatin1String(name));
+        }
+    }
+
+    const std::vector<pugi::xml_node> up = Enabled_Rows(up_section);
+    const std::vector<pugi::xml_node> down = Enabled_Rows(down_section);
+    if (up.size() > Rule_Slot_Capacity) return Too_Many(path, static_cast<int>(up.size()), "uplink");
+    if (down.size() > Rule_Slot_Capacity) return Too_Many(path, static_cast<int>(down.size()), "downlink");
+
+    const bool variable_port = header.U8(lh::Port_Mode) == 1;
+    for (std::size_t i = 0; i < up.size(); ++i)
+        Fill_Uplink(up[i], variable_port, block.uplink[i]);
+    for (std::size_t i = 0; i < down.size(); ++i)
+        Fill_Common(down[i], variable_port, block.downlink[i]);
+    header.Put_U16(lh::Uplink_Count, static_cast<std::uint16_t>(up.size()));
+    header.Put_U16(lh::Downlink_Count, static_cast<std::uint16_t>(down.size()));
+    return {};
+}
+
+} // namespace sw

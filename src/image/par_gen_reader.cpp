@@ -1,0 +1,118 @@
+// Reading ParGen.xml into General_Bank and LoRaWAN_Header.
+#include "common/int_text.h"
+#include "common/xml_io.h"
+#include "image/image_conversions.h"
+#include "image/image_documents.h"
+
+#include <QFileInfo>
+
+namespace sw {
+
+namespace {
+
+// One parameter: the text of the root's first child element of that name.
+struct Par_Gen_Source {
+    pugi::xml_node root;
+
+    std::optional<QString> Text(const char* name) const { return Child_Text(root, name); }
+
+    // Whole-number text of the element, `fallback` when absent or not a number.
+    std::int32_t Number(const char* name, std::int32_t fallback) const {
+        const std::optional<QString> t = Text(name);
+        return t ? Str_To_Int_Def(*t, fallback) : fallback;
+    }
+    std::uint8_t Low_8(const char* name, std::int32_t fallback) const {
+        return static_cast<std::uint8_t>(Number(name, fallback) & 0xFF);
+    }
+};
+
+// A hexadecimal key or address into its header field; a text longer than the
+// field is refused, never cut.
+QString Read_Hex(const Par_Gen_Source& src, const char* name, std::size_t offset, int digits,
+                 LoRaWAN_Header& header) {
+    const QString text = src.Text(name).value_or(QString());
+    if (!Hex_To_Bytes(text, digits, header.Bytes(offset, static_cast<std::size_t>(digits / 2)))) {
+        return QStringLiteral(
+                   "ParGen.xml: %1 holds %2 characters; the field takes at most %3 hexadecimal digits")
+            .arg(QString::fromLatin1(name))
+            .arg(text.size())
+            .arg(digits);
+    }
+    return {};
+}
+
+void Read_Octets(const Par_Gen_Source& src, const char* prefix, const std::array<std::int32_t, 4>& fallback,
+                 std::size_t offset, General_Bank& bank) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string name = std::string(prefix) + std::to_string(i + 1);
+        bank.Put_U8(offset + i, src.Low_8(name.c_str(), fallback[i]));
+    }
+}
+
+// The octets stay as read only when the enable element's text is exactly "1".
+void Apply_Enable_Rule(const Par_Gen_Source& src, const char* enable, std::size_t offset,
+                       General_Bank& bank) {
+    if (src.Text(enable) == QStringLiteral("1")) return;
+    for (std::size_t i = 0; i < 4; ++i)
+        bank.Put_U8(offset + i, 255);
+}
+
+} // namespace
+
+QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+
+    pugi::xml_document doc;
+    Par_Gen_Source src;
+    if (QString error = Load_Image_Document(doc, path, src.root); !error.isEmpty()) return error;
+
+    header.Put_U8(lh::Band, Band_Code(src.Text("LoRa_RF_Band").value_or(QString())));
+    header.Put_U8(lh::Network, Network_Code(src.Text("LoRa_Network_Type").value_or(QString())));
+    header.Put_U8(lh::Adaptive_Data_Rate, src.Low_8("LoRa_Adaptive_DataRate", 0));
+    header.Put_U8(lh::Data_Rate, Data_Rate_Number(src.Text("LoRa_DataRate").value_or(QString())));
+    header.Put_U8(lh::Confirmed, Confirm_Code(src.Text("LoRa_Transmission_Type").value_or(QString())));
+    header.Put_U8(lh::Payload_Size, src.Low_8("LoRa_Payload_Size", 1));
+    if (QString e = Read_Hex(src, "LoRa_JoinEUI", lh::Join_Eui, 16, header); !e.isEmpty()) return e;
+    header.Put_U32(lh::Transmit_Interval,
+                   static_cast<std::uint32_t>(src.Number("LoRa_Transmit_Interval", 1)));
+
+    const std::uint8_t activation = Activation_Code(src.Text("LoRa_Activation_Method").value_or(QString()));
+    header.Put_U8(lh::Activation, activation);
+    if (activation == 1) {
+        if (QString e = Read_Hex(src, "LoRa_Application_Key", lh::App_Key, 32, header); !e.isEmpty())
+            return e;
+    } else {
+        if (QString e = Read_Hex(src, "LoRa_Device_Address", lh::Device_Address, 8, header); !e.isEmpty())
+            return e;
+        if (QString e = Read_Hex(src, "LoRa_Network_Session_Key", lh::Network_Session_Key, 32, header);
+            !e.isEmpty())
+            return e;
+        if (QString e = Read_Hex(src, "LoRa_Application_Session_Key", lh::App_Session_Key, 32, header);
+            !e.isEmpty())
+            return e;
+    }
+    const bool variable_port =
+        Trim_Upper(src.Text("LoRa_FPort").value_or(QString())) == QLatin1String("VARIABLE");
+    header.Put_U8(lh::Port_Mode, variable_port ? 1 : 0);
+    header.Put_U8(lh::Sub_Band, src.Low_8("LoRa_Frequency_SubBand", 1));
+
+    // Values no document supplies, written whenever ParGen.xml exists.
+    bank.Put_U32(gb::Fixed_19200, 19200);
+    bank.Put_U8(gb::Fixed_0, 0);
+    bank.Put_U8(gb::Fixed_1, 1);
+    bank.Put_U8(gb::Eight_Again, 8);
+
+    Read_Octets(src, "Ethernet_IP", {192, 168, 0, 10}, gb::Ip, bank);
+    Read_Octets(src, "Ethernet_SM", {255, 255, 255, 0}, gb::Mask, bank);
+    Read_Octets(src, "Ethernet_GAT", {192, 168, 0, 1}, gb::Gateway, bank);
+    Apply_Enable_Rule(src, "Ethernet_EN_GAT", gb::Gateway, bank);
+    Read_Octets(src, "Ethernet_DNS", {192, 168, 0, 1}, gb::Dns, bank);
+    Apply_Enable_Rule(src, "Ethernet_EN_DNS", gb::Dns, bank);
+
+    const std::uint32_t bitrate = CAN_Bitrate(src.Number("CAN_BAUDRATE", 9));
+    bank.Put_U32(gb::Can_Bitrate, bitrate);
+    bank.Put_U32(gb::Can_Bitrate_2, bitrate);
+    return {};
+}
+
+} // namespace sw

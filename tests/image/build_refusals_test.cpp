@@ -1,0 +1,270 @@
+// Documents the compiler refuses, and writing the images.
+#include "image/image_conversions.h"
+#include "image_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace sw::test {
+namespace {
+
+std::vector<const char*> Many(int n, const char* row) {
+    return std::vector<const char*>(static_cast<std::size_t>(n), row);
+}
+
+struct Refusal_Case {
+    const char* name;
+    std::optional<QByteArray> par_gen;
+    std::optional<QByteArray> can_rec;
+    std::optional<QByteArray> can_send;
+    std::optional<QByteArray> access;
+    std::vector<const char*> message_parts; // all must appear in the reason
+};
+
+void PrintTo(const Refusal_Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Build_Refusal : public ::testing::TestWithParam<Refusal_Case> {};
+
+TEST_P(Build_Refusal, Gives_A_Reason_And_No_Image) {
+    const Refusal_Case& c = GetParam();
+    Image_Project p;
+    p.Par_Gen(c.par_gen);
+    p.CAN_Rec(c.can_rec);
+    p.CAN_Send(c.can_send);
+    p.Access(c.access);
+    Bank_Images images;
+    images.bank1 = "old";
+    const QString reason = Build_Banks(p.ws.state, images);
+    for (const char* part : c.message_parts)
+        EXPECT_TRUE(reason.contains(QLatin1String(part))) << reason.toStdString();
+    EXPECT_TRUE(images.bank1.isEmpty());
+    EXPECT_TRUE(images.bank2.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Build_Refusal,
+    ::testing::Values(
+        Refusal_Case{"ParGen_not_well_formed",
+                     QByteArray("<Par_Gen><LoRa_RF_Band>EU868</Par_Gen>"),
+                     {},
+                     {},
+                     {},
+                     {"ParGen.xml", "mismatch", "line 1"}},
+        Refusal_Case{"ParGen_with_declaration",
+                     QByteArray("<?xml version=\"1.0\"?><Par_Gen><CAN_BAUDRATE>3</CAN_BAUDRATE></Par_Gen>"),
+                     {},
+                     {},
+                     {},
+                     {"ParGen.xml", "root element"}},
+        Refusal_Case{"Receive_frames_with_comment_first",
+                     {},
+                     QByteArray("<!-- hand edit --><Receive_Frames/>"),
+                     {},
+                     {},
+                     {"CAN_Rec_Frames.xml", "root element"}},
+        Refusal_Case{"Transmit_frames_empty_file", {}, {}, QByteArray(""), {}, {"CAN_Send_Frames.xml"}},
+        Refusal_Case{"Access_not_well_formed",
+                     {},
+                     {},
+                     {},
+                     QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>"),
+                     {"LoRaWAN_SetAccess.xml"}},
+        Refusal_Case{"Access_without_downlink",
+                     {},
+                     {},
+                     {},
+                     QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink/></LoRaWAN_Set_Access>"),
+                     {"LoRaWAN_SetAccess.xml", "LoRaWAN_Downlink"}},
+        Refusal_Case{"Access_without_uplink",
+                     {},
+                     {},
+                     {},
+                     QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>"),
+                     {"LoRaWAN_SetAccess.xml", "LoRaWAN_Uplink"}},
+        Refusal_Case{"Device_address_too_long",
+                     Par_Gen_Xml({{"LoRa_Device_Address", "26011BDA0"}}),
+                     {},
+                     {},
+                     {},
+                     {"LoRa_Device_Address", "9 characters", "8 hexadecimal digits"}},
+        Refusal_Case{"JoinEUI_too_long",
+                     Par_Gen_Xml({{"LoRa_JoinEUI", "0123456789ABCDEF0"}}),
+                     {},
+                     {},
+                     {},
+                     {"LoRa_JoinEUI", "17"}},
+        Refusal_Case{"Application_key_too_long_with_OTAA",
+                     Par_Gen_Xml({{"LoRa_Activation_Method", "Over-the-Air Activation [OTAA]"},
+                                  {"LoRa_Application_Key", "000102030405060708090A0B0C0D0E0F "}}),
+                     {},
+                     {},
+                     {},
+                     {"LoRa_Application_Key", "33 characters"}},
+        Refusal_Case{"Too_many_receive_frames",
+                     {},
+                     Rows_Xml("Receive_Frames", Many(1025, "COBID=\"1\"")),
+                     {},
+                     {},
+                     {"CAN_Rec_Frames.xml", "1025", "1024"}},
+        Refusal_Case{"Too_many_frames_together",
+                     {},
+                     Rows_Xml("Receive_Frames", Many(512, "COBID=\"1\"")),
+                     Rows_Xml("Transmit_Frames", Many(513, "COBID=\"1\"")),
+                     {},
+                     {"CAN_Send_Frames.xml", "513", "512", "1024"}},
+        Refusal_Case{"Too_many_uplink_rules",
+                     {},
+                     {},
+                     {},
+                     Access_Xml(Many(257, "NumByte=\"1\""), {}),
+                     {"LoRaWAN_SetAccess.xml", "257", "uplink", "256"}},
+        Refusal_Case{"Too_many_downlink_rules",
+                     {},
+                     {},
+                     {},
+                     Access_Xml({}, Many(300, "Enable=\"Y\"")),
+                     {"LoRaWAN_SetAccess.xml", "300", "downlink"}}),
+    [](const ::testing::TestParamInfo<Refusal_Case>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+// Full tables are fine; disabled rows beyond them count for nothing.
+TEST(Build_Capacity, Full_Tables_Build) {
+    Image_Project p;
+    std::vector<const char*> rec = Many(512, "COBID=\"1\"");
+    rec.push_back("Enable=\"N\" COBID=\"2\"");
+    p.CAN_Rec(Rows_Xml("Receive_Frames", rec));
+    p.CAN_Send(Rows_Xml("Transmit_Frames", Many(512, "COBID=\"3\"")));
+    std::vector<const char*> up = Many(256, "NumByte=\"1\"");
+    up.push_back("Enable=\"N\"");
+    p.Access(Access_Xml(up, Many(256, "StartByte=\"4\"")));
+    Bank_Images images;
+    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    EXPECT_EQ(images.bank1.mid(112, 4), Hex("00 04 00 00"));
+    EXPECT_EQ(images.bank2.mid(Entry_At(1023), 1), Hex("03"));
+    EXPECT_EQ(images.bank2.mid(Header_At + 80, 4), Hex("00 01 00 01"));
+    EXPECT_EQ(images.bank2.mid(Downlink_At + 255 * 12, 1), Hex("04"));
+}
+
+// Comments between rows are not rows.
+TEST(Build_Rows, Only_Elements_Are_Rows) {
+    Image_Project p;
+    p.CAN_Rec(QByteArray(
+        "<Receive_Frames><!-- first --><row COBID=\"1\"/>text<row COBID=\"2\"/></Receive_Frames>"));
+    p.Access(QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><!--x--><row NumByte=\"1\"/></LoRaWAN_Uplink>"
+                        "<LoRaWAN_Downlink><!--y--></LoRaWAN_Downlink></LoRaWAN_Set_Access>"));
+    Bank_Images images;
+    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    EXPECT_EQ(images.bank1.mid(112, 4), Hex("02 00 00 00"));
+    EXPECT_EQ(images.bank2.mid(Header_At + 80, 4), Hex("01 00 00 00"));
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(Save_Banks, Writes_Both_Files_Whole) {
+    Image_Project p;
+    p.CAN_Rec(Rows_Xml("Receive_Frames", {"COBID=\"5\""}));
+    Bank_Images images;
+    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    ASSERT_EQ(Save_Banks(p.ws.state, images), QString());
+    EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), images.bank1);
+    EXPECT_EQ(Read(p.Bin(QStringLiteral("bank2.bin"))), images.bank2);
+    EXPECT_EQ(QDir(p.Bin(QString())).entryList(QDir::Files).size(), 2); // no temporary file left
+}
+
+TEST(Save_Banks, Without_Bin_Folder_Writes_Nothing) {
+    Image_Project p;
+    ASSERT_TRUE(QDir(p.Bin(QString())).removeRecursively());
+    Bank_Images images;
+    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    const QString reason = Save_Banks(p.ws.state, images);
+    EXPECT_TRUE(reason.contains(QStringLiteral("bin"))) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.Bin(QString())));
+}
+
+TEST(Save_Banks, Refuses_Incomplete_Images_And_No_Configuration) {
+    Image_Project p;
+    Bank_Images images;
+    EXPECT_FALSE(Save_Banks(p.ws.state, images).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(p.Bin(QStringLiteral("bank1.bin"))));
+    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    App_State none;
+    EXPECT_FALSE(Save_Banks(none, images).isEmpty());
+}
+
+// When bank2.bin cannot be replaced, the earlier bank1.bin is put back so the
+// two files on disk still belong together.
+TEST(Save_Banks, Failure_Of_The_Second_File_Keeps_The_Old_Pair) {
+    Image_Project p;
+    const QByteArray old_bank1(2048, '\x11');
+    {
+        QFile f(p.Bin(QStringLiteral("bank1.bin")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old_bank1);
+    }
+    ASSERT_TRUE(QDir().mkpath(p.Bin(QStringLiteral("bank2.bin")))); // a folder where the file should go
+    Bank_Images images;
+    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    const QString reason = Save_Banks(p.ws.state, images);
+    EXPECT_TRUE(reason.contains(QStringLiteral("bank2.bin"))) << reason.toStdString();
+    EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), old_bank1);
+}
+
+// The conversions by themselves, where a build cannot show the difference.
+TEST(Image_Conversions, Codes_Of_The_Texts) {
+    EXPECT_EQ(Band_Code(QStringLiteral("AU915")), 1);
+    EXPECT_EQ(Band_Code(QStringLiteral("\tkr920")), 6);
+    EXPECT_EQ(Band_Code(QStringLiteral("IN865")), 7);
+    EXPECT_EQ(Band_Code(QStringLiteral("US915")), 8);
+    EXPECT_EQ(Band_Code(QStringLiteral("US 915")), 0);
+    EXPECT_EQ(Network_Code(QStringLiteral(" public ")), 1);
+    EXPECT_EQ(Network_Code(QStringLiteral("Publics")), 0);
+    EXPECT_EQ(Activation_Code(QStringLiteral("Activation by Personalization [ABP]")), 0);
+    EXPECT_EQ(Activation_Code(QStringLiteral("OTAA")), 0);
+    EXPECT_EQ(Confirm_Code(QStringLiteral("Confirmed ")), 0);
+    EXPECT_EQ(Confirm_Code(QStringLiteral("Unconfirmed")), 0);
+}
+
+TEST(Image_Conversions, Whole_Numbers_With_64_Bit_Range) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {
+        {"2147483648", 2147483648LL},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"$FFFFFFFFFFFFFFFF", -1},
+        {"0x10000000000000000", std::nullopt},
+        {"0x00000000000000001", 1},
+        {"  -x10", -16},
+        {"12 ", std::nullopt},
+        {"0x", std::nullopt},
+        {"", std::nullopt},
+        {"\t1", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Parse_Whole_Number_64(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_EQ(Low_32_Def(QStringLiteral("0x123456789"), 7), 0x23456789u);
+    EXPECT_EQ(Low_32_Def(QStringLiteral("1.5"), 7), 7u);
+}
+
+TEST(Image_Conversions, Hex_Field_Never_Takes_More_Than_Its_Bytes) {
+    std::array<std::uint8_t, 5> field{9, 9, 9, 9, 0xEE};
+    EXPECT_FALSE(Hex_To_Bytes(QStringLiteral("123456789"), 8, std::span(field).first(4)));
+    EXPECT_EQ(field, (std::array<std::uint8_t, 5>{9, 9, 9, 9, 0xEE}));
+    EXPECT_TRUE(Hex_To_Bytes(QStringLiteral("12345678"), 8, std::span(field).first(4)));
+    EXPECT_EQ(field, (std::array<std::uint8_t, 5>{0x12, 0x34, 0x56, 0x78, 0xEE}));
+    EXPECT_TRUE(Hex_To_Bytes(QString(), 8, std::span(field).first(4)));
+    EXPECT_EQ(field, (std::array<std::uint8_t, 5>{0, 0, 0, 0, 0xEE}));
+}
+
+} // namespace
+} // namespace sw::test
