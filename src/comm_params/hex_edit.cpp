@@ -1,0 +1,75 @@
+#include "comm_params/hex_edit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QValidator>
+
+namespace sw {
+
+namespace {
+
+// Shows every letter in upper case, whether typed, pasted or put in by the program.
+class Upper_Case_Validator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+Hex_Edit::Hex_Edit(int max_chars, QWidget* parent) : QLineEdit(parent), max_chars_(max_chars) {
+    setValidator(new Upper_Case_Validator(this));
+}
+
+bool Hex_Edit::Accepts_Key(QChar c) {
+    const char16_t u = c.unicode();
+    return u <= 32 || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
+}
+
+void Hex_Edit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        if (!isReadOnly()) Paste_Limited();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty()) {
+        const QChar c = typed.front();
+        if (!Accepts_Key(c)) {
+            event->accept(); // dropped
+            return;
+        }
+        if (c.unicode() >= 32 && Room() <= 0) {
+            event->accept(); // full
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void Hex_Edit::Paste_Limited() {
+    QString accepted;
+    for (QChar c : QApplication::clipboard()->text())
+        if (c.unicode() >= 32 && Accepts_Key(c)) accepted.append(c);
+    insert(accepted.left(std::max(0, Room())));
+}
+
+void Hex_Edit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // The standard paste would bypass the filter and the limit.
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, &Hex_Edit::Paste_Limited);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+} // namespace sw

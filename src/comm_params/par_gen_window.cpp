@@ -1,0 +1,555 @@
+#include "comm_params/par_gen_window.h"
+#include "comm_params/collapsible_panel.h"
+#include "comm_params/hex_edit.h"
+#include "comm_params/par_gen_check.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace sw {
+
+namespace {
+
+// Positions inside the panels' content areas.
+constexpr int Label_X = 10;
+constexpr int Label_W = 155;
+constexpr int Label_H = 17;
+constexpr int Control_X = 170;
+constexpr int Control_W = 250;
+constexpr int Control_H = 22;
+constexpr int First_Control_Top = 8; // the band list and the first row of every panel
+constexpr int Label_Offset = 3;      // a label sits 3 pixels below its control's top
+constexpr int Bottom_Margin = 12;
+constexpr int Byte_W = 44;
+constexpr int Byte_Step = 56; // edit plus the "." label between neighbours
+
+constexpr int Title_Height = 64;
+
+int Bottom(const QWidget* w) {
+    return w->y() + w->height();
+}
+
+QLabel* Make_Label(QWidget* parent, const char* name, int top) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(Label_X, top, Label_W, Label_H);
+    return l;
+}
+
+QComboBox* Make_List(QWidget* parent, const char* name, const QStringList& items, int top) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(false);
+    c->addItems(items);
+    c->setGeometry(Control_X, top, Control_W, Control_H);
+    return c;
+}
+
+Hex_Edit* Make_Hex(QWidget* parent, const char* name, int max_chars) {
+    auto* e = new Hex_Edit(max_chars, parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(Control_X, 0, Control_W, Control_H);
+    return e;
+}
+
+} // namespace
+
+TFParGen::TFParGen(App_State& state, Platform& platform, QWidget* parent)
+    : TF_Window(parent), state_(state), platform_(platform) {
+    setObjectName(QStringLiteral("FParGen"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    Create_Title_Area();
+    L_SW_Code->setText(state_.SW_Code);
+
+    CPG = new QScrollArea(this);
+    CPG->setObjectName(QStringLiteral("CPG"));
+    CPG->setWidgetResizable(true);
+    CPG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CPG->verticalScrollBar()->setSingleStep(20);
+    auto* column = new QWidget;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    CP_LoRa = new Collapsible_Panel(column);
+    CP_LoRa->setObjectName(QStringLiteral("CP_LoRa"));
+    CP_CAN = new Collapsible_Panel(column);
+    CP_CAN->setObjectName(QStringLiteral("CP_CAN"));
+    CP_Ethernet = new Collapsible_Panel(column);
+    CP_Ethernet->setObjectName(QStringLiteral("CP_Ethernet"));
+    CPG->setWidget(column);
+
+    Create_LoRa_Panel();
+    Create_CAN_Panel();
+    Create_Ethernet_Panel();
+
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    for (QPushButton* b : {Btn_OK, Btn_Cancel}) {
+        b->setAutoDefault(false);
+        b->setFixedSize(100, 30);
+    }
+    connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    auto* title = L_SW_Code->parentWidget();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->addWidget(title);
+    outer->addWidget(CPG, 1);
+    outer->addLayout(buttons);
+
+    // Every panel of the column starts hidden until it is ordered in.
+    for (Collapsible_Panel* p : {CP_LoRa, CP_CAN, CP_Ethernet})
+        p->hide();
+    Order_TAB_Panels();
+    Set_Values(Par_Gen_Defaults());
+    Move_GroupBoxs();
+    Set_Max_Payload_Size();
+    Set_Tab_Order();
+    Watch_Column(CPG->viewport());
+    Set_Lang();
+
+    // Only the height can change; resizeEvent restores the width should a
+    // window manager ignore the limits.
+    setMinimumWidth(Client_Width);
+    setMaximumWidth(Client_Width);
+    resize(Client_Width, Client_Height);
+}
+
+void TFParGen::Create_Title_Area() {
+    auto* title = new QWidget(this);
+    title->setFixedHeight(Title_Height);
+    L_SW_Code = new QLabel(title);
+    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
+    L_SW_Code->setGeometry(8, 2, 300, 34);
+    QFont big = L_SW_Code->font();
+    big.setPointSize(20);
+    L_SW_Code->setFont(big);
+    L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+    L_SW_Desc = new QLabel(title);
+    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
+    L_SW_Desc->setGeometry(8, 40, 400, 20);
+    QFont bold = L_SW_Desc->font();
+    bold.setBold(true);
+    L_SW_Desc->setFont(bold);
+}
+
+void TFParGen::Create_LoRa_Panel() {
+    QWidget* c = CP_LoRa->Content();
+    // Rows below the band are placed by RePosition_Object_LoRa.
+    L_LoRa_RF_Band = Make_Label(c, "L_LoRa_RF_Band", First_Control_Top + Label_Offset);
+    CB_LoRa_RF_Band = Make_List(c, "CB_LoRa_RF_Band", Band_Names(), First_Control_Top);
+    L_LoRa_FrequencySubBand = Make_Label(c, "L_LoRa_FrequencySubBand", 0);
+    CB_LoRa_FrequencySubBand = Make_List(c, "CB_LoRa_FrequencySubBand", Frequency_SubBands(), 0);
+    L_LoRa_Network_Type = Make_Label(c, "L_LoRa_Network_Type", 0);
+    CB_LoRa_Network_Type = Make_List(c, "CB_LoRa_Network_Type", Network_Types(), 0);
+    CB_LoRa_Adaptive_DataRate = new QCheckBox(c);
+    CB_LoRa_Adaptive_DataRate->setObjectName(QStringLiteral("CB_LoRa_Adaptive_DataRate"));
+    CB_LoRa_Adaptive_DataRate->setGeometry(Label_X, 0, Label_W + Control_W / 2, Label_H + 2);
+    L_LoRa_DataRate = Make_Label(c, "L_LoRa_DataRate", 0);
+    CB_LoRa_DataRate = Make_List(c, "CB_LoRa_DataRate", {}, 0);
+    CB_LoRa_DataRate->setMaxVisibleItems(9);
+    L_LoRa_Transmission_Type = Make_Label(c, "L_LoRa_Transmission_Type", 0);
+    CB_LoRa_Transmission_Type = Make_List(c, "CB_LoRa_Transmission_Type", Transmission_Types(), 0);
+    L_LoRa_Payload_Size = Make_Label(c, "L_LoRa_Payload_Size", 0);
+    E_LoRa_Payload_Size = new QLineEdit(c);
+    E_LoRa_Payload_Size->setObjectName(QStringLiteral("E_LoRa_Payload_Size"));
+    E_LoRa_Payload_Size->setReadOnly(true);
+    E_LoRa_Payload_Size->setGeometry(Control_X, 0, Control_W, Control_H);
+    L_LoRa_JoinEUI = Make_Label(c, "L_LoRa_JoinEUI", 0);
+    E_LoRa_JoinEUI = Make_Hex(c, "E_LoRa_JoinEUI", 16);
+    L_LoRa_Activation_Method = Make_Label(c, "L_LoRa_Activation_Method", 0);
+    CB_LoRa_Activation_Method = Make_List(c, "CB_LoRa_Activation_Method", Activation_Methods(), 0);
+    L_LoRa_Device_Address = Make_Label(c, "L_LoRa_Device_Address", 0);
+    E_LoRa_Device_Address = Make_Hex(c, "E_LoRa_Device_Address", 8);
+    L_LoRa_Network_Session_Key = Make_Label(c, "L_LoRa_Network_Session_Key", 0);
+    E_LoRa_Network_Session_Key = Make_Hex(c, "E_LoRa_Network_Session_Key", 32);
+    L_LoRa_Application_Session_Key = Make_Label(c, "L_LoRa_Application_Session_Key", 0);
+    E_LoRa_Application_Session_Key = Make_Hex(c, "E_LoRa_Application_Session_Key", 32);
+    L_LoRa_Application_Key = Make_Label(c, "L_LoRa_Application_Key", 0);
+    E_LoRa_Application_Key = Make_Hex(c, "E_LoRa_Application_Key", 32);
+    L_LoRa_FPort = Make_Label(c, "L_LoRa_FPort", 0);
+    CB_LoRa_FPort = Make_List(c, "CB_LoRa_FPort", FPort_Modes(), 0);
+
+    connect(CB_LoRa_RF_Band, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_) return;
+        Change_LoRa_DataRate();
+        Set_Max_Payload_Size();
+        Move_GroupBoxs();
+    });
+    connect(CB_LoRa_DataRate, &QComboBox::currentIndexChanged, this, [this] {
+        if (!loading_) Set_Max_Payload_Size();
+    });
+    connect(CB_LoRa_Activation_Method, &QComboBox::currentIndexChanged, this, [this] {
+        if (!loading_) Move_GroupBoxs();
+    });
+}
+
+void TFParGen::Create_CAN_Panel() {
+    QWidget* c = CP_CAN->Content();
+    L_CAN_Baudrate = Make_Label(c, "L_CAN_Baudrate", First_Control_Top + Label_Offset);
+    CB_CAN_Baudrate = Make_List(c, "CB_CAN_Baudrate", CAN_Baudrates(), First_Control_Top);
+    CB_CAN_Baudrate->setFixedWidth(120);
+}
+
+void TFParGen::Create_Ethernet_Panel() {
+    QWidget* c = CP_Ethernet->Content();
+    L_Ethernet_IP = Make_Label(c, "L_Ethernet_IP", First_Control_Top + Label_Offset);
+    L_Ethernet_SM = Make_Label(c, "L_Ethernet_SM", First_Control_Top + Label_Offset + Row_Pitch);
+    CB_Ethernet_En_GAT = new QCheckBox(c);
+    CB_Ethernet_En_GAT->setObjectName(QStringLiteral("CB_Ethernet_En_GAT"));
+    CB_Ethernet_En_GAT->setGeometry(Label_X, First_Control_Top + 2 * Row_Pitch + 1, Label_W, Label_H + 2);
+    CB_Ethernet_DNS = new QCheckBox(c);
+    CB_Ethernet_DNS->setObjectName(QStringLiteral("CB_Ethernet_DNS"));
+    CB_Ethernet_DNS->setGeometry(Label_X, First_Control_Top + 3 * Row_Pitch + 1, Label_W, Label_H + 2);
+
+    const std::array<std::pair<const char*, std::array<QLineEdit*, 4>*>, 4> rows = {{
+        {"E_Ethernet_IP", &E_Ethernet_IP},
+        {"E_Ethernet_SM", &E_Ethernet_SM},
+        {"E_Ethernet_GAT", &E_Ethernet_GAT},
+        {"E_Ethernet_DNS", &E_Ethernet_DNS},
+    }};
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int top = First_Control_Top + static_cast<int>(r) * Row_Pitch;
+        for (size_t i = 0; i < 4; ++i) {
+            auto* e = new QLineEdit(c);
+            e->setObjectName(QLatin1String(rows[r].first) + QString::number(i + 1));
+            e->setGeometry(Control_X + static_cast<int>(i) * Byte_Step, top, Byte_W, Control_H);
+            e->setAlignment(Qt::AlignRight);
+            e->installEventFilter(this);
+            (*rows[r].second)[i] = e;
+            byte_edits_[r * 4 + i] = e;
+            if (i < 3) {
+                auto* dot = new QLabel(QStringLiteral("."), c);
+                dot->setGeometry(Control_X + static_cast<int>(i) * Byte_Step + Byte_W + 4, top + Label_Offset,
+                                 Byte_Step - Byte_W - 8, Label_H);
+                dot->setAlignment(Qt::AlignCenter);
+            }
+        }
+    }
+}
+
+void TFParGen::Set_Tab_Order() {
+    // LoRaWAN rows in their order, the sub-band last; then CAN; then Ethernet
+    // row by row, each check box before its bytes; then the buttons.
+    std::vector<QWidget*> order = {CB_LoRa_RF_Band,
+                                   CB_LoRa_Network_Type,
+                                   CB_LoRa_Adaptive_DataRate,
+                                   CB_LoRa_DataRate,
+                                   CB_LoRa_Transmission_Type,
+                                   E_LoRa_Payload_Size,
+                                   E_LoRa_JoinEUI,
+                                   CB_LoRa_Activation_Method,
+                                   E_LoRa_Device_Address,
+                                   E_LoRa_Network_Session_Key,
+                                   E_LoRa_Application_Session_Key,
+                                   E_LoRa_Application_Key,
+                                   CB_LoRa_FPort,
+                                   CB_LoRa_FrequencySubBand,
+                                   CB_CAN_Baudrate};
+    order.insert(order.end(), E_Ethernet_IP.begin(), E_Ethernet_IP.end());
+    order.insert(order.end(), E_Ethernet_SM.begin(), E_Ethernet_SM.end());
+    order.push_back(CB_Ethernet_En_GAT);
+    order.insert(order.end(), E_Ethernet_GAT.begin(), E_Ethernet_GAT.end());
+    order.push_back(CB_Ethernet_DNS);
+    order.insert(order.end(), E_Ethernet_DNS.begin(), E_Ethernet_DNS.end());
+    order.push_back(Btn_OK);
+    order.push_back(Btn_Cancel);
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TFParGen::Watch_Column(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QWidget* child : CPG->widget()->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    CPG->widget()->installEventFilter(this);
+}
+
+void TFParGen::Set_Lang() {
+    setWindowTitle(state_.Txt(400));
+    L_SW_Desc->setText(state_.Txt(401));
+    Btn_OK->setText(state_.Txt(402));
+    Btn_OK->setToolTip(state_.Txt(404));
+    Btn_Cancel->setText(state_.Txt(403));
+    Btn_Cancel->setToolTip(state_.Txt(405));
+    CP_LoRa->Set_Caption(QStringLiteral("1. ") + state_.Txt(406));
+    CP_CAN->Set_Caption(QStringLiteral("2. ") + state_.Txt(751));
+    CP_Ethernet->Set_Caption(QStringLiteral("3. ") + state_.Txt(436));
+
+    auto row = [this](QLabel* label, int text, QWidget* control, int hint) {
+        if (label) label->setText(state_.Txt(text));
+        control->setToolTip(state_.Txt(hint));
+    };
+    row(L_LoRa_RF_Band, 407, CB_LoRa_RF_Band, 408);
+    row(L_LoRa_FrequencySubBand, 2904, CB_LoRa_FrequencySubBand, 2905);
+    row(L_LoRa_Network_Type, 409, CB_LoRa_Network_Type, 410);
+    CB_LoRa_Adaptive_DataRate->setText(state_.Txt(483));
+    CB_LoRa_Adaptive_DataRate->setToolTip(state_.Txt(484));
+    row(L_LoRa_DataRate, 485, CB_LoRa_DataRate, 486);
+    row(L_LoRa_Transmission_Type, 487, CB_LoRa_Transmission_Type, 488);
+    row(L_LoRa_Payload_Size, 489, E_LoRa_Payload_Size, 490);
+    row(L_LoRa_JoinEUI, 415, E_LoRa_JoinEUI, 416);
+    row(L_LoRa_Activation_Method, 411, CB_LoRa_Activation_Method, 412);
+    row(L_LoRa_Device_Address, 413, E_LoRa_Device_Address, 414);
+    row(L_LoRa_Network_Session_Key, 417, E_LoRa_Network_Session_Key, 418);
+    row(L_LoRa_Application_Session_Key, 419, E_LoRa_Application_Session_Key, 420);
+    row(L_LoRa_Application_Key, 421, E_LoRa_Application_Key, 422);
+    row(L_LoRa_FPort, 491, CB_LoRa_FPort, 492);
+    row(L_CAN_Baudrate, 752, CB_CAN_Baudrate, 753);
+
+    L_Ethernet_IP->setText(state_.Txt(437));
+    L_Ethernet_SM->setText(state_.Txt(442));
+    CB_Ethernet_En_GAT->setText(state_.Txt(447));
+    CB_Ethernet_En_GAT->setToolTip(state_.Txt(448));
+    CB_Ethernet_DNS->setText(state_.Txt(453));
+    CB_Ethernet_DNS->setToolTip(state_.Txt(454));
+    for (size_t i = 0; i < 4; ++i) {
+        const int n = static_cast<int>(i);
+        E_Ethernet_IP[i]->setToolTip(state_.Txt(438 + n));
+        E_Ethernet_SM[i]->setToolTip(state_.Txt(443 + n));
+        E_Ethernet_GAT[i]->setToolTip(state_.Txt(449 + n));
+        E_Ethernet_DNS[i]->setToolTip(state_.Txt(455 + n));
+    }
+}
+
+void TFParGen::Order_TAB_Panels() {
+    auto* stack = static_cast<QVBoxLayout*>(CPG->widget()->layout());
+    while (QLayoutItem* item = stack->takeAt(0))
+        delete item; // the panels stay
+    // The column's order is the panels' tab order: LoRaWAN, CAN, Ethernet.
+    for (Collapsible_Panel* p : {CP_LoRa, CP_CAN, CP_Ethernet}) {
+        stack->addWidget(p);
+        p->show();
+    }
+    stack->addStretch(1);
+    CP_LoRa->Set_Caption(QStringLiteral("1. ") + state_.Txt(406));
+    CP_CAN->Set_Caption(QStringLiteral("2. ") + state_.Txt(751));
+    CP_Ethernet->Set_Caption(QStringLiteral("3. ") + state_.Txt(436));
+}
+
+void TFParGen::Move_GroupBoxs() {
+    RePosition_Object_LoRa();
+    RePosition_Object_CAN();
+    RePosition_Object_Ethernet();
+}
+
+void TFParGen::RePosition_Object_LoRa() {
+    int y = CB_LoRa_RF_Band->y() + Row_Pitch;
+    auto place = [&y](QWidget* label, QWidget* control) {
+        label->move(label->x(), y);
+        control->move(control->x(), y - Label_Offset);
+        label->show();
+        control->show();
+        y += Row_Pitch;
+    };
+    auto hide = [](QWidget* label, QWidget* control) {
+        label->hide();
+        control->hide();
+    };
+
+    if (Band_Has_SubBand(CB_LoRa_RF_Band->currentIndex()))
+        place(L_LoRa_FrequencySubBand, CB_LoRa_FrequencySubBand);
+    else
+        hide(L_LoRa_FrequencySubBand, CB_LoRa_FrequencySubBand);
+    place(L_LoRa_Network_Type, CB_LoRa_Network_Type);
+    CB_LoRa_Adaptive_DataRate->move(CB_LoRa_Adaptive_DataRate->x(), y);
+    y += Row_Pitch;
+    place(L_LoRa_DataRate, CB_LoRa_DataRate);
+    place(L_LoRa_Transmission_Type, CB_LoRa_Transmission_Type);
+    place(L_LoRa_Payload_Size, E_LoRa_Payload_Size);
+    place(L_LoRa_JoinEUI, E_LoRa_JoinEUI);
+    place(L_LoRa_Activation_Method, CB_LoRa_Activation_Method);
+    if (CB_LoRa_Activation_Method->currentIndex() == Activation_ABP) {
+        place(L_LoRa_Device_Address, E_LoRa_Device_Address);
+        place(L_LoRa_Network_Session_Key, E_LoRa_Network_Session_Key);
+        place(L_LoRa_Application_Session_Key, E_LoRa_Application_Session_Key);
+        hide(L_LoRa_Application_Key, E_LoRa_Application_Key);
+    } else {
+        hide(L_LoRa_Device_Address, E_LoRa_Device_Address);
+        hide(L_LoRa_Network_Session_Key, E_LoRa_Network_Session_Key);
+        hide(L_LoRa_Application_Session_Key, E_LoRa_Application_Session_Key);
+        place(L_LoRa_Application_Key, E_LoRa_Application_Key);
+    }
+    place(L_LoRa_FPort, CB_LoRa_FPort);
+    CP_LoRa->Set_Content_Height(Bottom(CB_LoRa_FPort) + Bottom_Margin);
+}
+
+void TFParGen::RePosition_Object_CAN() {
+    CP_CAN->Set_Content_Height(Bottom(CB_CAN_Baudrate) + Bottom_Margin);
+}
+
+void TFParGen::RePosition_Object_Ethernet() {
+    CP_Ethernet->Set_Content_Height(Bottom(E_Ethernet_DNS[3]) + Bottom_Margin);
+}
+
+void TFParGen::Change_LoRa_DataRate() {
+    const bool was_loading = loading_;
+    loading_ = true;
+    CB_LoRa_DataRate->clear();
+    CB_LoRa_DataRate->addItems(Data_Rate_List(CB_LoRa_RF_Band->currentText()));
+    CB_LoRa_DataRate->setCurrentIndex(CB_LoRa_DataRate->count() > 0 ? 0 : -1);
+    loading_ = was_loading;
+}
+
+void TFParGen::Set_Max_Payload_Size() {
+    E_LoRa_Payload_Size->setText(
+        QString::number(Find_Max_PayLoad(CB_LoRa_RF_Band->currentText(), CB_LoRa_DataRate->currentText())));
+}
+
+Par_Gen_Values TFParGen::Values() const {
+    Par_Gen_Values v;
+    v.RF_Band = CB_LoRa_RF_Band->currentIndex();
+    v.Network_Type = CB_LoRa_Network_Type->currentIndex();
+    v.Adaptive_DataRate = CB_LoRa_Adaptive_DataRate->isChecked();
+    v.DataRate = CB_LoRa_DataRate->currentIndex();
+    v.Transmission_Type = CB_LoRa_Transmission_Type->currentIndex();
+    v.Payload_Size = E_LoRa_Payload_Size->text();
+    v.Activation_Method = CB_LoRa_Activation_Method->currentIndex();
+    v.Device_Address = E_LoRa_Device_Address->text();
+    v.JoinEUI = E_LoRa_JoinEUI->text();
+    v.Network_Session_Key = E_LoRa_Network_Session_Key->text();
+    v.Application_Session_Key = E_LoRa_Application_Session_Key->text();
+    v.Application_Key = E_LoRa_Application_Key->text();
+    v.FPort = CB_LoRa_FPort->currentIndex();
+    v.Frequency_SubBand = CB_LoRa_FrequencySubBand->currentIndex();
+    for (size_t i = 0; i < 4; ++i) {
+        v.IP[i] = E_Ethernet_IP[i]->text();
+        v.SM[i] = E_Ethernet_SM[i]->text();
+        v.GAT[i] = E_Ethernet_GAT[i]->text();
+        v.DNS[i] = E_Ethernet_DNS[i]->text();
+    }
+    v.EN_GAT = CB_Ethernet_En_GAT->isChecked();
+    v.EN_DNS = CB_Ethernet_DNS->isChecked();
+    v.CAN_Baudrate = CB_CAN_Baudrate->currentIndex();
+    return v;
+}
+
+void TFParGen::Set_Values(const Par_Gen_Values& v) {
+    loading_ = true;
+    CB_LoRa_RF_Band->setCurrentIndex(v.RF_Band);
+    Change_LoRa_DataRate();
+    CB_LoRa_DataRate->setCurrentIndex(v.DataRate);
+    CB_LoRa_Network_Type->setCurrentIndex(v.Network_Type);
+    CB_LoRa_Adaptive_DataRate->setChecked(v.Adaptive_DataRate);
+    CB_LoRa_Transmission_Type->setCurrentIndex(v.Transmission_Type);
+    E_LoRa_Payload_Size->setText(v.Payload_Size);
+    CB_LoRa_Activation_Method->setCurrentIndex(v.Activation_Method);
+    E_LoRa_Device_Address->setText(v.Device_Address);
+    E_LoRa_JoinEUI->setText(v.JoinEUI);
+    E_LoRa_Network_Session_Key->setText(v.Network_Session_Key);
+    E_LoRa_Application_Session_Key->setText(v.Application_Session_Key);
+    E_LoRa_Application_Key->setText(v.Application_Key);
+    CB_LoRa_FPort->setCurrentIndex(v.FPort);
+    CB_LoRa_FrequencySubBand->setCurrentIndex(v.Frequency_SubBand);
+    for (size_t i = 0; i < 4; ++i) {
+        E_Ethernet_IP[i]->setText(v.IP[i]);
+        E_Ethernet_SM[i]->setText(v.SM[i]);
+        E_Ethernet_GAT[i]->setText(v.GAT[i]);
+        E_Ethernet_DNS[i]->setText(v.DNS[i]);
+    }
+    CB_Ethernet_En_GAT->setChecked(v.EN_GAT);
+    CB_Ethernet_DNS->setChecked(v.EN_DNS);
+    CB_CAN_Baudrate->setCurrentIndex(v.CAN_Baudrate);
+    loading_ = false;
+}
+
+void TFParGen::FormShow() {
+    Par_Gen_Values v = Values();
+    const QString error = Load_Par_Gen_File(state_.ParGen_File, v);
+    if (error.isEmpty())
+        Set_Values(v);
+    else
+        platform_.messages.Show_Error_Text(error); // the fields keep what they held
+    Move_GroupBoxs();
+    Set_Max_Payload_Size();
+}
+
+bool TFParGen::Controllo_Dati() {
+    if (const std::optional<QString> failure = Check_Par_Gen(Values(), state_.Lang)) {
+        platform_.messages.Error(*failure);
+        return false;
+    }
+    return true;
+}
+
+void TFParGen::Btn_OKClick() {
+    if (!Controllo_Dati()) return;
+    const QString error = Save_Par_Gen_File(state_.ParGen_File, Values());
+    if (!error.isEmpty()) {
+        platform_.messages.Error(error);
+        return;
+    }
+    accept();
+}
+
+void TFParGen::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) FormShow();
+    TF_Window::showEvent(event);
+}
+
+void TFParGen::resizeEvent(QResizeEvent* event) {
+    TF_Window::resizeEvent(event);
+    // Only the height follows the user.
+    if (width() != Client_Width) resize(Client_Width, height());
+}
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        Scroll_Column(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("."))
+        return Byte_Edit_Dot(watched);
+    return TF_Window::eventFilter(watched, event);
+}
+
+bool TFParGen::Byte_Edit_Dot(QObject* watched) {
+    const auto it = std::find(byte_edits_.begin(), byte_edits_.end(), watched);
+    if (it == byte_edits_.end()) return false;
+    if (const auto next = it + 1; next != byte_edits_.end()) {
+        QLineEdit* target = *next;
+        if (target->isEnabled() && target->isVisible() && target->focusPolicy() != Qt::NoFocus)
+            target->setFocus(Qt::TabFocusReason);
+    }
+    return true; // the "." itself is never typed
+}
+
+void TFParGen::Scroll_Column(QWheelEvent* event) {
+    // Whole notches of 120; finer wheels accumulate until a notch is complete.
+    wheel_rest_ += event->angleDelta().y();
+    const int notches = wheel_rest_ / 120;
+    wheel_rest_ -= notches * 120;
+    const int lines = QApplication::wheelScrollLines();
+    QScrollBar* bar = CPG->verticalScrollBar();
+    const auto action =
+        notches > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int n = 0; n < std::abs(notches); ++n)
+        for (int l = 0; l < lines; ++l)
+            bar->triggerAction(action);
+    event->accept();
+}
+
+} // namespace sw

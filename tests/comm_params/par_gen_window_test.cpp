@@ -1,0 +1,382 @@
+#include "comm_params/collapsible_panel.h"
+#include "comm_params/par_gen_window.h"
+#include "support/temp_workspace.h"
+#include "support/test_platform.h"
+
+#include "print_qstring.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace sw {
+namespace {
+
+// The document a new configuration gets from its first OK.
+const QByteArray Default_Document =
+    "<Par_Gen>"
+    "<LoRa_RF_Band>AS923</LoRa_RF_Band>"
+    "<LoRa_Network_Type>Private</LoRa_Network_Type>"
+    "<LoRa_Adaptive_DataRate>0</LoRa_Adaptive_DataRate>"
+    "<LoRa_DataRate>6\t- LoRa: SF7/250kHz 11000 [bit/s]</LoRa_DataRate>"
+    "<LoRa_Transmission_Type>Unconfirmed</LoRa_Transmission_Type>"
+    "<LoRa_Payload_Size>230</LoRa_Payload_Size>"
+    "<LoRa_Activation_Method>Activation by Personalization [ABP]</LoRa_Activation_Method>"
+    "<LoRa_Device_Address/>"
+    "<LoRa_JoinEUI/>"
+    "<LoRa_Network_Session_Key/>"
+    "<LoRa_Application_Session_Key/>"
+    "<LoRa_Application_Key/>"
+    "<LoRa_FPort>Fixed</LoRa_FPort>"
+    "<LoRa_Frequency_SubBand>1</LoRa_Frequency_SubBand>"
+    "<Ethernet_IP1>192</Ethernet_IP1><Ethernet_IP2>168</Ethernet_IP2>"
+    "<Ethernet_IP3>0</Ethernet_IP3><Ethernet_IP4>10</Ethernet_IP4>"
+    "<Ethernet_SM1>255</Ethernet_SM1><Ethernet_SM2>255</Ethernet_SM2>"
+    "<Ethernet_SM3>255</Ethernet_SM3><Ethernet_SM4>0</Ethernet_SM4>"
+    "<Ethernet_GAT1>192</Ethernet_GAT1><Ethernet_GAT2>168</Ethernet_GAT2>"
+    "<Ethernet_GAT3>0</Ethernet_GAT3><Ethernet_GAT4>1</Ethernet_GAT4>"
+    "<Ethernet_EN_GAT>0</Ethernet_EN_GAT>"
+    "<Ethernet_DNS1>8</Ethernet_DNS1><Ethernet_DNS2>8</Ethernet_DNS2>"
+    "<Ethernet_DNS3>8</Ethernet_DNS3><Ethernet_DNS4>8</Ethernet_DNS4>"
+    "<Ethernet_EN_DNS>0</Ethernet_EN_DNS>"
+    "<CAN_BAUDRATE>9</CAN_BAUDRATE>"
+    "</Par_Gen>"
+    "<!--SW_VERSION = 1.000-->";
+
+class Par_Gen_Window : public ::testing::Test {
+  protected:
+    Par_Gen_Window() {
+        ws.Make_Project("Plant");
+        window = std::make_unique<TFParGen>(ws.state, tp.platform);
+    }
+
+    template <typename T> T* Get(const char* name) const {
+        T* w = window->findChild<T*>(QLatin1String(name));
+        if (!w) ADD_FAILURE() << "no control " << name;
+        return w;
+    }
+    QComboBox* List(const char* name) const { return Get<QComboBox>(name); }
+    QLineEdit* Edit(const char* name) const { return Get<QLineEdit>(name); }
+    QLabel* Label(const char* name) const { return Get<QLabel>(name); }
+    Collapsible_Panel* Panel(const char* name) const { return Get<Collapsible_Panel>(name); }
+
+    void Open() {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void Click_OK() { QTest::mouseClick(Get<QPushButton>("Btn_OK"), Qt::LeftButton); }
+
+    test::Temp_Workspace ws;
+    test::Test_Platform tp;
+    std::unique_ptr<TFParGen> window;
+};
+
+TEST_F(Par_Gen_Window, NewConfigurationShowsTheDefaultsAndOKWritesThem) {
+    Open();
+    EXPECT_EQ(List("CB_LoRa_RF_Band")->currentText(), "AS923");
+    EXPECT_EQ(List("CB_LoRa_DataRate")->currentText(), "6\t- LoRa: SF7/250kHz 11000 [bit/s]");
+    EXPECT_EQ(List("CB_LoRa_DataRate")->count(), 8);
+    EXPECT_EQ(Edit("E_LoRa_Payload_Size")->text(), "230");
+    EXPECT_TRUE(Edit("E_LoRa_Payload_Size")->isReadOnly());
+    EXPECT_EQ(List("CB_LoRa_Activation_Method")->currentIndex(), 0);
+    EXPECT_EQ(Edit("E_LoRa_Device_Address")->text(), "");
+    EXPECT_EQ(List("CB_LoRa_FPort")->currentText(), "Fixed");
+    EXPECT_TRUE(List("CB_LoRa_FrequencySubBand")->isHidden());
+    EXPECT_TRUE(Label("L_LoRa_FrequencySubBand")->isHidden());
+    EXPECT_EQ(Edit("E_Ethernet_IP4")->text(), "10");
+    EXPECT_EQ(Edit("E_Ethernet_GAT4")->text(), "1");
+    EXPECT_FALSE(Get<QCheckBox>("CB_Ethernet_En_GAT")->isChecked());
+    EXPECT_EQ(Edit("E_Ethernet_DNS1")->text(), "8");
+    EXPECT_EQ(List("CB_CAN_Baudrate")->currentText(), "1000K");
+    EXPECT_FALSE(QFile::exists(ws.state.ParGen_File));
+
+    Click_OK();
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml"), Default_Document);
+}
+
+TEST_F(Par_Gen_Window, PanelsAndTextsAreInPlace) {
+    Open();
+    EXPECT_EQ(window->width(), 460);
+    EXPECT_EQ(window->windowTitle(), "Set Communication");
+    EXPECT_EQ(Label("L_SW_Code")->text(), "SW52L07");
+    EXPECT_EQ(Panel("CP_LoRa")->Caption(), "1. LoRaWAN");
+    EXPECT_EQ(Panel("CP_CAN")->Caption(), "2. CAN");
+    EXPECT_EQ(Panel("CP_Ethernet")->Caption(), "3. Ethernet");
+    EXPECT_EQ(Label("L_LoRa_Payload_Size")->text(), "Max Payload Size");
+    EXPECT_EQ(Edit("E_LoRa_JoinEUI")->toolTip(),
+              "Insert the JoinEUI (8 Byte in Hexadecimal) ex Application Identifier [AppEUI]");
+    EXPECT_EQ(Edit("E_Ethernet_DNS3")->toolTip(), "Insert Third byte of DNS");
+    EXPECT_EQ(Get<QCheckBox>("CB_Ethernet_En_GAT")->text(), "Gateway");
+
+    // The column stacks the panels without gaps, in their order.
+    auto* lora = Panel("CP_LoRa");
+    auto* can = Panel("CP_CAN");
+    auto* eth = Panel("CP_Ethernet");
+    EXPECT_EQ(lora->parentWidget(), Get<QScrollArea>("CPG")->widget());
+    EXPECT_EQ(lora->y(), 0);
+    EXPECT_EQ(can->y(), lora->y() + lora->height());
+    EXPECT_EQ(eth->y(), can->y() + can->height());
+
+    // A header click folds its panel; the next panel follows it up.
+    QTest::mouseClick(can->Header(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(can->Collapsed());
+    EXPECT_EQ(can->height(), Collapsible_Panel::Header_Height);
+    EXPECT_EQ(eth->y(), can->y() + Collapsible_Panel::Header_Height);
+    QTest::mouseClick(can->Header(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(can->height(), can->Expanded_Height());
+    EXPECT_TRUE(List("CB_CAN_Baudrate")->isVisible());
+
+    // A language switch reaches every text at once, captions included.
+    ws.state.Lang.Apply_Lines("STR406=LoRa IT\nSTR437=Indirizzo IP\nSTR404=Conferma");
+    window->Set_Lang();
+    EXPECT_EQ(lora->Caption(), "1. LoRa IT");
+    EXPECT_EQ(Label("L_Ethernet_IP")->text(), "Indirizzo IP");
+    EXPECT_EQ(Get<QPushButton>("Btn_OK")->toolTip(), "Conferma");
+}
+
+TEST_F(Par_Gen_Window, BandAndActivationMethodMoveTheRows) {
+    Open();
+    QComboBox* band = List("CB_LoRa_RF_Band");
+    band->setCurrentIndex(2); // EU868
+    const QStringList moved = {"L_LoRa_Network_Type", "L_LoRa_DataRate", "L_LoRa_Payload_Size",
+                               "L_LoRa_FPort"};
+    std::map<QString, int> before;
+    for (const QString& name : moved)
+        before[name] = Label(name.toLatin1())->y();
+    const int check_before = Get<QCheckBox>("CB_LoRa_Adaptive_DataRate")->y();
+    const int panel_before = Panel("CP_LoRa")->height();
+
+    // US915: the sub-band row takes the network type's place, the rest move by one pitch.
+    band->setCurrentIndex(5);
+    EXPECT_FALSE(List("CB_LoRa_FrequencySubBand")->isHidden());
+    EXPECT_EQ(Label("L_LoRa_FrequencySubBand")->y(), before["L_LoRa_Network_Type"]);
+    EXPECT_EQ(List("CB_LoRa_FrequencySubBand")->y(), before["L_LoRa_Network_Type"] - 3);
+    for (const QString& name : moved)
+        EXPECT_EQ(Label(name.toLatin1())->y(), before[name] + 28) << name.toStdString();
+    EXPECT_EQ(List("CB_LoRa_FPort")->y(), before["L_LoRa_FPort"] + 28 - 3);
+    EXPECT_EQ(Get<QCheckBox>("CB_LoRa_Adaptive_DataRate")->y(), check_before + 28);
+    EXPECT_EQ(Panel("CP_LoRa")->height(), panel_before + 28);
+    // The data-rate list was refilled: data rate 0 of US915.
+    EXPECT_EQ(List("CB_LoRa_DataRate")->currentText(), "0  -\tLoRa: SF10/125kHz 980 [bit/s]");
+    EXPECT_EQ(Edit("E_LoRa_Payload_Size")->text(), "11");
+    List("CB_LoRa_DataRate")->setCurrentIndex(6); // number 9
+    EXPECT_EQ(Edit("E_LoRa_Payload_Size")->text(), "109");
+
+    band->setCurrentIndex(1); // AU915: the row goes again
+    EXPECT_TRUE(List("CB_LoRa_FrequencySubBand")->isHidden());
+    for (const QString& name : moved)
+        EXPECT_EQ(Label(name.toLatin1())->y(), before[name]);
+
+    // OTAA: three rows give way to one.
+    const int abp_height = Panel("CP_LoRa")->height();
+    const int fport_abp = List("CB_LoRa_FPort")->y();
+    List("CB_LoRa_Activation_Method")->setCurrentIndex(1);
+    EXPECT_EQ(Panel("CP_LoRa")->height(), abp_height - 56);
+    EXPECT_EQ(List("CB_LoRa_FPort")->y(), fport_abp - 56);
+    EXPECT_FALSE(Edit("E_LoRa_Application_Key")->isHidden());
+    EXPECT_EQ(Edit("E_LoRa_Application_Key")->y(), Edit("E_LoRa_Device_Address")->y());
+    for (const char* name :
+         {"E_LoRa_Device_Address", "E_LoRa_Network_Session_Key", "E_LoRa_Application_Session_Key"})
+        EXPECT_TRUE(Edit(name)->isHidden()) << name;
+    EXPECT_TRUE(Label("L_LoRa_Device_Address")->isHidden());
+    // The CAN panel sits directly below the LoRaWAN panel whatever its height.
+    QApplication::processEvents();
+    EXPECT_EQ(Panel("CP_CAN")->y(), Panel("CP_LoRa")->y() + Panel("CP_LoRa")->height());
+}
+
+struct Typing_Case {
+    const char* edit;
+    const char* before;
+    const char* keys;
+    const char* after;
+};
+
+TEST_F(Par_Gen_Window, TypingInHexAndByteEdits) {
+    Open();
+    const Typing_Case cases[] = {
+        {"E_LoRa_JoinEUI", "", "a", "A"},
+        {"E_LoRa_JoinEUI", "", "G-x.", ""},
+        {"E_LoRa_JoinEUI", "", "1 f", "1 F"},
+        {"E_LoRa_JoinEUI", "", "0123456789abcdef01", "0123456789ABCDEF"},
+        {"E_LoRa_Device_Address", "", "deadbeef99", "DEADBEEF"},
+        {"E_LoRa_Network_Session_Key", "", "0123456789ABCDEF0123456789abcdefFF",
+         "0123456789ABCDEF0123456789ABCDEF"},
+        {"E_LoRa_Application_Key", "", "zZ9", "9"},
+        // A longer text from the file stays whole; typing cannot make it longer.
+        {"E_LoRa_Device_Address", "0123456789", "A", "0123456789"},
+        {"E_Ethernet_IP1", "", "1a -", "1a -"},
+        {"E_Ethernet_SM2", "", "2.5", "25"},
+    };
+    for (const Typing_Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " <- " + c.keys);
+        QLineEdit* e = Edit(c.edit);
+        e->setText(c.before);
+        e->end(false);
+        QTest::keyClicks(e, c.keys);
+        EXPECT_EQ(e->text(), c.after);
+    }
+    // Pasting keeps the hexadecimal digits and spaces that fit.
+    QLineEdit* eui = Edit("E_LoRa_JoinEUI");
+    eui->setText("0011");
+    eui->end(false);
+    QApplication::clipboard()->setText("22-33 zz44556677889900");
+    QTest::keySequence(eui, QKeySequence::Paste);
+    EXPECT_EQ(eui->text(), "00112233 4455667");
+
+    // Backspace still works in an over-long text.
+    QLineEdit* address = Edit("E_LoRa_Device_Address");
+    QTest::keyClick(address, Qt::Key_Backspace);
+    EXPECT_EQ(address->text(), "012345678");
+}
+
+TEST_F(Par_Gen_Window, DotMovesThroughTheByteEdits) {
+    Open();
+    QLineEdit* ip4 = Edit("E_Ethernet_IP4");
+    QLineEdit* sm1 = Edit("E_Ethernet_SM1");
+    ip4->setFocus();
+    ip4->clear();
+    QTest::keyClicks(ip4, "12.");
+    EXPECT_EQ(ip4->text(), "12");
+    EXPECT_TRUE(sm1->hasFocus());
+    EXPECT_EQ(sm1->text(), "255");
+    QTest::keyClicks(sm1, "3"); // entered by the focus move, the old text is selected
+    EXPECT_EQ(sm1->text(), "3");
+    QLineEdit* gat4 = Edit("E_Ethernet_GAT4");
+    gat4->setFocus();
+    QTest::keyClick(gat4, '.');
+    EXPECT_TRUE(Edit("E_Ethernet_DNS1")->hasFocus());
+    QLineEdit* dns4 = Edit("E_Ethernet_DNS4");
+    dns4->setFocus();
+    QTest::keyClick(dns4, '.');
+    EXPECT_TRUE(dns4->hasFocus());
+    EXPECT_EQ(dns4->text(), "8");
+    EXPECT_EQ(Edit("E_Ethernet_DNS3")->text(), "8");
+}
+
+TEST_F(Par_Gen_Window, FailedCheckShowsItsMessageAndWritesNothing) {
+    Open();
+    Get<QCheckBox>("CB_Ethernet_En_GAT")->setChecked(true);
+    Edit("E_Ethernet_GAT4")->setText("999");
+    Click_OK();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error);
+    EXPECT_EQ(tp.messages.Last(), "Error Ethernet!! GATEWAY IP 4 must be between 0 and 255");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Edit("E_Ethernet_GAT4")->text(), "999");
+    EXPECT_FALSE(QFile::exists(ws.state.ParGen_File));
+
+    // With the box off the bad byte is written as it stands.
+    Get<QCheckBox>("CB_Ethernet_En_GAT")->setChecked(false);
+    Click_OK();
+    EXPECT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").contains("<Ethernet_GAT4>999</Ethernet_GAT4>"));
+}
+
+TEST_F(Par_Gen_Window, OpeningReadsTheFileAndCancelKeepsIt) {
+    const QByteArray stored =
+        "<Par_Gen><LoRa_RF_Band>US915-Hybrid</LoRa_RF_Band>"
+        "<LoRa_DataRate>8  - LoRa: SF12/500kHz 980 "
+        "[bit/s]</LoRa_DataRate><LoRa_Payload_Size>200</LoRa_Payload_Size>"
+        "<LoRa_Activation_Method>Over-the-Air Activation [OTAA]</LoRa_Activation_Method>"
+        "<LoRa_Application_Key>00112233445566778899aabbccddeeff</LoRa_Application_Key>"
+        "<LoRa_Frequency_SubBand>2</LoRa_Frequency_SubBand><CAN_BAUDRATE>12</CAN_BAUDRATE>"
+        "</Par_Gen><!--SW_VERSION = 1.000-->";
+    ws.Write("PROJECTS/Plant/ParGen.xml", stored);
+    Open();
+    EXPECT_EQ(List("CB_LoRa_DataRate")->currentText(), "8  - LoRa: SF12/500kHz 980 [bit/s]");
+    EXPECT_EQ(Edit("E_LoRa_Payload_Size")->text(), "33"); // recomputed, not the stored 200
+    EXPECT_FALSE(List("CB_LoRa_FrequencySubBand")->isHidden());
+    EXPECT_EQ(List("CB_LoRa_FrequencySubBand")->currentText(), "2");
+    EXPECT_FALSE(Edit("E_LoRa_Application_Key")->isHidden());
+    EXPECT_EQ(Edit("E_LoRa_Application_Key")->text(), "00112233445566778899AABBCCDDEEFF");
+    EXPECT_EQ(List("CB_CAN_Baudrate")->currentIndex(), -1);
+
+    List("CB_LoRa_RF_Band")->setCurrentIndex(0);
+    Edit("E_Ethernet_IP1")->setText("10");
+    QTest::mouseClick(Get<QPushButton>("Btn_Cancel"), Qt::LeftButton);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml"), stored);
+
+    window->show(); // the next opening shows the file again
+    EXPECT_EQ(List("CB_LoRa_RF_Band")->currentText(), "US915-Hybrid");
+    EXPECT_EQ(Edit("E_Ethernet_IP1")->text(), "192");
+
+    // Saved with the corrected payload and the bit rate without selection.
+    Click_OK();
+    const QByteArray written = ws.Read("PROJECTS/Plant/ParGen.xml");
+    EXPECT_TRUE(written.contains("<LoRa_Payload_Size>33</LoRa_Payload_Size>"));
+    EXPECT_TRUE(written.contains("<CAN_BAUDRATE>-1</CAN_BAUDRATE>"));
+}
+
+TEST_F(Par_Gen_Window, UnparsableFileShowsTheParserTextAndKeepsTheFields) {
+    Open();
+    List("CB_LoRa_RF_Band")->setCurrentIndex(2);
+    Edit("E_Ethernet_IP1")->setText("10");
+    window->hide();
+    ws.Write("PROJECTS/Plant/ParGen.xml", "<Par_Gen><LoRa_RF_Band>AS923</LoRa_RF_Band>");
+    window->show();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error_Text);
+    EXPECT_TRUE(tp.messages.Last().contains("ParGen.xml")) << tp.messages.Last().toStdString();
+    EXPECT_EQ(List("CB_LoRa_RF_Band")->currentText(), "EU868");
+    EXPECT_EQ(Edit("E_Ethernet_IP1")->text(), "10");
+}
+
+TEST_F(Par_Gen_Window, FailedWriteShowsTheErrorAndStaysOpen) {
+    Open();
+    QDir().mkpath(ws.state.ParGen_File + "/blocked"); // a folder where the file should be
+    Click_OK();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error);
+    EXPECT_TRUE(tp.messages.Last().contains("ParGen.xml"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->result(), QDialog::Accepted);
+}
+
+TEST_F(Par_Gen_Window, WheelOverTheColumnScrollsItAndWidthStaysFixed) {
+    Open();
+    window->resize(700, 300);
+    EXPECT_EQ(window->width(), 460);
+    EXPECT_EQ(window->height(), 300);
+    QApplication::processEvents();
+
+    QScrollBar* bar = Get<QScrollArea>("CPG")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QComboBox* network = List("CB_LoRa_Network_Type");
+    auto wheel = [](QWidget* target, int delta) {
+        const QPointF at(5, 5);
+        QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    };
+    wheel(network, -120); // backward: down
+    const int lines = QApplication::wheelScrollLines();
+    EXPECT_EQ(bar->value(), std::min(bar->maximum(), lines * bar->singleStep()));
+    EXPECT_EQ(network->currentIndex(), 0); // the list itself did not change
+    wheel(network, 120);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Outside the column the wheel is left alone.
+    wheel(Get<QPushButton>("Btn_OK"), -120);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+} // namespace
+} // namespace sw
