@@ -1,0 +1,116 @@
+#include "rules/can_send_document.h"
+
+#include "common/int_text.h"
+#include "common/xml_io.h"
+#include "lang/language_table.h"
+#include "rules/can_checks.h"
+#include "rules/row_operations.h"
+
+#include <array>
+
+namespace sw {
+
+namespace {
+
+const std::array<Row_Attribute, 17> Attributes{{
+    {"Enable", "Y"},
+    {"COBID"},
+    {"CAN_Type", "2.0A (11 bits)"},
+    {"Dim"},
+    {"OnChange", "Y"},
+    {"OnCMD", "N"},
+    {"OnTimer", "N"},
+    {"Time", "0", CAN_Send::OnTimer}, // "0" only for a row that sends on timer
+    {"Byte1"},
+    {"Byte2"},
+    {"Byte3"},
+    {"Byte4"},
+    {"Byte5"},
+    {"Byte6"},
+    {"Byte7"},
+    {"Byte8"},
+    {"Mnemonic"},
+}};
+
+const CAN_Check_Layout Layout{
+    CAN_Send::Type,
+    CAN_Send::Dimension,
+    CAN_Send::Byte1,
+    3448, // "!! CobID must be between 0 and 2047"
+    3449, // "!! CobID must be between 0x00000000 and 0x1FFFFFFF"
+    3450, // "!! Dimension must be between 1 and 8"
+    {3452, 3454, 3455, 3456, 3457, 3458, 3459, 3460},
+    3453, // " or None"
+};
+
+constexpr int Time_Entry = 3451; // "!! Time must be between 0 and 100000000 milliseconds"
+
+} // namespace
+
+const Column_Table& CAN_Transmit_Columns() {
+    using K = Column_Kind;
+    namespace C = Column_Colour;
+    static const Column_Table columns = [] {
+        Column_Table t{
+            {K::Row_Number, 3408, 40, C::White, -1}, {K::Check_Box, 3409, 50, C::Enable, 3431},
+            {K::Text, 3410, 90, C::Identity, 3432},  {K::List, 3411, 90, C::Identity, 3433},
+            {K::Text, 3412, 70, C::Identity, 3434},  {K::Check_Box, 3413, 65, C::When, 3435},
+            {K::Check_Box, 3462, 50, C::When, 3463}, {K::Check_Box, 3414, 55, C::When, 3436},
+            {K::Text, 3415, 70, C::When, 3437},
+        };
+        for (int k = 0; k < 8; ++k)
+            t.push_back({K::List, 3416 + k, 48, C::Where, 3438 + k});
+        t.push_back({K::Text, 3424, 110, C::White, 3446});
+        return t;
+    }();
+    return columns;
+}
+
+std::span<const Row_Attribute> CAN_Transmit_Attributes() {
+    return Attributes;
+}
+
+Rule_Rows New_CAN_Transmit_Rows() {
+    return Rule_Rows(CAN_Transmit_Columns(), CAN_Send::Data_Rows);
+}
+
+Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows) {
+    rows = New_CAN_Transmit_Rows();
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    Rule_Document_Load load = Open_Rule_Document(path, doc, root);
+    if (root) load.dropped = Read_Row_Nodes(root, Attributes, rows);
+    return load;
+}
+
+void Build_CAN_Send_Frames(pugi::xml_document& doc, const Rule_Rows& rows) {
+    const pugi::xml_node root = Start_Rule_Document(doc, CAN_Send::Root_Name);
+    Append_Row_Nodes(root, Attributes, rows, Rule_List_End(rows));
+}
+
+QByteArray CAN_Send_Frames_Bytes(const Rule_Rows& rows) {
+    pugi::xml_document doc;
+    Build_CAN_Send_Frames(doc, rows);
+    return Xml_Raw_Bytes(doc);
+}
+
+QString Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows) {
+    pugi::xml_document doc;
+    Build_CAN_Send_Frames(doc, rows);
+    return Save_Xml_File(doc, path);
+}
+
+std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang, int max_byte) {
+    return Check_Rule_List(rows, Enable_Case::Any, lang.Text(CAN_Send::Prefix_Entry),
+                           [&](const Rule_Rows& r_rows, int r) -> std::optional<QString> {
+                               if (auto reason = Check_CobID(r_rows, r, Layout, lang)) return reason;
+                               if (auto reason = Check_Dimension(r_rows, r, Layout, lang)) return reason;
+                               const bool on_timer = Trim_Ctl(r_rows.Cell(r, CAN_Send::OnTimer)).toUpper() ==
+                                                     QLatin1String("Y");
+                               if (on_timer && !Cell_In_Range(r_rows.Cell(r, CAN_Send::Time), 0, 100000000))
+                                   return lang.Text(Time_Entry);
+                               return Check_Byte_Positions(r_rows, r, Layout, lang, max_byte);
+                           });
+}
+
+} // namespace sw

@@ -1,0 +1,63 @@
+#pragma once
+// CAN_Send_Frames.xml, the CAN frames the gateway transmits: the grid's column
+// table, the reader, the writer and the checks of the transmit-frames editor.
+#include "rules/row_document.h"
+#include "rules/rule_columns.h"
+#include "rules/rule_rows.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <span>
+
+namespace sw {
+
+class Language_Table;
+
+namespace CAN_Send {
+inline constexpr int Data_Rows = 512;
+inline constexpr int MAX_Byte = 3400; // memory positions offered in the byte lists
+inline constexpr const char* Root_Name = "Transmit_Frames";
+
+// Columns of ACG_CAN_Transmit.
+enum Column {
+    N,
+    Enable,
+    CobID,
+    Type,
+    Dimension,
+    OnChange,
+    OnCMD,
+    OnTimer,
+    Time,
+    Byte1,
+    Byte8 = Byte1 + 7,
+    Mnemonic,
+    Column_Count
+};
+
+inline constexpr int Prefix_Entry = 3447; // "Error row "
+inline constexpr int Delete_Entry = 3461; // "Are you sure to delete the Row number "
+} // namespace CAN_Send
+
+const Column_Table& CAN_Transmit_Columns();
+// The attributes of a `row`, in column order, with the editor's defaults.
+std::span<const Row_Attribute> CAN_Transmit_Attributes();
+// 512 reset rows.
+Rule_Rows New_CAN_Transmit_Rows();
+
+// Resets `rows` to 512 reset rows and fills them from the document at `path`.
+// On a failure (`error` set) the rows stay reset.
+Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows);
+
+// The document for the rules of `rows` (rows 1 to the end of the rule list).
+void Build_CAN_Send_Frames(pugi::xml_document& doc, const Rule_Rows& rows);
+QByteArray CAN_Send_Frames_Bytes(const Rule_Rows& rows);
+// Writes it through the atomic writer; empty text on success.
+QString Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows);
+
+// The checks of the editor's OK: the first failing rule's message, or nothing.
+std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang,
+                                          int max_byte = CAN_Send::MAX_Byte);
+
+} // namespace sw

@@ -1,0 +1,58 @@
+#include "rules/row_operations.h"
+
+#include "common/int_text.h"
+#include "lang/language_table.h"
+
+namespace sw {
+
+bool Grid_Delete_Row(Rule_Rows& rows, int row, int delete_entry, const Language_Table& lang,
+                     Messages& messages) {
+    if (row < 1 || row > rows.Row_Count()) return false;
+    if (!messages.Confirm(lang.Text(delete_entry) + QString::number(row))) return false;
+    Delete_Row(rows, row);
+    return true;
+}
+
+void Grid_Insert_Row(Rule_Rows& rows, int row) {
+    Insert_Row(rows, row);
+}
+
+void Grid_Copy_Row(const Rule_Rows& rows, int row, QStringList& clipboard) {
+    if (row < 1 || row > rows.Row_Count()) return;
+    clipboard.clear();
+    clipboard.append(rows.Row_Texts(row));
+}
+
+bool Grid_Paste_Row(Rule_Rows& rows, int row, bool copied, const QStringList& clipboard,
+                    const Language_Table& lang, Messages& messages) {
+    if (row < 1 || row > rows.Row_Count()) return false;
+    if (!copied) {
+        messages.Error(lang.Text(Row_Entry::Copy_First_Error));
+        return false;
+    }
+    if (clipboard.size() != rows.Column_Count() - 1) {
+        messages.Error(lang.Text(Row_Entry::Copy_Length_Error));
+        return false;
+    }
+    if (rows.Row_Used(row) && !messages.Confirm(lang.Text(Row_Entry::Overwrite_Question))) return false;
+    rows.Set_Row_Texts(row, clipboard);
+    return true;
+}
+
+std::optional<QString> Check_Rule_List(const Rule_Rows& rows, Enable_Case enable, const QString& prefix,
+                                       const Rule_Check& check) {
+    const int end = Rule_List_End(rows);
+    for (int r = 1; r <= end; ++r) {
+        if (!Rule_Enabled(rows.Cell(r, Enable_Column), enable)) continue;
+        if (const std::optional<QString> reason = check(rows, r))
+            return prefix + QString::number(r) + *reason;
+    }
+    return std::nullopt;
+}
+
+bool Cell_In_Range(const QString& cell, qint64 low, qint64 high) {
+    const qint64 v = Str_To_Int_Def(cell, -1);
+    return v >= low && v <= high;
+}
+
+} // namespace sw

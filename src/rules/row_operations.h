@@ -1,0 +1,57 @@
+#pragma once
+// The four row operations of the rule grids with their questions and messages,
+// and the common validation pattern. They work on plain row data, so the grids
+// of every rule window and the tests share them.
+#include "rules/rule_rows.h"
+#include "shell/platform.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace sw {
+
+class Language_Table;
+
+// Entries of the messages shared by every rule grid.
+namespace Row_Entry {
+inline constexpr int Overwrite_Question = 1100; // "Row Already used. Do you want to overwrite the values?"
+inline constexpr int Copy_Length_Error = 1101;  // "Error in the Copy values!!! ..."
+inline constexpr int Copy_First_Error = 1102;   // "Error!!! Copy a valid row before Paste it"
+} // namespace Row_Entry
+
+// Asks the window's delete entry followed by `row`; on Yes deletes the row.
+// Returns true when the row was deleted.
+bool Grid_Delete_Row(Rule_Rows& rows, int row, int delete_entry, const Language_Table& lang,
+                     Messages& messages);
+
+// Inserts a reset row at `row`; no question.
+void Grid_Insert_Row(Rule_Rows& rows, int row);
+
+// Replaces the clipboard with the texts of columns 1 to last of `row`, empty
+// texts included. The caller sets the grid's row-copied flag.
+void Grid_Copy_Row(const Rule_Rows& rows, int row, QStringList& clipboard);
+
+// Pastes the clipboard over columns 1 to last of `row`. Refused with 1102 when
+// `copied` (the grid's row-copied flag) is clear and with 1101 when the
+// clipboard does not fit the grid; a used row is overwritten only after Yes to
+// 1100. Returns true when the row changed.
+bool Grid_Paste_Row(Rule_Rows& rows, int row, bool copied, const QStringList& clipboard,
+                    const Language_Table& lang, Messages& messages);
+
+// Reason why the rule in grid row `row` fails, or nothing when it passes. (A
+// reason may be an empty text: a language file can empty any entry.)
+using Rule_Check = std::function<std::optional<QString>(const Rule_Rows& rows, int row)>;
+
+// The validation pattern: rows 1 to the end of the rule list, enabled rules only,
+// the first failure gives `prefix` + the row number + the reason; nothing when
+// every enabled rule passes.
+std::optional<QString> Check_Rule_List(const Rule_Rows& rows, Enable_Case enable, const QString& prefix,
+                                       const Rule_Check& check);
+
+// True when `cell`, read as a whole-number text with the fallback -1 (not
+// trimmed), lies from `low` to `high`.
+bool Cell_In_Range(const QString& cell, qint64 low, qint64 high);
+
+} // namespace sw

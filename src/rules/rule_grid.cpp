@@ -1,0 +1,221 @@
+#include "rules/rule_grid.h"
+
+#include "rules/row_operations.h"
+#include "rules/rule_delegates.h"
+#include "shell/app_state.h"
+#include "shell/platform.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <algorithm>
+#include <set>
+
+namespace sw {
+
+Rule_Grid::Rule_Grid(App_State& state, Messages& messages, const Rule_Grid_Setup& setup, QWidget* parent)
+    : QTableView(parent), state_(state), messages_(messages), delete_entry_(setup.delete_entry),
+      model_(new Rule_Table_Model(setup.columns, setup.data_rows, setup.number_base, this)),
+      text_delegate_(new Text_Delegate(this)), check_delegate_(new Check_Box_Delegate(this)) {
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // Column N takes the place of the row header; every row has one fixed height.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    // A double click on a header fits the column only when the option says so,
+    // also on the divider between two headers.
+    disconnect(header, SIGNAL(sectionHandleDoubleClicked(int)), this, SLOT(resizeColumnToContents(int)));
+    disconnect(header, &QHeaderView::sectionHandleDoubleClicked, this, &QTableView::resizeColumnToContents);
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            [this](int column) { Auto_Size_Column(0, column); });
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int column) { Auto_Size_Column(0, column); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        Auto_Size_Column(Rule_Table_Model::Grid_Row(index), index.column());
+    });
+    if (setup.select_row_on_number_click) {
+        connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (index.column() != 0) return;
+            selectionModel()->setCurrentIndex(model_->index(index.row(), 1), QItemSelectionModel::NoUpdate);
+            selectionModel()->select(QItemSelection(model_->index(index.row(), 0),
+                                                    model_->index(index.row(), model_->columnCount() - 1)),
+                                     QItemSelectionModel::ClearAndSelect);
+        });
+    }
+
+    for (int c = 0; c < static_cast<int>(setup.columns.size()); ++c) {
+        const Rule_Column& column = setup.columns[static_cast<size_t>(c)];
+        switch (column.kind) {
+        case Column_Kind::Check_Box:
+            setItemDelegateForColumn(c, check_delegate_);
+            break;
+        case Column_Kind::List:
+            Set_List_Items({c}, {});
+            break;
+        case Column_Kind::Text:
+            setItemDelegateForColumn(c, text_delegate_);
+            break;
+        case Column_Kind::Row_Number:
+            break;
+        }
+        setColumnWidth(c, column.width);
+        setColumnHidden(c, column.hidden);
+    }
+}
+
+void Rule_Grid::Set_List_Items(const QList<int>& columns, QStringList items) {
+    if (columns.isEmpty()) return;
+    // Columns that already share one delegate keep it; otherwise they get a new one.
+    const auto first = list_delegates_.find(columns.first());
+    List_Delegate* shared = first == list_delegates_.end() ? nullptr : first->second;
+    for (int c : columns) {
+        const auto it = list_delegates_.find(c);
+        if (it == list_delegates_.end() || it->second != shared) {
+            shared = nullptr;
+            break;
+        }
+    }
+    if (shared) {
+        shared->Set_Items(std::move(items));
+        return;
+    }
+    auto* delegate = new List_Delegate(this, std::move(items));
+    std::set<List_Delegate*> replaced;
+    for (int c : columns) {
+        if (const auto it = list_delegates_.find(c); it != list_delegates_.end()) replaced.insert(it->second);
+        list_delegates_[c] = delegate;
+        setItemDelegateForColumn(c, delegate);
+    }
+    for (const auto& [column, in_use] : list_delegates_) replaced.erase(in_use);
+    for (List_Delegate* old : replaced) old->deleteLater();
+}
+
+const QStringList& Rule_Grid::List_Items(int column) const {
+    static const QStringList none;
+    const auto it = list_delegates_.find(column);
+    return it == list_delegates_.end() ? none : it->second->Items();
+}
+
+void Rule_Grid::Apply_Texts() {
+    QStringList headers;
+    QStringList hints;
+    const Column_Table& columns = model_->Columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        headers.append(columns[c].header_entry >= 0 ? state_.Txt(columns[c].header_entry) : QString());
+        if (c >= 1) hints.append(columns[c].hint_entry >= 0 ? state_.Txt(columns[c].hint_entry) : QString());
+    }
+    model_->Set_Header_Texts(headers);
+    model_->Set_Hint_Texts(hints);
+}
+
+int Rule_Grid::Current_Row() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? Rule_Table_Model::Grid_Row(index) : 1;
+}
+
+void Rule_Grid::Set_Current_Cell(int row, int column) {
+    const QModelIndex index = model_->index(row - 1, column);
+    if (!index.isValid()) return;
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+void Rule_Grid::Reset() {
+    Discard_Editing();
+    model_->Reset_Rows();
+    do_copy_ = false;
+    Set_Current_Cell(1, 1);
+    scrollToTop();
+}
+
+void Rule_Grid::Commit_Editing() {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void Rule_Grid::Discard_Editing() {
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void Rule_Grid::Grid_Delete_Row(int row) {
+    Commit_Editing();
+    model_->Edit_Rows([&](Rule_Rows& rows) {
+        return sw::Grid_Delete_Row(rows, row, delete_entry_, state_.Lang, messages_);
+    });
+}
+
+void Rule_Grid::Grid_Insert_Row(int row) {
+    Commit_Editing();
+    model_->Edit_Rows([&](Rule_Rows& rows) { sw::Grid_Insert_Row(rows, row); });
+}
+
+void Rule_Grid::Grid_Copy_Row(int row) {
+    Commit_Editing();
+    sw::Grid_Copy_Row(model_->Rows(), row, state_.Row_Clipboard);
+    do_copy_ = true;
+}
+
+void Rule_Grid::Grid_Paste_Row(int row) {
+    Commit_Editing();
+    model_->Edit_Rows([&](Rule_Rows& rows) {
+        return sw::Grid_Paste_Row(rows, row, do_copy_, state_.Row_Clipboard, state_.Lang, messages_);
+    });
+}
+
+void Rule_Grid::Auto_Size_Column(int row, int column) {
+    if (!state_.Auto_Size_Enabled || row != 0 || column < 0 || column >= model_->columnCount()) return;
+    const QFontMetrics cells = fontMetrics();
+    int width = horizontalHeader()->fontMetrics().horizontalAdvance(
+        model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const QString text = model_->data(model_->index(r, column), Qt::EditRole).toString();
+        const QString shown = text.isEmpty() ? model_->data(model_->index(r, column)).toString() : text;
+        width = std::max(width, cells.horizontalAdvance(shown));
+    }
+    setColumnWidth(column, width);
+}
+
+bool Rule_Grid::Jump_Wanted(int key) const {
+    return state_.Jump_Field_Enabled && (key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
+bool Rule_Grid::Jump_Next_Field(int key) {
+    if (!Jump_Wanted(key)) return false;
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || index.column() < 1) return true;
+    const int columns = model_->columnCount();
+    int next = index.column() + 1;
+    while (next < columns && isColumnHidden(next))
+        ++next;
+    if (next < columns) {
+        Set_Current_Cell(Rule_Table_Model::Grid_Row(index), next);
+    } else {
+        const int row = Rule_Table_Model::Grid_Row(index);
+        Set_Current_Cell(row < model_->rowCount() ? row + 1 : 1, 1);
+    }
+    return true;
+}
+
+void Rule_Grid::keyPressEvent(QKeyEvent* event) {
+    if (Jump_Next_Field(event->key())) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace sw

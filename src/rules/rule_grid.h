@@ -1,0 +1,97 @@
+#pragma once
+// A rule grid: a table view over Rule_Table_Model with one delegate per column
+// kind, the four row operations with their questions and messages, and the
+// keyboard and mouse conveniences that follow the program's options.
+#include "rules/rule_columns.h"
+#include "rules/rule_table_model.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTableView>
+#include <map>
+
+namespace sw {
+
+struct App_State;
+class Messages;
+class Check_Box_Delegate;
+class List_Delegate;
+class Text_Delegate;
+
+struct Rule_Grid_Setup {
+    Column_Table columns;
+    int data_rows = 0;
+    int number_base = 1;   // number shown in column N of grid row 1
+    int delete_entry = -1; // the window's question before Delete Row
+    // A click on column N selects the whole row (the LoRaWAN grids).
+    bool select_row_on_number_click = false;
+};
+
+class Rule_Grid : public QTableView {
+    Q_OBJECT
+  public:
+    Rule_Grid(App_State& state, Messages& messages, const Rule_Grid_Setup& setup, QWidget* parent = nullptr);
+
+    Rule_Table_Model& Model() { return *model_; }
+    const Rule_Table_Model& Model() const { return *model_; }
+    const Rule_Rows& Rows() const { return model_->Rows(); }
+
+    // Every column of `columns` shows a drop-down list of `items`; the columns
+    // share one list.
+    void Set_List_Items(const QList<int>& columns, QStringList items);
+    const QStringList& List_Items(int column) const;
+
+    // Header texts and hint list from the language table (column order).
+    void Apply_Texts();
+    const QStringList& Hint_List() const { return model_->Hint_Texts(); }
+
+    void Set_Column_Hidden(int column, bool hidden) { setColumnHidden(column, hidden); }
+    void Set_Row_Count(int data_rows) { model_->Set_Row_Count(data_rows); }
+
+    // The grid row (1-based) of the focused cell; 1 when no cell has the focus.
+    int Current_Row() const;
+    // Puts the focus cell on a grid row and column.
+    void Set_Current_Cell(int row, int column);
+
+    // Opening: every row reset, no row copied, the focus cell on row 1.
+    void Reset();
+
+    // Ends an open cell edit, keeping what was typed, or dropping it.
+    void Commit_Editing();
+    void Discard_Editing();
+
+    // The row-copied flag of this grid.
+    bool Do_Copy() const { return do_copy_; }
+    void Set_Do_Copy(bool copied) { do_copy_ = copied; }
+
+    // The four row operations on grid row `row`. Copy sets this grid's flag;
+    // Paste uses it.
+    void Grid_Delete_Row(int row);
+    void Grid_Insert_Row(int row);
+    void Grid_Copy_Row(int row);
+    void Grid_Paste_Row(int row);
+
+    // Double click on a cell (row 0 is the header): with the auto-size option on,
+    // a header double click fits the column to its widest text.
+    void Auto_Size_Column(int row, int column);
+    // Key press: with the Enter option on, Enter moves to the next visible data
+    // cell (wrapping to column 1 of the next row, and from the last row to row
+    // 1) and is consumed. Returns true when the key was consumed.
+    bool Jump_Wanted(int key) const;
+    bool Jump_Next_Field(int key);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    App_State& state_;
+    Messages& messages_;
+    int delete_entry_;
+    Rule_Table_Model* model_;
+    Text_Delegate* text_delegate_;
+    Check_Box_Delegate* check_delegate_;
+    std::map<int, List_Delegate*> list_delegates_; // by column
+    bool do_copy_ = false;
+};
+
+} // namespace sw

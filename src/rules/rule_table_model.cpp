@@ -1,0 +1,145 @@
+#include "rules/rule_table_model.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QPalette>
+
+namespace sw {
+
+namespace {
+const QString Checked_Text = QStringLiteral("Y");
+const QString Unchecked_Text = QStringLiteral("N");
+} // namespace
+
+Rule_Table_Model::Rule_Table_Model(const Column_Table& columns, int data_rows, int number_base,
+                                   QObject* parent)
+    : QAbstractTableModel(parent), columns_(columns), rows_(columns, data_rows), number_base_(number_base) {}
+
+void Rule_Table_Model::Set_Rows(const Rule_Rows& rows) {
+    beginResetModel();
+    if (rows.Column_Count() == columnCount()) {
+        rows_ = rows;
+    } else {
+        rows_ = Rule_Rows(columns_, rows.Row_Count());
+        for (int r = 1; r <= rows.Row_Count(); ++r)
+            rows_.Set_Row_Texts(r, rows.Row_Texts(r));
+    }
+    endResetModel();
+}
+
+void Rule_Table_Model::Reset_Rows() {
+    Edit_Rows([](Rule_Rows& rows) { rows.Reset(); });
+}
+
+void Rule_Table_Model::Set_Row_Count(int data_rows) {
+    const int old = rows_.Row_Count();
+    if (data_rows == old || data_rows < 0) return;
+    if (data_rows > old) {
+        beginInsertRows({}, old, data_rows - 1);
+        rows_.Set_Row_Count(data_rows);
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, data_rows, old - 1);
+        rows_.Set_Row_Count(data_rows);
+        endRemoveRows();
+    }
+    // The numbers of the rows do not move, but a view may cache them.
+    if (data_rows > 0) emit dataChanged(index(0, 0), index(data_rows - 1, 0), {Qt::DisplayRole});
+}
+
+void Rule_Table_Model::Set_Header_Texts(const QStringList& texts) {
+    headers_ = texts;
+    if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void Rule_Table_Model::Set_Hint_Texts(const QStringList& hints) {
+    hints_ = hints;
+}
+
+void Rule_Table_Model::Cells_Changed() {
+    if (rowCount() > 0 && columnCount() > 1)
+        emit dataChanged(index(0, 1), index(rowCount() - 1, columnCount() - 1));
+}
+
+int Rule_Table_Model::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_.Row_Count();
+}
+
+int Rule_Table_Model::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant Rule_Table_Model::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int row = Grid_Row(index);
+    const int column = index.column();
+    const Column_Kind kind = columns_[static_cast<size_t>(column)].kind;
+    if (kind == Column_Kind::Row_Number) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::number(row - 1 + number_base_);
+        case Qt::BackgroundRole:
+            return QApplication::palette().brush(QPalette::Button);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignCenter);
+        default:
+            return {};
+        }
+    }
+    const QString& cell = rows_.Cell(row, column);
+    switch (role) {
+    case Qt::DisplayRole:
+        return kind == Column_Kind::Check_Box ? QVariant() : QVariant(cell);
+    case Qt::EditRole:
+        return cell;
+    case Qt::CheckStateRole:
+        if (kind != Column_Kind::Check_Box) return {};
+        return cell == Checked_Text ? Qt::Checked : Qt::Unchecked;
+    case Qt::BackgroundRole:
+        return QBrush(QColor::fromRgb(columns_[static_cast<size_t>(column)].colour));
+    case Qt::ForegroundRole:
+        return QBrush(Qt::black); // the fixed colours are light whatever the theme
+    default:
+        return {};
+    }
+}
+
+bool Rule_Table_Model::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() < 1) return false;
+    QString text;
+    if (role == Qt::CheckStateRole) {
+        text = value.value<Qt::CheckState>() == Qt::Checked ? Checked_Text : Unchecked_Text;
+    } else if (role == Qt::EditRole) {
+        text = value.toString();
+    } else {
+        return false;
+    }
+    rows_.Set_Cell(Grid_Row(index), index.column(), text);
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags Rule_Table_Model::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    switch (columns_[static_cast<size_t>(index.column())].kind) {
+    case Column_Kind::Row_Number:
+        return Qt::ItemIsEnabled;
+    case Column_Kind::Check_Box:
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    case Column_Kind::List:
+    case Column_Kind::Text:
+        break;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant Rule_Table_Model::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) return section < headers_.size() ? headers_[section] : QString();
+    // The hint of column c is entry c - 1 of the hint list; column 0 has none.
+    if (role == Qt::ToolTipRole && section >= 1 && section - 1 < hints_.size()) return hints_[section - 1];
+    return {};
+}
+
+} // namespace sw

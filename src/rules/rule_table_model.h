@@ -1,0 +1,64 @@
+#pragma once
+// The rule grid's model: rows of text cells over Rule_Rows. Model row m is grid
+// row m + 1 (the grid's row 0 is the view's horizontal header); column 0 shows
+// the row number, counted from the grid's number base.
+#include "rules/rule_columns.h"
+#include "rules/rule_rows.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+namespace sw {
+
+class Rule_Table_Model : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    // `number_base`: the number shown in column N of grid row 1 (1, or 0 in the
+    // LoRaWAN grids).
+    Rule_Table_Model(const Column_Table& columns, int data_rows, int number_base, QObject* parent = nullptr);
+
+    const Column_Table& Columns() const { return columns_; }
+    const Rule_Rows& Rows() const { return rows_; }
+    int Number_Base() const { return number_base_; }
+
+    // Replaces every cell (the rows keep the model's column table).
+    void Set_Rows(const Rule_Rows& rows);
+    void Reset_Rows();
+    // Changes the number of data rows; new rows are reset.
+    void Set_Row_Count(int data_rows);
+
+    // Runs `edit` on the rows and tells the views that cells changed.
+    template <class Edit> auto Edit_Rows(Edit&& edit) {
+        struct Notify {
+            Rule_Table_Model* m;
+            ~Notify() { m->Cells_Changed(); }
+        } notify{this};
+        return edit(rows_);
+    }
+
+    // Header texts (column order) and header hints (columns 1 to last).
+    void Set_Header_Texts(const QStringList& texts);
+    void Set_Hint_Texts(const QStringList& hints);
+    const QStringList& Hint_Texts() const { return hints_; }
+
+    // Grid row (1-based) of a model index, and the reverse.
+    static int Grid_Row(const QModelIndex& index) { return index.row() + 1; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  private:
+    void Cells_Changed();
+
+    Column_Table columns_;
+    Rule_Rows rows_;
+    int number_base_;
+    QStringList headers_;
+    QStringList hints_;
+};
+
+} // namespace sw

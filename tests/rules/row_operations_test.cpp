@@ -1,0 +1,231 @@
+// The row operations and the validation pattern on plain row data.
+#include "lang/language_table.h"
+#include "qt_print.h"
+#include "rules/row_operations.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace sw {
+namespace {
+
+// N, Enable, Key (text), Type (list), Flag (check box), Note (text).
+const Column_Table Columns{
+    {Column_Kind::Row_Number}, {Column_Kind::Check_Box}, {Column_Kind::Text},
+    {Column_Kind::List},       {Column_Kind::Check_Box}, {Column_Kind::Text},
+};
+
+using Grid = std::vector<QStringList>; // rows 1 to 4, columns 1 to 5
+
+Rule_Rows Make(const Grid& grid) {
+    Rule_Rows rows(Columns, static_cast<int>(grid.size()));
+    for (int r = 1; r <= static_cast<int>(grid.size()); ++r)
+        rows.Set_Row_Texts(r, grid[static_cast<size_t>(r - 1)]);
+    return rows;
+}
+
+Grid Cells(const Rule_Rows& rows) {
+    Grid grid;
+    for (int r = 1; r <= rows.Row_Count(); ++r)
+        grid.push_back(rows.Row_Texts(r));
+    return grid;
+}
+
+const QStringList A{"Y", "10", "2.0A (11 bits)", "N", "a"};
+const QStringList B{"N", "20", "", "Y", "b"};
+const QStringList C{"Y", "30", "", "", "c"};
+const QStringList D{"Y", "40", "x", "Y", " d "};
+const QStringList Empty{"", "", "", "", ""};
+const QStringList Fresh{"Y", "", "", "", ""};
+const QStringList Checks_Only{"N", "  ", "", "Y", ""};
+
+struct Env {
+    Language_Table lang;
+    test::Recording_Messages messages;
+    QStringList clipboard;
+    Env() { lang.Set_Default_Lang(); }
+};
+
+using Operation = std::function<void(Rule_Rows&, Env&)>;
+
+Operation Delete(int row) {
+    return [row](Rule_Rows& rows, Env& env) { Grid_Delete_Row(rows, row, 3461, env.lang, env.messages); };
+}
+Operation Insert(int row) {
+    return [row](Rule_Rows& rows, Env&) { Grid_Insert_Row(rows, row); };
+}
+Operation Paste(int row, bool copied, QStringList clipboard) {
+    return [=](Rule_Rows& rows, Env& env) {
+        env.clipboard = clipboard;
+        Grid_Paste_Row(rows, row, copied, env.clipboard, env.lang, env.messages);
+    };
+}
+Operation Copy_Then_Paste(int from, int to) {
+    return [=](Rule_Rows& rows, Env& env) {
+        Grid_Copy_Row(rows, from, env.clipboard);
+        Grid_Paste_Row(rows, to, true, env.clipboard, env.lang, env.messages);
+    };
+}
+
+struct Row_Case {
+    const char* name;
+    Grid before;
+    Operation operation;
+    std::vector<bool> answers; // to the questions, in order
+    Grid after;
+    QStringList messages; // every message shown, in order
+};
+
+const QString Delete_Question = QStringLiteral("Are you sure to delete the Row number ");
+const QString Overwrite = QStringLiteral("Row Already used. Do you want to overwrite the values?");
+
+TEST(Row_Operations, Table) {
+    const std::vector<Row_Case> cases{
+        {"delete on the last row only empties it, Enable included",
+         {A, B, C, D},
+         Delete(4),
+         {true},
+         {A, B, C, Empty},
+         {Delete_Question + "4"}},
+        {"delete moves the rows below up and empties the last",
+         {A, B, C, D},
+         Delete(2),
+         {true},
+         {A, C, D, Empty},
+         {Delete_Question + "2"}},
+        {"delete answered No changes nothing",
+         {A, B, C, D},
+         Delete(1),
+         {false},
+         {A, B, C, D},
+         {Delete_Question + "1"}},
+        {"insert drops the rule of the last row without a word",
+         {A, B, C, D},
+         Insert(2),
+         {},
+         {A, Fresh, B, C},
+         {}},
+        {"insert on the last row resets it", {A, B, C, D}, Insert(4), {}, {A, B, C, Fresh}, {}},
+        {"paste without a copy in this grid is refused with 1102",
+         {A, B, C, D},
+         Paste(2, false, A),
+         {},
+         {A, B, C, D},
+         {"Error!!! Copy a valid row before Paste it"}},
+        {"paste of a clipboard of another length is refused with 1101",
+         {A, B, C, D},
+         Paste(2, true, {"Y", "1", "2"}),
+         {},
+         {A, B, C, D},
+         {"Error in the Copy values!!! Copy a valid row before Paste it"}},
+        {"paste onto a row used only by check boxes asks nothing",
+         {A, Checks_Only, C, D},
+         Paste(2, true, D),
+         {},
+         {A, D, C, D},
+         {}},
+        {"paste onto a used row answered No changes nothing",
+         {A, B, C, D},
+         Paste(2, true, D),
+         {false},
+         {A, B, C, D},
+         {Overwrite}},
+        {"paste onto a used row answered Yes overwrites it",
+         {A, B, C, D},
+         Paste(2, true, D),
+         {true},
+         {A, D, C, D},
+         {Overwrite}},
+        {"copy of an empty row empties the target, check boxes too",
+         {A, Empty, C, D},
+         Copy_Then_Paste(2, 3),
+         {true},
+         {A, Empty, Empty, D},
+         {Overwrite}},
+        {"copy and paste keep blanks and list texts exactly",
+         {A, B, Fresh, D},
+         Copy_Then_Paste(4, 3),
+         {},
+         {A, B, D, D},
+         {}},
+    };
+    for (const Row_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Env env;
+        env.messages.answers.assign(c.answers.begin(), c.answers.end());
+        env.messages.default_answer = false;
+        Rule_Rows rows = Make(c.before);
+        c.operation(rows, env);
+        EXPECT_EQ(Cells(rows), c.after);
+        EXPECT_EQ(env.messages.Texts(), c.messages);
+        EXPECT_TRUE(env.messages.answers.empty()) << "a question that was expected was not asked";
+    }
+}
+
+TEST(Row_Operations, CopyFillsTheClipboardWithEveryColumnAfterN) {
+    Rule_Rows rows = Make({A, Empty});
+    QStringList clipboard{"old"};
+    Grid_Copy_Row(rows, 2, clipboard);
+    EXPECT_EQ(clipboard, Empty);
+    Grid_Copy_Row(rows, 1, clipboard);
+    EXPECT_EQ(clipboard, A);
+}
+
+TEST(Rule_List, FirstEmptyKeyEndsTheList) {
+    const QStringList No_Key{"Y", "", "x", "Y", "has text"};
+    const QStringList Blank_Key{"Y", " \t ", "", "", ""};
+    EXPECT_EQ(Rule_List_End(Make({A, B, C, D})), 4);
+    EXPECT_EQ(Rule_List_End(Make({A, No_Key, C, D})), 1); // a gap: C and D are not part of the list
+    EXPECT_EQ(Rule_List_End(Make({A, B, Blank_Key, D})), 2);
+    EXPECT_EQ(Rule_List_End(Make({No_Key, B, C, D})), 0);
+}
+
+TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
+    // The check fails every rule it sees; the rows it saw tell what was scanned.
+    QList<int> seen;
+    const Rule_Check fail_all = [&](const Rule_Rows&, int row) -> std::optional<QString> {
+        seen.append(row);
+        return QStringLiteral("!! bad");
+    };
+    const QStringList Disabled{"N", "1", "", "", ""};
+    const QStringList Lower{" y ", "2", "", "", ""};
+    const QStringList Gap{"Y", "", "", "", ""};
+
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Enable_Case::Any, "Error row ", fail_all),
+              QString("Error row 2!! bad"));
+    EXPECT_EQ(seen, QList<int>{2});
+
+    seen.clear();
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Enable_Case::Exact, "Error row ", fail_all),
+              QString("Error row 3!! bad"));
+    EXPECT_EQ(seen, QList<int>{3});
+
+    seen.clear();
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Gap, A}), Enable_Case::Any, "Error row ", fail_all),
+              std::nullopt);
+    EXPECT_TRUE(seen.isEmpty());
+
+    // A reason emptied by a language file still fails.
+    const Rule_Check empty_reason = [](const Rule_Rows&, int) -> std::optional<QString> { return QString(); };
+    EXPECT_EQ(Check_Rule_List(Make({A}), Enable_Case::Any, "E", empty_reason), QString("E1"));
+}
+
+TEST(Rule_Rows, RowCountChangesKeepRowsAndResetNewOnes) {
+    Rule_Rows rows = Make({A, B, C, D});
+    rows.Set_Row_Count(2);
+    EXPECT_EQ(Cells(rows), (Grid{A, B}));
+    rows.Set_Row_Count(3);
+    EXPECT_EQ(Cells(rows), (Grid{A, B, Fresh}));
+    // Outside the grid nothing is read or written.
+    rows.Set_Cell(4, 1, "x");
+    rows.Set_Cell(1, 0, "x");
+    EXPECT_EQ(rows.Cell(4, 1), QString());
+    EXPECT_EQ(rows.Cell(1, 0), QString());
+    EXPECT_EQ(Cells(rows), (Grid{A, B, Fresh}));
+}
+
+} // namespace
+} // namespace sw

@@ -1,0 +1,242 @@
+// The rule grid widget: model roles, delegates, options read at the moment of
+// use, and the row operations through the grid.
+#include "qt_print.h"
+#include "rules/rule_delegates.h"
+#include "rules/rule_grid.h"
+#include "support/temp_workspace.h"
+#include "support/test_platform.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace sw {
+namespace {
+
+using K = Column_Kind;
+
+// N, Enable, Key, Type (list), Port (hidden text), Flag (check box), Note.
+Rule_Grid_Setup Small_Setup(int number_base = 1) {
+    Rule_Grid_Setup s;
+    s.columns = {
+        {K::Row_Number, 3408, 40, Column_Colour::White, -1},
+        {K::Check_Box, 3409, 50, Column_Colour::Enable, 3431},
+        {K::Text, 3410, 90, Column_Colour::Identity, 3432},
+        {K::List, 3411, 90, Column_Colour::Identity, 3433},
+        {K::Text, 3415, 60, Column_Colour::Where, 3437, true},
+        {K::Check_Box, 3413, 65, Column_Colour::When, 3435},
+        {K::Text, 3424, 110, Column_Colour::White, 3446},
+    };
+    s.data_rows = 4;
+    s.number_base = number_base;
+    s.delete_entry = 3461;
+    return s;
+}
+
+class Rule_Grid_Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        grid = std::make_unique<Rule_Grid>(ws.state, tp.messages, Small_Setup());
+        grid->Set_List_Items({3}, {"A", "B"});
+        grid->Apply_Texts();
+        grid->resize(600, 200);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    }
+    QModelIndex Index(int row, int column) { return grid->Model().index(row - 1, column); }
+    QString Cell(int row, int column) { return grid->Rows().Cell(row, column); }
+    QPoint Center(int row, int column) { return grid->visualRect(Index(row, column)).center(); }
+
+    test::Temp_Workspace ws;
+    test::Test_Platform tp;
+    std::unique_ptr<Rule_Grid> grid;
+};
+
+TEST_F(Rule_Grid_Test, ShowsNumbersColoursHeadersAndHints) {
+    Rule_Table_Model& m = grid->Model();
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.data(Index(1, 0)).toString(), "1");
+    EXPECT_EQ(m.data(Index(4, 0)).toString(), "4");
+    EXPECT_EQ(m.flags(Index(1, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+    EXPECT_EQ(m.data(Index(1, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFF, 0xD8, 0xB0));
+    EXPECT_EQ(m.data(Index(1, 4), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFC, 0xD6, 0xF4));
+
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "N");
+    EXPECT_EQ(m.headerData(6, Qt::Horizontal).toString(), "Mnemonic");
+    // The hint of column c is entry c - 1 of the hint list, hidden columns counted.
+    EXPECT_FALSE(m.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "Enable or Disable the Rule for CAN Transmit");
+    EXPECT_EQ(m.headerData(6, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "Insert a description of the CAN Frame");
+    EXPECT_EQ(grid->Hint_List().size(), 6);
+    EXPECT_FALSE(m.data(Index(1, 2), Qt::ToolTipRole).isValid());
+
+    EXPECT_TRUE(grid->isColumnHidden(4));
+    EXPECT_EQ(grid->columnWidth(2), 90);
+
+    Rule_Grid zero_based(ws.state, tp.messages, Small_Setup(0));
+    EXPECT_EQ(zero_based.Model().data(zero_based.Model().index(0, 0)).toString(), "0");
+    zero_based.Set_Row_Count(6);
+    EXPECT_EQ(zero_based.Model().data(zero_based.Model().index(5, 0)).toString(), "5");
+    EXPECT_EQ(zero_based.Rows().Cell(6, 1), "Y");
+}
+
+TEST_F(Rule_Grid_Test, CheckBoxesShowYAsCheckedAndStoreYOrN) {
+    Rule_Table_Model& m = grid->Model();
+    for (const char* text : {"Y", "y", "", "N", "yes"}) {
+        m.setData(Index(2, 5), QString::fromLatin1(text));
+        EXPECT_EQ(m.data(Index(2, 5), Qt::CheckStateRole).value<Qt::CheckState>(),
+                  QByteArray(text) == "Y" ? Qt::Checked : Qt::Unchecked)
+            << text;
+    }
+    // "yes" shows unchecked: a click checks it and stores "Y", the next click "N".
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Center(2, 5));
+    EXPECT_EQ(Cell(2, 5), "Y");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Center(2, 5));
+    EXPECT_EQ(Cell(2, 5), "N");
+
+    grid->Set_Current_Cell(3, 1);
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_EQ(Cell(3, 1), "N");
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_EQ(Cell(3, 1), "Y");
+    EXPECT_EQ(Cell(3, 5), ""); // other cells of the row untouched
+}
+
+TEST_F(Rule_Grid_Test, ListEditorIsFilledOnlyWhenItOpens) {
+    EXPECT_TRUE(grid->findChildren<QComboBox*>().isEmpty());
+    grid->Model().setData(Index(1, 3), "loaded, not an item");
+    grid->Set_Current_Cell(1, 3);
+    grid->edit(Index(1, 3));
+    const QList<QComboBox*> combos = grid->findChildren<QComboBox*>();
+    ASSERT_EQ(combos.size(), 1);
+    EXPECT_EQ(combos[0]->count(), 2);
+    EXPECT_EQ(combos[0]->currentIndex(), -1);
+    // Closing without a pick keeps the loaded text.
+    grid->Commit_Editing();
+    EXPECT_EQ(Cell(1, 3), "loaded, not an item");
+
+    grid->edit(Index(1, 3));
+    auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(Index(1, 3)));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(Cell(1, 3), "B");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->indexWidget(Index(1, 3)), nullptr);
+}
+
+TEST_F(Rule_Grid_Test, EnterMovesOnlyWithTheOptionAndWraps) {
+    ws.state.Jump_Field_Enabled = false;
+    grid->Set_Current_Cell(1, 2);
+    EXPECT_FALSE(grid->Jump_Next_Field(Qt::Key_Return));
+    QTest::keyClick(grid.get(), Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), Index(1, 2));
+
+    ws.state.Jump_Field_Enabled = true; // read at the moment of the key
+    struct Step {
+        int row, column, key;
+        int to_row, to_column;
+    };
+    const Step steps[] = {
+        {1, 2, Qt::Key_Return, 1, 3}, {1, 3, Qt::Key_Enter, 1, 5},  // the hidden column 4 is skipped
+        {1, 6, Qt::Key_Return, 2, 1}, {4, 6, Qt::Key_Return, 1, 1}, // from the last row to row 1
+        {2, 0, Qt::Key_Return, 2, 0},                               // not a data cell: consumed, no move
+    };
+    for (const Step& s : steps) {
+        grid->setCurrentIndex(Index(s.row, s.column));
+        QTest::keyClick(grid.get(), static_cast<Qt::Key>(s.key));
+        EXPECT_EQ(grid->currentIndex(), Index(s.to_row, s.to_column)) << s.row << "," << s.column;
+    }
+    EXPECT_FALSE(grid->Jump_Next_Field(Qt::Key_Tab));
+}
+
+TEST_F(Rule_Grid_Test, EnterInAnOpenEditorCommitsAndMovesOn) {
+    ws.state.Jump_Field_Enabled = true;
+    grid->Set_Current_Cell(2, 2);
+    grid->edit(Index(2, 2));
+    auto* line = grid->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setText("0x10 ");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(Cell(2, 2), "0x10 ");
+    EXPECT_EQ(grid->currentIndex(), Index(2, 3));
+}
+
+TEST_F(Rule_Grid_Test, AutoSizeOnlyWithTheOptionAndOnlyOnTheHeader) {
+    grid->Model().setData(Index(3, 6), "a rather long description of this rule");
+    const int before = grid->columnWidth(6);
+
+    ws.state.Auto_Size_Enabled = false;
+    emit grid->horizontalHeader()->sectionDoubleClicked(6);
+    emit grid->horizontalHeader()->sectionHandleDoubleClicked(6);
+    EXPECT_EQ(grid->columnWidth(6), before);
+
+    ws.state.Auto_Size_Enabled = true;
+    grid->Auto_Size_Column(2, 6); // a data cell
+    EXPECT_EQ(grid->columnWidth(6), before);
+    emit grid->horizontalHeader()->sectionDoubleClicked(6);
+    EXPECT_EQ(grid->columnWidth(6),
+              grid->fontMetrics().horizontalAdvance("a rather long description of this rule"));
+}
+
+TEST_F(Rule_Grid_Test, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
+    grid->Model().Edit_Rows([](Rule_Rows& rows) {
+        rows.Set_Row_Texts(1, {"Y", "1", "A", "", "N", "one"});
+        rows.Set_Row_Texts(2, {"N", "2", "B", "", "Y", "two"});
+    });
+    grid->Grid_Copy_Row(1);
+    EXPECT_TRUE(grid->Do_Copy());
+    EXPECT_EQ(ws.state.Row_Clipboard, (QStringList{"Y", "1", "A", "", "N", "one"}));
+
+    // Another grid (another window) has no copy of its own.
+    Rule_Grid other(ws.state, tp.messages, Small_Setup());
+    other.Grid_Paste_Row(1);
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error);
+    EXPECT_EQ(tp.messages.log[0].text, "Error!!! Copy a valid row before Paste it");
+    EXPECT_EQ(other.Rows().Cell(1, 2), "");
+
+    grid->Grid_Paste_Row(3); // unused row: no question
+    EXPECT_EQ(grid->Rows().Row_Texts(3), ws.state.Row_Clipboard);
+    tp.messages.answers = {true};
+    grid->Grid_Delete_Row(1);
+    EXPECT_EQ(tp.messages.log.back().kind, test::Message::Kind::Confirm);
+    EXPECT_EQ(tp.messages.log.back().text, "Are you sure to delete the Row number 1");
+    EXPECT_EQ(grid->Rows().Cell(1, 6), "two");
+    grid->Grid_Insert_Row(1);
+    EXPECT_EQ(grid->Rows().Row_Texts(1), (QStringList{"Y", "", "", "", "", ""}));
+    EXPECT_EQ(grid->Rows().Cell(2, 6), "two");
+
+    grid->Reset();
+    EXPECT_FALSE(grid->Do_Copy());
+    EXPECT_EQ(grid->Rows().Cell(2, 6), "");
+}
+
+TEST_F(Rule_Grid_Test, ClickOnNumberSelectsTheRowWhereTheGridAsksForIt) {
+    Rule_Grid_Setup setup = Small_Setup(0);
+    setup.select_row_on_number_click = true;
+    Rule_Grid lora(ws.state, tp.messages, setup);
+    lora.resize(600, 200);
+    lora.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lora));
+    const QModelIndex n3 = lora.Model().index(2, 0);
+    QTest::mouseClick(lora.viewport(), Qt::LeftButton, {}, lora.visualRect(n3).center());
+    EXPECT_EQ(lora.Current_Row(), 3);
+    // Every data cell of row 3, the hidden one included (column N is fixed).
+    EXPECT_EQ(lora.selectionModel()->selectedIndexes().size(), 6);
+    for (const QModelIndex& i : lora.selectionModel()->selectedIndexes())
+        EXPECT_EQ(i.row(), 2);
+
+    // Without the option a click on N selects no row.
+    grid->Set_Current_Cell(1, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Center(3, 0));
+    EXPECT_TRUE(grid->selectionModel()->selectedIndexes().isEmpty());
+}
+
+} // namespace
+} // namespace sw
