@@ -1,5 +1,7 @@
 #include "common/int_text.h"
 
+#include <type_traits>
+
 namespace sw {
 
 namespace {
@@ -12,9 +14,14 @@ int Hex_Digit(QChar c) {
     return -1;
 }
 
-} // namespace
+// Reads a whole-number text into a signed integer of the given width:
+// hexadecimal may use every bit and wraps into the signed range, decimal must
+// fit the signed range.
+template <typename Signed> std::optional<Signed> Parse_Whole(const QString& text) {
+    using Unsigned = std::make_unsigned_t<Signed>;
+    constexpr int max_hex_digits = static_cast<int>(sizeof(Signed)) * 2;
+    constexpr Unsigned magnitude_limit = Unsigned(1) << (sizeof(Signed) * 8 - 1); // |min|
 
-std::optional<std::int32_t> Parse_Whole_Number(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == u' ') ++i;
@@ -33,30 +40,37 @@ std::optional<std::int32_t> Parse_Whole_Number(const QString& text) {
     }
     if (i >= n) return std::nullopt;
 
-    std::uint64_t value = 0;
+    Unsigned value = 0;
     if (hex) {
         int significant = 0;
         for (; i < n; ++i) {
             const int d = Hex_Digit(text[i]);
             if (d < 0) return std::nullopt;
             if (value != 0 || d != 0) ++significant;
-            if (significant > 8) return std::nullopt;
-            value = value * 16 + static_cast<std::uint64_t>(d);
+            if (significant > max_hex_digits) return std::nullopt;
+            value = static_cast<Unsigned>(value * 16 + static_cast<Unsigned>(d));
         }
-        auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-        // Negating the most negative value wraps, as a 32-bit negation does.
-        return negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)) : v;
+        // A "-" negates with wrap-around, as a fixed-width negation does.
+        if (negative) value = static_cast<Unsigned>(Unsigned(0) - value);
+        return static_cast<Signed>(value);
     }
     for (; i < n; ++i) {
         const char16_t u = text[i].unicode();
         if (u < u'0' || u > u'9') return std::nullopt;
-        value = value * 10 + (u - u'0');
-        if (value > 2147483648ull) return std::nullopt;
+        const auto d = static_cast<Unsigned>(u - u'0');
+        if (value > (magnitude_limit - d) / 10) return std::nullopt;
+        value = static_cast<Unsigned>(value * 10 + d);
     }
-    if (negative) return static_cast<std::int32_t>(-static_cast<std::int64_t>(value));
-    if (value > 2147483647ull) return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    if (negative) return static_cast<Signed>(static_cast<Unsigned>(Unsigned(0) - value));
+    if (value == magnitude_limit) return std::nullopt;
+    return static_cast<Signed>(value);
 }
+
+} // namespace
+
+std::optional<std::int32_t> Parse_Whole_Number(const QString& text) { return Parse_Whole<std::int32_t>(text); }
+
+std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text) { return Parse_Whole<std::int64_t>(text); }
 
 std::int32_t Str_To_Int_Def(const QString& text, std::int32_t fallback) {
     return Parse_Whole_Number(text).value_or(fallback);

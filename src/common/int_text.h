@@ -13,6 +13,9 @@ namespace sw {
 // signed 32-bit value ($FFFFFFFF is -1). Empty when the text is not valid.
 std::optional<std::int32_t> Parse_Whole_Number(const QString& text);
 
+// The same rule with a 64-bit range: hexadecimal up to 64 significant bits.
+std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text);
+
 // The whole-number conversion with fallback: the value, or `fallback` when the
 // text is not a whole-number text.
 std::int32_t Str_To_Int_Def(const QString& text, std::int32_t fallback);

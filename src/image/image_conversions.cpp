@@ -86,65 +86,6 @@ bool Hex_To_Bytes(const QString& text, int digits, std::span<std::uint8_t> desti
     return true;
 }
 
-namespace {
-
-int Hex_Digit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    return -1;
-}
-
-} // namespace
-
-std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    bool hex = false;
-    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i >= n) return std::nullopt;
-
-    std::uint64_t value = 0;
-    if (hex) {
-        int significant = 0;
-        for (; i < n; ++i) {
-            const int d = Hex_Digit(text[i]);
-            if (d < 0) return std::nullopt;
-            if (value != 0 || d != 0) ++significant;
-            if (significant > 16) return std::nullopt;
-            value = value * 16 + static_cast<std::uint64_t>(d);
-        }
-        // Taken as a signed 64-bit value; a "-" negates it with 64-bit wrap-around.
-        if (negative) value = 0 - value;
-        return static_cast<std::int64_t>(value);
-    }
-    constexpr std::uint64_t limit = 9223372036854775808ull; // 2^63
-    for (; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < u'0' || u > u'9') return std::nullopt;
-        const auto d = static_cast<std::uint64_t>(u - u'0');
-        if (value > (limit - d) / 10) return std::nullopt;
-        value = value * 10 + d;
-    }
-    if (negative) return static_cast<std::int64_t>(0 - value);
-    if (value == limit) return std::nullopt;
-    return static_cast<std::int64_t>(value);
-}
-
 std::uint32_t Low_32_Def(const QString& text, std::uint32_t fallback) {
     const std::optional<std::int64_t> v = Parse_Whole_Number_64(text);
     if (!v) return fallback;

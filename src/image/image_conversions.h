@@ -1,6 +1,8 @@
 #pragma once
 // Conversions from document texts to image field values, as the image compiler
 // reads them (with its own fallbacks, independent of the editors' readers).
+#include "common/int_text.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -38,12 +40,7 @@ std::uint8_t Data_Rate_Number(const QString& text);
 // A longer text is refused: returns false and leaves `destination` unchanged.
 bool Hex_To_Bytes(const QString& text, int digits, std::span<std::uint8_t> destination);
 
-// The whole-number text with a 64-bit range: the same form as the 32-bit rule
-// (blanks, sign, "$"/"x"/"X"/"0x"/"0X" hexadecimal or decimal, nothing after the
-// digits); decimal within the signed 64-bit range, hexadecimal up to 64
-// significant bits taken as a signed 64-bit value.
-std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text);
-// Low 32 bits of the 64-bit value, or `fallback` when the text does not convert.
+// Low 32 bits of the text's 64-bit whole-number value (Parse_Whole_Number_64), or `fallback` when the text does not convert.
 std::uint32_t Low_32_Def(const QString& text, std::uint32_t fallback);
 
 } // namespace sw
