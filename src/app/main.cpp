@@ -1,10 +1,32 @@
-#include "shell/startup.h"
+// The configurator: start-up through the launcher, then the other windows,
+// then the event loop until the launcher closes.
+#include "app/window_factory.h"
+#include "shell/curl_http_client.h"
+#include "shell/launcher_window.h"
+#include "shell/program_runner.h"
+#include "shell/qt_platform.h"
+#include "shell/window_util.h"
+#include "update/icmp_echo_client.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
+        QApplication::setFont(QFont(QStringLiteral("Verdana"), 8));
+
+    sw::Qt_Messages messages;
+    sw::Curl_Http_Client http;
+    sw::Icmp_Echo_Client echo;
+    sw::Process_Runner runner;
+    sw::Desktop_Url_Opener urls;
+    sw::Platform platform{messages, http, echo, runner, urls};
+
     sw::App_State state;
-    sw::Init_Workspace(state, QCoreApplication::applicationDirPath());
-    return 0;
+    sw::TFTesseraFirmWare launcher(state, platform, QCoreApplication::applicationDirPath());
+    sw::Create_Windows(launcher, state, platform);
+    launcher.show();
+    sw::Center_On_Screen(&launcher);
+    return QApplication::exec();
 }

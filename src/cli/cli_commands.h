@@ -15,6 +15,10 @@ struct Io {
     QTextStream& err;
 };
 
+// check FOLDER: the checks the four editors run on OK, over the documents as
+// stored, and the payload check; each failing document's first message.
+int Run_Check(const QStringList& args, Io& io);
+
 // build FOLDER: the payload check, then both images into FOLDER/bin.
 int Run_Build(const QStringList& args, Io& io);
 

@@ -21,6 +21,10 @@ struct Command {
 
 // Every command is one row here and one function in cli_commands.
 constexpr Command Commands[] = {
+    {"check", "FOLDER",
+     "run the checks that the four editor windows run on OK over the configuration folder's documents as "
+     "stored, and the payload check; print each failing document's first message",
+     sw::cli::Run_Check},
     {"build", "FOLDER",
      "run the payload check that precedes an update, then compile the configuration folder's documents "
      "into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder must exist)",

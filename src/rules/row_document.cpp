@@ -12,6 +12,10 @@ int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> 
     int row = 0;
     int dropped = 0;
     for (const pugi::xml_node node : parent.children()) {
+        // Only elements are rules, as for the image compiler: a comment, a
+        // processing instruction or text between rows of a hand-edited document
+        // is no row, and so cannot end the rule list early.
+        if (node.type() != pugi::node_element) continue;
         ++row;
         if (row > rows.Row_Count()) {
             ++dropped;

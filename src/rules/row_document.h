@@ -22,8 +22,9 @@ struct Row_Attribute {
     int missing_only_if_y = 0;
 };
 
-// Fills rows 1, 2, ... from the child nodes of `parent` in document order, each
-// child one row, attribute by attribute. Returns the number of child nodes that
+// Fills rows 1, 2, ... from the child elements of `parent` in document order,
+// each element one row, attribute by attribute; comments, processing
+// instructions and text are skipped. Returns the number of child elements that
 // found no row because the grid is full.
 int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows);
 

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -36,6 +37,7 @@ void Process_Runner::Start_Program(const QString& NomeSW, const QString& Paramet
     clock.start();
     for (;;) {
         const pid_t r = ::waitpid(pid, nullptr, WNOHANG);
+        if (r < 0 && errno == EINTR) continue;
         if (r == pid || r < 0) {
             QThread::msleep(10);
             last_ended_ = true;

@@ -156,6 +156,54 @@ TEST_F(Cli_Plant, Refused_Build_Names_The_Reason_And_Writes_Nothing) {
     }
 }
 
+// The fixture keeps one rule with an empty FPort in the variable port mode (the
+// image gives it port 2); the editor refuses that, and so does the check.
+TEST_F(Cli_Plant, Check_Passes_A_Good_Configuration) {
+    Run_Result r = Run_Cli({QStringLiteral("check"), folder});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] FPort must be between 1 and 223")))
+        << r.err.toStdString();
+
+    Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\"");
+    r = Run_Cli({QStringLiteral("check"), folder});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    for (const char* line : {"ParGen.xml: ok", "LoRaWAN_SetAccess.xml: ok", "CAN_Rec_Frames.xml: ok",
+                             "CAN_Send_Frames.xml: ok", "payload check: ok"})
+        EXPECT_TRUE(r.out.contains(QLatin1String(line))) << line << "\n" << r.out.toStdString();
+}
+
+// Each failing document is named with the first message its editor would show.
+TEST_F(Cli_Plant, Check_Names_Each_Failing_Document_In_The_Editors_Words) {
+    struct Case {
+        const char* document;
+        const char* from;
+        const char* to;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"CAN_Rec_Frames.xml", "Dim=\"3\"", "Dim=\"9\"",
+         {QStringLiteral("CAN_Rec_Frames.xml: Error row 1!! Dimension must be between 1 and 8")}},
+        {"CAN_Send_Frames.xml", "<Transmit_Frames>", "<Transmit_Frames",
+         {QStringLiteral("CAN_Send_Frames.xml: ")}},
+        {"ParGen.xml", "<Ethernet_IP4>50<", "<Ethernet_IP4>256<",
+         {QStringLiteral("ParGen.xml: Error Ethernet!! IP Address 4 must be between 0 and 255")}},
+        {"LoRaWAN_SetAccess.xml", "NumByte=\"49\"", "NumByte=\"50\"",
+         {QStringLiteral("LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
+          QStringLiteral("payload check: Error in configuration, Num. Byte not conformed with Max Payload Size")}},
+    };
+    for (const Case& c : cases) {
+        Fresh_Copy();
+        Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\"");
+        Edit(c.document, c.from, c.to);
+        const Run_Result r = Run_Cli({QStringLiteral("check"), folder});
+        EXPECT_EQ(r.exit_code, 1) << c.document;
+        for (const QString& m : c.messages) EXPECT_TRUE(r.err.contains(m)) << m.toStdString() << "\n" << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QString::fromLatin1(c.document) + QStringLiteral(": ok"))) << c.document;
+    }
+}
+
 TEST_F(Cli_Plant, Missing_Bin_Folder_Is_An_Output_Error) {
     ASSERT_TRUE(QDir(folder + QStringLiteral("/bin")).removeRecursively());
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});

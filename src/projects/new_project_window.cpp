@@ -1,0 +1,86 @@
+#include "projects/new_project_window.h"
+#include "projects/project_store.h"
+#include "shell/window_util.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace sw {
+
+TFNew_Project::TFNew_Project(App_State& state, Platform& platform, QWidget* parent)
+    : TF_Window(parent), state_(state), platform_(platform) {
+    setObjectName(QStringLiteral("FNew_Project"));
+    setFixedSize(331, 162);
+
+    L_SW_Code = Make_Label(this, "L_SW_Code", 16, 8);
+    Style_Code_Title(L_SW_Code);
+    L_SW_Desc = Make_Label(this, "L_SW_Desc", 16, 42);
+    Style_Bold_Grey(L_SW_Desc);
+    Label1 = Make_Label(this, "Label1", 16, 72);
+
+    E_New_Proj = new QLineEdit(this);
+    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
+    E_New_Proj->setGeometry(16, 90, 299, 22);
+
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_OK->setGeometry(152, 126, 75, 25);
+    Btn_OK->setDefault(true); // Enter in the name acts as OK
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Cancel->setGeometry(240, 126, 75, 25);
+    Btn_Cancel->setAutoDefault(false);
+    connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang() {
+    setWindowTitle(state_.Txt(100));
+    L_SW_Code->setText(state_.SW_Code);
+    L_SW_Desc->setText(state_.Txt(101));
+    Label1->setText(state_.Txt(102));
+    E_New_Proj->setToolTip(state_.Txt(108));
+    Btn_OK->setText(state_.Txt(103));
+    Btn_OK->setToolTip(state_.Txt(109));
+    Btn_Cancel->setText(state_.Txt(104));
+    Btn_Cancel->setToolTip(state_.Txt(110));
+    for (QLabel* l : {L_SW_Code, L_SW_Desc, Label1}) l->adjustSize();
+}
+
+void TFNew_Project::showEvent(QShowEvent* event) {
+    FormShow();
+    TF_Window::showEvent(event);
+    Center_On_Screen(this);
+}
+
+void TFNew_Project::FormShow() {
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+}
+
+void TFNew_Project::Btn_OKClick() {
+    const QString name = E_New_Proj->text();
+    switch (Create_Project(state_.Projects_Dir, name)) {
+    case Create_Result::Empty_Name:
+        platform_.messages.Error(state_.Txt(107));
+        return;
+    case Create_Result::Already_Exists:
+        platform_.messages.Error(state_.Txt(106));
+        return;
+    case Create_Result::Not_Creatable:
+        platform_.messages.Error(state_.Txt(105));
+        return;
+    case Create_Result::Created:
+        break;
+    }
+    state_.Project_Name = name;
+    state_.Project_Dir = QDir(state_.Projects_Dir).filePath(name);
+    Set_Files(state_);
+    accept();
+}
+
+} // namespace sw

@@ -1,0 +1,66 @@
+#include "projects/project_store.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace sw {
+
+namespace {
+
+char16_t Ascii_Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+bool Same_Text(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (Ascii_Lower(a[i].unicode()) != Ascii_Lower(b[i].unicode())) return false;
+    return true;
+}
+
+} // namespace
+
+bool Unsafe_Project_Name(const QString& name) {
+    if (name == QStringLiteral(".") || name == QStringLiteral("..")) return true;
+    static const QString refused = QStringLiteral("/\\<>:\"|?*");
+    for (QChar c : name) {
+        if (refused.contains(c)) return true;
+        if (c.category() == QChar::Other_Control) return true;
+    }
+    return false;
+}
+
+Create_Result Create_Project(const QString& projects_dir, const QString& name) {
+    if (name.isEmpty()) return Create_Result::Empty_Name;
+    if (Unsafe_Project_Name(name)) return Create_Result::Not_Creatable;
+    const QDir projects(projects_dir);
+    const QString folder = projects.filePath(name);
+    if (QFileInfo(folder).isDir()) return Create_Result::Already_Exists;
+    if (!QFileInfo(projects_dir).isDir() || !projects.mkdir(name)) return Create_Result::Not_Creatable;
+    QDir().mkpath(QDir(folder).filePath(QStringLiteral("bin")));
+    return Create_Result::Created;
+}
+
+QStringList List_Projects(const QString& projects_dir) {
+    QStringList names;
+    if (projects_dir.isEmpty()) return names;
+    QDirIterator it(projects_dir, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    return names;
+}
+
+int Search_Open_Conf(const QStringList& list, const QString& name) {
+    for (int i = 0; i < list.size(); ++i)
+        if (Same_Text(list[i], name)) return i;
+    return -1;
+}
+
+QString Project_Folder_Name(const QString& projects_dir, const QString& project_dir) {
+    if (project_dir.isEmpty()) return {};
+    const QString prefix = projects_dir + u'/';
+    return project_dir.startsWith(prefix) ? project_dir.mid(prefix.size()) : QString();
+}
+
+} // namespace sw

@@ -1,0 +1,39 @@
+#pragma once
+// The configurations: one folder each under PROJECTS, with a "bin" folder for
+// the compiled images. No list or index exists besides the folders themselves.
+#include <QString>
+#include <QStringList>
+
+namespace sw {
+
+// Why a name cannot become a new configuration, or Created.
+enum class Create_Result {
+    Created,
+    Empty_Name,     // entry 107
+    Already_Exists, // entry 106
+    Not_Creatable   // entry 105: unsafe name, or the folder could not be made
+};
+
+// Names that would leave PROJECTS or that a Windows file system refuses: a "/"
+// or "\", the names "." and "..", a control character, or one of < > : " | ? *.
+bool Unsafe_Project_Name(const QString& name);
+
+// Creates `projects_dir`/`name` (one level) and its "bin" folder. The name is
+// used exactly as typed. Checks in order: empty, unsafe, existing folder, then
+// the creation itself. A "bin" folder that cannot be made is not an error.
+Create_Result Create_Project(const QString& projects_dir, const QString& name);
+
+// Names of the folders in `projects_dir` in the order the file system returns
+// them (not sorted), hidden folders left out. Empty when the folder is missing
+// or unreadable.
+QStringList List_Projects(const QString& projects_dir);
+
+// Index of the first entry of `list` equal to `name` when ASCII letters are
+// compared without regard to case, or -1.
+int Search_Open_Conf(const QStringList& list, const QString& name);
+
+// The name part of `project_dir` below `projects_dir`; empty when no
+// configuration is active.
+QString Project_Folder_Name(const QString& projects_dir, const QString& project_dir);
+
+} // namespace sw

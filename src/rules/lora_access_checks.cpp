@@ -1,0 +1,104 @@
+#include "rules/lora_access_checks.h"
+
+#include "common/int_text.h"
+#include "common/xml_io.h"
+#include "lang/language_table.h"
+#include "rules/row_operations.h"
+
+namespace sw {
+
+namespace {
+
+namespace Up = LoRa_Access::Up;
+namespace Down = LoRa_Access::Down;
+
+// Reasons of the checks.
+constexpr int Up_Start_Entry = 1244;   // "!! [LoraWAN Uplink] Start Byte must be between 0 and 1536"
+constexpr int Up_Num_Entry = 1245;     // "!! [LoraWAN Uplink] Number Byte must be between 0 and "
+constexpr int Up_Time_Entry = 1246;    // "!! [LoraWAN Uplink] Time (s) must be between 30 and 86400"
+constexpr int Up_FPort_Entry = 1254;   // "!! [LoraWAN Uplink] FPort must be between 1 and 223"
+constexpr int Down_Start_Entry = 1247; // "!! [LoraWAN Downlink] Start Byte must be between 0 and 1536"
+constexpr int Down_Num_Entry = 1248;   // "!! [LoraWAN Downlink] Number Byte must be between 0 and "
+constexpr int Down_FPort_Entry = 1255; // "!! [LoraWAN Downlink] FPort must be between 1 and 223"
+
+constexpr qint64 Max_Start_Byte = 1536;
+constexpr qint64 Min_Time = 30;
+constexpr qint64 Max_Time = 86400;
+constexpr qint64 Min_FPort = 1;
+constexpr qint64 Max_FPort = 223;
+
+// Upper case of the ASCII letters only, as the image compiler reads the port mode.
+QString Ascii_Upper(const QString& text) {
+    QString upper = text;
+    for (QChar& c : upper) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return upper;
+}
+
+} // namespace
+
+LoRa_Access_Limits Read_LoRa_Access_Limits(const QString& par_gen_path) {
+    LoRa_Access_Limits limits;
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    const Rule_Document_Load load = Open_Rule_Document(par_gen_path, doc, root);
+    limits.exists = load.exists;
+    limits.error = load.error;
+    if (!root) return limits;
+    if (const std::optional<QString> size = Child_Text(root, "LoRa_Payload_Size"))
+        limits.MaxPayloadSize = Str_To_Int_Def(*size, 0);
+    if (const std::optional<QString> port = Child_Text(root, "LoRa_FPort"))
+        limits.FPortFixed = Ascii_Upper(Trim_Ctl(*port)) != QLatin1String("VARIABLE");
+    return limits;
+}
+
+QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits) {
+    return limits.error +
+           QStringLiteral(
+               "\n\nThe payload size and the port mode of the general parameters could not be read: "
+               "the rules open with the port fixed and no payload size. Save the general "
+               "parameters again in \"Set Communication\".");
+}
+
+std::optional<QString> Check_LoRa_Access(const LoRa_Access_Rules& rules, int max_payload_size,
+                                         bool fport_shown, const Language_Table& lang) {
+    // 64-bit, so that no payload size can make the limit wrap.
+    const qint64 num_limit = static_cast<qint64>(max_payload_size) - 2;
+    const QString prefix = lang.Text(LoRa_Access::Prefix_Entry);
+
+    std::optional<QString> failure =
+        Check_Rule_List(rules.uplink, Enable_Case::Exact, prefix,
+                        [&](const Rule_Rows& rows, int r) -> std::optional<QString> {
+                            if (!Cell_In_Range(rows.Cell(r, Up::StartByte), 0, Max_Start_Byte))
+                                return lang.Text(Up_Start_Entry);
+                            if (!Cell_In_Range(rows.Cell(r, Up::NumByte), 0, num_limit))
+                                return lang.Text(Up_Num_Entry) + QString::number(num_limit);
+                            if (Trim_Ctl(rows.Cell(r, Up::OnTimer)) == QLatin1String("Y") &&
+                                !Cell_In_Range(rows.Cell(r, Up::Time), Min_Time, Max_Time))
+                                return lang.Text(Up_Time_Entry);
+                            if (fport_shown && !Cell_In_Range(rows.Cell(r, Up::FPort), Min_FPort, Max_FPort))
+                                return lang.Text(Up_FPort_Entry);
+                            return std::nullopt;
+                        });
+    if (failure) return failure;
+
+    return Check_Rule_List(rules.downlink, Enable_Case::Exact, prefix,
+                           [&](const Rule_Rows& rows, int r) -> std::optional<QString> {
+                               if (!Cell_In_Range(rows.Cell(r, Down::StartByte), 0, Max_Start_Byte))
+                                   return lang.Text(Down_Start_Entry);
+                               if (!Cell_In_Range(rows.Cell(r, Down::NumByte), 0, num_limit))
+                                   return lang.Text(Down_Num_Entry) + QString::number(num_limit);
+                               if (fport_shown &&
+                                   !Cell_In_Range(rows.Cell(r, Down::FPort), Min_FPort, Max_FPort))
+                                   return lang.Text(Down_FPort_Entry);
+                               return std::nullopt;
+                           });
+}
+
+std::optional<QString> Check_LoRa_Access(const LoRa_Access_Rules& rules, const LoRa_Access_Limits& limits,
+                                         const Language_Table& lang) {
+    return Check_LoRa_Access(rules, limits.MaxPayloadSize, !limits.FPortFixed, lang);
+}
+
+} // namespace sw

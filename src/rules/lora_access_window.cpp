@@ -1,0 +1,119 @@
+#include "rules/lora_access_window.h"
+
+#include "rules/lora_access_checks.h"
+#include "rules/lora_access_document.h"
+#include "rules/rule_grid.h"
+#include "shell/app_state.h"
+#include "shell/platform.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace sw {
+
+namespace {
+
+namespace Up = LoRa_Access::Up;
+namespace Down = LoRa_Access::Down;
+
+Rule_Grid* Make_Grid(App_State& state, Platform& platform, const Column_Table& columns, QWidget* page,
+                     const char* name) {
+    Rule_Grid_Setup setup;
+    setup.columns = columns;
+    setup.data_rows = LoRa_Access::Fixed_Port_Rows;
+    setup.number_base = 0;
+    setup.delete_entry = LoRa_Access::Delete_Entry;
+    setup.select_row_on_number_click = true;
+    auto* grid = new Rule_Grid(state, platform.messages, setup, page);
+    grid->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    return grid;
+}
+
+} // namespace
+
+TFLoRa_Set_Access::TFLoRa_Set_Access(App_State& state, Platform& platform, QWidget* parent)
+    : Rule_Window(state, platform, parent) {
+    setObjectName(QStringLiteral("FLoRa_Set_Access"));
+    PC_LoRa = new QTabWidget(this);
+    PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
+    TS_LoRa_Uplink = new QWidget;
+    TS_LoRa_Uplink->setObjectName(QStringLiteral("TS_LoRa_Uplink"));
+    TS_LoRa_Downlink = new QWidget;
+    TS_LoRa_Downlink->setObjectName(QStringLiteral("TS_LoRa_Downlink"));
+    ACG_LoRa_Uplink = Make_Grid(state_, platform_, LoRa_Uplink_Columns(), TS_LoRa_Uplink, "ACG_LoRa_Uplink");
+    ACG_LoRa_Downlink =
+        Make_Grid(state_, platform_, LoRa_Downlink_Columns(), TS_LoRa_Downlink, "ACG_LoRa_Downlink");
+    PC_LoRa->addTab(TS_LoRa_Uplink, QString());
+    PC_LoRa->addTab(TS_LoRa_Downlink, QString());
+    Set_Grid_Area(PC_LoRa);
+    resize(900, 420);
+    Set_Lang();
+}
+
+void TFLoRa_Set_Access::Set_Lang() {
+    Apply_Frame_Texts(1200, 1201, 1202, 1208);
+    PC_LoRa->setTabText(0, state_.Txt(1214));
+    PC_LoRa->setTabText(1, state_.Txt(1215));
+    ACG_LoRa_Uplink->Apply_Texts();
+    ACG_LoRa_Downlink->Apply_Texts();
+}
+
+Rule_Grid* TFLoRa_Set_Access::Active_Grid() {
+    return PC_LoRa->currentWidget() == TS_LoRa_Downlink ? ACG_LoRa_Downlink : ACG_LoRa_Uplink;
+}
+
+void TFLoRa_Set_Access::Row_Copied(Rule_Grid* grid) {
+    (grid == ACG_LoRa_Uplink ? ACG_LoRa_Downlink : ACG_LoRa_Uplink)->Set_Do_Copy(false);
+}
+
+void TFLoRa_Set_Access::FormShow() {
+    ACG_LoRa_Uplink->Reset();
+    ACG_LoRa_Downlink->Reset();
+    PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
+
+    const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(state_.ParGen_File);
+    MaxPayloadSize = limits.MaxPayloadSize;
+    FPortFixed = limits.FPortFixed;
+    if (!limits.error.isEmpty()) platform_.messages.Show_Error_Text(LoRa_Limits_Error_Message(limits));
+
+    // The port mode decides the FPort columns and the number of rows.
+    const int data_rows = LoRa_Data_Rows(FPortFixed);
+    ACG_LoRa_Uplink->Set_Row_Count(data_rows);
+    ACG_LoRa_Downlink->Set_Row_Count(data_rows);
+    ACG_LoRa_Uplink->Set_Column_Hidden(Up::FPort, FPortFixed);
+    ACG_LoRa_Downlink->Set_Column_Hidden(Down::FPort, FPortFixed);
+
+    if (MaxPayloadSize == 0) platform_.messages.Warning(state_.Txt(LoRa_Access::Payload_Missing_Entry));
+
+    LoRa_Access_Rules rules;
+    const Rule_Document_Load load = Read_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, data_rows, rules);
+    ACG_LoRa_Uplink->Model().Set_Rows(rules.uplink);
+    ACG_LoRa_Downlink->Model().Set_Rows(rules.downlink);
+    for (Rule_Grid* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
+        grid->Set_Do_Copy(false);
+        grid->Set_Current_Cell(1, 1);
+    }
+    Report_Document(load);
+}
+
+bool TFLoRa_Set_Access::Controllo_dati() {
+    const LoRa_Access_Rules rules{ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()};
+    const std::optional<QString> failure = Check_LoRa_Access(rules, MaxPayloadSize, !FPortFixed, state_.Lang);
+    if (!failure) return true;
+    platform_.messages.Error(*failure);
+    return false;
+}
+
+void TFLoRa_Set_Access::Btn_OKClick() {
+    ACG_LoRa_Uplink->Commit_Editing();
+    ACG_LoRa_Downlink->Commit_Editing();
+    if (!Controllo_dati()) return;
+    if (!Prepare_Save(state_.LoRaWAN_Access_File)) return;
+    Finish_Save(Write_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File,
+                                         {ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()}));
+}
+
+} // namespace sw

@@ -1,0 +1,261 @@
+#include "shell/soft_options_window.h"
+#include "shell/language_list.h"
+#include "shell/version_check.h"
+#include "shell/window_util.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace sw {
+
+TFSoftOptions::TFSoftOptions(App_State& state, Platform& platform, QWidget* parent)
+    : TF_Window(parent), Maker_Base(Maker_Base_Url()), state_(state), platform_(platform) {
+    setObjectName(QStringLiteral("FSoftOptions"));
+    setFixedSize(509, 373);
+    Language_In_Use_ = state_.Language_Name;
+
+    L_SW_Code = Make_Label(this, "L_SW_Code", 16, 8);
+    Style_Code_Title(L_SW_Code);
+    L_SW_Desc = Make_Label(this, "L_SW_Desc", 16, 42);
+    Style_Bold_Grey(L_SW_Desc);
+
+    PC_Options = new QTabWidget(this);
+    PC_Options->setObjectName(QStringLiteral("PC_Options"));
+    PC_Options->setGeometry(8, 68, 493, 262);
+    TS_Language = new QWidget;
+    TS_Language->setObjectName(QStringLiteral("TS_Language"));
+    TS_Con_Options = new QWidget;
+    TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
+    TS_Soft_Settings = new QWidget;
+    TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
+    PC_Options->addTab(TS_Language, QString());
+    PC_Options->addTab(TS_Con_Options, QString());
+    PC_Options->addTab(TS_Soft_Settings, QString());
+    Build_Language_Page(TS_Language);
+    Build_Connection_Page(TS_Con_Options);
+    Build_Settings_Page(TS_Soft_Settings);
+
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_OK->setGeometry(338, 338, 75, 25);
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Cancel->setGeometry(421, 338, 75, 25);
+    connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+void TFSoftOptions::Build_Language_Page(QWidget* page) {
+    L_Sel_Lang = Make_Label(page, "L_Sel_Lang", 12, 10);
+    for (int i = 0; i < 6; ++i) {
+        const int x = i < 3 ? 24 : 250;
+        const int y = 36 + 58 * (i % 3);
+        I_L[i] = Make_Label(page, ("I_L" + std::to_string(i + 1)).c_str(), x, y);
+        I_L[i]->setFixedSize(48, 48);
+        I_L[i]->setScaledContents(true);
+        I_L[i]->setCursor(Qt::PointingHandCursor);
+        L_L[i] = Make_Label(page, ("L_L" + std::to_string(i + 1)).c_str(), x + 58, y + 16);
+        L_L[i]->setCursor(Qt::PointingHandCursor);
+        On_Click(I_L[i], [this, i] { LangClick(i + 1); });
+        On_Click(L_L[i], [this, i] { LangClick(i + 1); });
+        I_L[i]->hide();
+        L_L[i]->hide();
+    }
+    L_Page_Lang = Make_Label(page, "L_Page_Lang", 12, 212);
+    Btn_Prev = new QPushButton(page);
+    Btn_Prev->setObjectName(QStringLiteral("Btn_Prev"));
+    Btn_Prev->setGeometry(292, 206, 85, 25);
+    Btn_Next = new QPushButton(page);
+    Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
+    Btn_Next->setGeometry(385, 206, 85, 25);
+    for (QPushButton* b : {Btn_Prev, Btn_Next}) {
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_NextClick(b); });
+    }
+}
+
+void TFSoftOptions::Build_Connection_Page(QWidget* page) {
+    CB_En_Con = new QCheckBox(page);
+    CB_En_Con->setObjectName(QStringLiteral("CB_En_Con"));
+    CB_En_Con->move(12, 14);
+    CB_Update = new QCheckBox(page);
+    CB_Update->setObjectName(QStringLiteral("CB_Update"));
+    CB_Update->move(32, 40);
+    Btn_Check_Update = new QPushButton(page);
+    Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
+    Btn_Check_Update->setGeometry(12, 76, 220, 25);
+    Btn_Check_Update->setAutoDefault(false);
+    LL_Check_Update = Make_Label(page, "LL_Check_Update", 12, 114);
+    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Check_Update->setOpenExternalLinks(false);
+    LL_Check_Update->hide();
+    connect(Btn_Check_Update, &QPushButton::clicked, this, [this] { Btn_Check_UpdateClick(); });
+    connect(LL_Check_Update, &QLabel::linkActivated, this, [this](const QString& link) { LL_Check_UpdateLinkClick(link); });
+}
+
+void TFSoftOptions::Build_Settings_Page(QWidget* page) {
+    CB_Soft_Set_Jump_Table = new QCheckBox(page);
+    CB_Soft_Set_Jump_Table->setObjectName(QStringLiteral("CB_Soft_Set_Jump_Table"));
+    CB_Soft_Set_Jump_Table->move(12, 14);
+    CB_DoubleClick_Auto_Size = new QCheckBox(page);
+    CB_DoubleClick_Auto_Size->setObjectName(QStringLiteral("CB_DoubleClick_Auto_Size"));
+    CB_DoubleClick_Auto_Size->move(12, 40);
+    for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+        connect(cb, &QCheckBox::toggled, this, [this] { Update_CheckBox(); });
+}
+
+void TFSoftOptions::Set_Lang() {
+    setWindowTitle(state_.Txt(300));
+    L_SW_Code->setText(state_.SW_Code);
+    L_SW_Desc->setText(state_.Txt(301));
+    PC_Options->setTabText(0, state_.Txt(302));
+    PC_Options->setTabText(1, state_.Txt(303));
+    PC_Options->setTabText(2, state_.Txt(319));
+    Btn_Prev->setText(state_.Txt(307));
+    Btn_Next->setText(state_.Txt(308));
+    CB_En_Con->setText(state_.Txt(309));
+    CB_Update->setText(state_.Txt(310));
+    Btn_Check_Update->setText(state_.Txt(311));
+    CB_Soft_Set_Jump_Table->setText(state_.Txt(320));
+    CB_DoubleClick_Auto_Size->setText(state_.Txt(321));
+    Btn_OK->setText(state_.Txt(312));
+    Btn_Cancel->setText(state_.Txt(313));
+    for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) cb->adjustSize();
+    L_SW_Code->adjustSize();
+    L_SW_Desc->adjustSize();
+    Compose_Page_Texts(Show_Page_);
+    Show_Check_Outcome();
+}
+
+void TFSoftOptions::showEvent(QShowEvent* event) {
+    FormShow();
+    TF_Window::showEvent(event);
+    Center_On_Screen(this);
+}
+
+void TFSoftOptions::FormShow() {
+    Language_In_Use_ = state_.Language_Name;
+    Create_Lang_List();
+    Update_CheckBox();
+    check_outcome_ = Check_Outcome::None;
+    LL_Check_Update->hide();
+    PC_Options->setCurrentWidget(TS_Language);
+    CB_En_Con->setChecked(state_.Internet_Enabled);
+    CB_Update->setChecked(state_.Update_Check_Enabled);
+    CB_Soft_Set_Jump_Table->setChecked(state_.Jump_Field_Enabled);
+    CB_DoubleClick_Auto_Size->setChecked(state_.Auto_Size_Enabled);
+    Update_CheckBox();
+}
+
+void TFSoftOptions::Create_Lang_List() {
+    SL_Languages_ = List_Language_Files(state_.Language_Dir);
+    Show_Page_ = 1;
+    Update_Lang_Page(1);
+}
+
+void TFSoftOptions::Compose_Page_Texts(int page) {
+    const Language_Page p = Page_Of_Languages(static_cast<int>(SL_Languages_.size()), page);
+    L_Sel_Lang->setText(state_.Txt(304) + Language_In_Use_);
+    L_Sel_Lang->adjustSize();
+    L_Page_Lang->setText(state_.Txt(305) + QString::number(page) + state_.Txt(306) + QString::number(p.pages));
+    L_Page_Lang->adjustSize();
+}
+
+void TFSoftOptions::Update_Lang_Page(int Num_Page) {
+    const Language_Page p = Page_Of_Languages(static_cast<int>(SL_Languages_.size()), Num_Page);
+    Compose_Page_Texts(Num_Page);
+    Btn_Prev->setVisible(p.prev_visible);
+    Btn_Next->setVisible(p.next_visible);
+    for (int i = 0; i < 6; ++i) {
+        if (i >= p.places) {
+            I_L[i]->hide();
+            L_L[i]->hide();
+            continue;
+        }
+        const QString language = Language_Of_File(SL_Languages_[p.first_index + i]);
+        L_L[i]->setText(language);
+        L_L[i]->adjustSize();
+        L_L[i]->show();
+        const QString picture = Flag_Picture(state_.Language_Dir, language);
+        const QPixmap flag = picture.isEmpty() ? QPixmap() : QPixmap(picture);
+        I_L[i]->setPixmap(flag);
+        I_L[i]->setVisible(!flag.isNull());
+    }
+}
+
+void TFSoftOptions::Btn_NextClick(QObject* Sender) {
+    const int pages = Page_Of_Languages(static_cast<int>(SL_Languages_.size()), Show_Page_).pages;
+    if (Sender == Btn_Next && pages >= Show_Page_ + 1) ++Show_Page_;
+    if (Sender == Btn_Prev && Show_Page_ - 1 > 0) --Show_Page_;
+    Update_Lang_Page(Show_Page_);
+}
+
+void TFSoftOptions::LangClick(int place) {
+    const int index = 6 * (Show_Page_ - 1) + place - 1;
+    if (place < 1 || place > 6 || index < 0 || index >= SL_Languages_.size()) return;
+    const QString new_name = Language_Of_File(SL_Languages_[index]);
+    const QString question =
+        state_.Txt(316) + Language_In_Use_ + state_.Txt(317) + new_name + state_.Txt(318);
+    if (!platform_.messages.Confirm(question)) return;
+    Language_In_Use_ = new_name;
+
+    const QString kept = state_.Language_Name;
+    state_.Language_Name = new_name;
+    Load_Language(state_.Lang, state_.Language_Dir, state_.Language_Name);
+    state_.Language_Name = kept;
+
+    if (Change_Language)
+        Change_Language();
+    else
+        Set_Lang();
+    Compose_Page_Texts(Show_Page_);
+}
+
+void TFSoftOptions::Update_CheckBox() {
+    CB_Update->setEnabled(CB_En_Con->isChecked());
+    Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
+}
+
+void TFSoftOptions::Btn_Check_UpdateClick() {
+    const bool newer =
+        Check_Version(platform_.http, Version_Query_Url(Maker_Base, state_.Version_Query_Code), state_.Local_Version);
+    check_outcome_ = newer ? Check_Outcome::Newer : Check_Outcome::Not_Newer;
+    Show_Check_Outcome();
+}
+
+void TFSoftOptions::Show_Check_Outcome() {
+    switch (check_outcome_) {
+    case Check_Outcome::None:
+        return;
+    case Check_Outcome::Newer:
+        LL_Check_Update->setTextFormat(Qt::RichText);
+        LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                                     .arg(Download_Page_Url(Maker_Base).toHtmlEscaped(),
+                                          state_.Txt(314).toHtmlEscaped()));
+        break;
+    case Check_Outcome::Not_Newer:
+        LL_Check_Update->setTextFormat(Qt::PlainText);
+        LL_Check_Update->setText(state_.Txt(315));
+        break;
+    }
+    LL_Check_Update->adjustSize();
+    LL_Check_Update->show();
+}
+
+void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link) { platform_.urls.Open(QUrl(Link)); }
+
+void TFSoftOptions::Btn_OKClick() {
+    state_.Language_Name = Language_In_Use_;
+    state_.Internet_Enabled = CB_En_Con->isChecked();
+    state_.Update_Check_Enabled = CB_Update->isChecked();
+    state_.Jump_Field_Enabled = CB_Soft_Set_Jump_Table->isChecked();
+    state_.Auto_Size_Enabled = CB_DoubleClick_Auto_Size->isChecked();
+    accept();
+}
+
+} // namespace sw

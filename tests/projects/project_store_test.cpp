@@ -1,0 +1,112 @@
+// The project store: creating, listing and finding configurations.
+#include "projects/project_store.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include "shell/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace sw {
+namespace {
+
+// Every path below `root`, to show that a refused name created nothing anywhere.
+QStringList Tree(const QString& root) {
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) paths << it.next();
+    paths.sort();
+    return paths;
+}
+
+TEST(Unsafe_Project_Name, RefusesWhatLeavesProjectsOrWindowsRefuses) {
+    for (const QString& name : {QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("."), QStringLiteral(".."),
+                                QStringLiteral("../x"), QStringLiteral("/abs"), QStringLiteral("a?b"), QStringLiteral("a*"),
+                                QStringLiteral("<a"), QStringLiteral("a>"), QStringLiteral("C:"), QStringLiteral("a\"b"),
+                                QStringLiteral("a|b"), QStringLiteral("tab\there"), QStringLiteral("line\n"),
+                                QString(QChar(0x7F)), QString(QChar(0x85))})
+        EXPECT_TRUE(Unsafe_Project_Name(name)) << name.toStdString();
+    for (const QString& name : {QStringLiteral("Plant1"), QStringLiteral(" Plant 1 "), QStringLiteral("a.b"),
+                                QStringLiteral("..."), QStringLiteral(".hidden"), QStringLiteral("Anlage Süd"),
+                                QStringLiteral("x-y_z(2)")})
+        EXPECT_FALSE(Unsafe_Project_Name(name)) << name.toStdString();
+}
+
+TEST(Create_Project, CreatesTheFolderWithItsBinFolder) {
+    QTemporaryDir root;
+    const QString projects = root.filePath(QStringLiteral("PROJECTS"));
+    ASSERT_TRUE(QDir().mkdir(projects));
+    EXPECT_EQ(Create_Project(projects, QStringLiteral("Plant1")), Create_Result::Created);
+    EXPECT_EQ(Tree(root.path()), (QStringList{projects, projects + "/Plant1", projects + "/Plant1/bin"}));
+
+    EXPECT_EQ(Create_Project(projects, QStringLiteral("Plant1")), Create_Result::Already_Exists);
+    // Taken exactly as typed: blanks around the name stay.
+    EXPECT_EQ(Create_Project(projects, QStringLiteral(" Plant1 ")), Create_Result::Created);
+    EXPECT_TRUE(QDir(projects).exists(QStringLiteral(" Plant1 /bin")));
+}
+
+TEST(Create_Project, RefusedNamesCreateNothingAnywhere) {
+    QTemporaryDir root;
+    const QString exe = root.filePath(QStringLiteral("exe"));
+    const QString projects = exe + QStringLiteral("/PROJECTS");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    QFile file(projects + QStringLiteral("/Notes"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QStringList before = Tree(root.path());
+
+    const struct {
+        QString name;
+        Create_Result result;
+    } cases[] = {
+        {QString(), Create_Result::Empty_Name},
+        {QStringLiteral("a?b"), Create_Result::Not_Creatable},
+        {QStringLiteral("../x"), Create_Result::Not_Creatable},
+        {QStringLiteral("../../x"), Create_Result::Not_Creatable},
+        {QStringLiteral(".."), Create_Result::Not_Creatable},
+        {QStringLiteral("."), Create_Result::Not_Creatable},
+        {QStringLiteral("sub/dir"), Create_Result::Not_Creatable},
+        {QStringLiteral("Notes"), Create_Result::Not_Creatable}, // a file, not a folder
+        {QString(300, u'n'), Create_Result::Not_Creatable},      // too long for the file system
+    };
+    for (const auto& c : cases) EXPECT_EQ(Create_Project(projects, c.name), c.result) << c.name.toStdString();
+    EXPECT_EQ(Tree(root.path()), before);
+
+    EXPECT_EQ(Create_Project(root.filePath(QStringLiteral("missing")), QStringLiteral("Plant1")), Create_Result::Not_Creatable);
+    EXPECT_EQ(Tree(root.path()), before);
+}
+
+TEST(List_Projects, FoldersOnlyAndNoHiddenOnes) {
+    QTemporaryDir root;
+    for (const char* folder : {"Zeta", "ALPHA", "plant1", ".hidden"}) QDir(root.path()).mkdir(QString::fromLatin1(folder));
+    QFile file(root.filePath(QStringLiteral("file.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QStringList found = List_Projects(root.path());
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"ALPHA", "Zeta", "plant1"}));
+    EXPECT_TRUE(List_Projects(root.filePath(QStringLiteral("missing"))).isEmpty());
+    EXPECT_TRUE(List_Projects(QString()).isEmpty());
+}
+
+TEST(Search_Open_Conf, IgnoresTheCaseOfAsciiLettersOnly) {
+    const QStringList list{"ALPHA", "plant1", "Zeta", "PLANT1", "Ärger"};
+    EXPECT_EQ(Search_Open_Conf(list, QStringLiteral("Plant1")), 1);
+    EXPECT_EQ(Search_Open_Conf(list, QStringLiteral("zeta")), 2);
+    EXPECT_EQ(Search_Open_Conf(list, QStringLiteral("Zeta ")), -1);
+    EXPECT_EQ(Search_Open_Conf(list, QStringLiteral("ärger")), -1);
+    EXPECT_EQ(Search_Open_Conf(list, QStringLiteral("Ärger")), 4);
+    EXPECT_EQ(Search_Open_Conf(list, QString()), -1);
+    EXPECT_EQ(Search_Open_Conf({}, QStringLiteral("x")), -1);
+}
+
+TEST(Project_Folder_Name, IsThePartBelowProjects) {
+    EXPECT_EQ(Project_Folder_Name(QStringLiteral("/w/PROJECTS"), QStringLiteral("/w/PROJECTS/Plant1")), QStringLiteral("Plant1"));
+    EXPECT_EQ(Project_Folder_Name(QStringLiteral("/w/PROJECTS"), QString()), QString());
+    EXPECT_EQ(Project_Folder_Name(QStringLiteral("/w/PROJECTS"), QStringLiteral("/elsewhere/Plant1")), QString());
+}
+
+} // namespace
+} // namespace sw

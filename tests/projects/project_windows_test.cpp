@@ -1,0 +1,199 @@
+// The New Configuration and Open Configuration dialogs.
+#include "projects/new_project_window.h"
+#include "projects/open_conf_window.h"
+#include "shell/test_texts.h"
+#include "support/temp_workspace.h"
+#include "support/test_platform.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include "shell/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace sw::test {
+namespace {
+
+class Project_Windows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Write_Marker_Language(ws, QStringLiteral("English"), QStringLiteral("E"));
+        Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name);
+    }
+    template <class T = QWidget> T* Find(QWidget* in, const char* name) {
+        T* w = in->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QStringList Tree() const {
+        QStringList paths;
+        QDirIterator it(QFileInfo(ws.Path()).path(), {QStringLiteral("*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+        while (it.hasNext()) paths << it.next();
+        QDirIterator inside(ws.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (inside.hasNext()) paths << inside.next();
+        paths.sort();
+        return paths;
+    }
+
+    Temp_Workspace ws;
+    Test_Platform tp;
+};
+
+TEST_F(Project_Windows, NewConfigurationLayoutAndTexts) {
+    TFNew_Project d(ws.state, tp.platform);
+    d.show();
+    EXPECT_EQ(d.size(), QSize(331, 162));
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("E100"));
+    EXPECT_EQ(Find<QLabel>(&d, "L_SW_Code")->text(), QStringLiteral("SW52L07"));
+    EXPECT_EQ(Find<QLabel>(&d, "L_SW_Desc")->text(), QStringLiteral("E101"));
+    EXPECT_EQ(Find<QLabel>(&d, "Label1")->text(), QStringLiteral("E102"));
+    EXPECT_EQ(Find<QLineEdit>(&d, "E_New_Proj")->toolTip(), QStringLiteral("E108"));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_OK")->text(), QStringLiteral("E103"));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_OK")->toolTip(), QStringLiteral("E109"));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_Cancel")->text(), QStringLiteral("E104"));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_Cancel")->toolTip(), QStringLiteral("E110"));
+}
+
+TEST_F(Project_Windows, NewConfigurationRefusesBadNamesAndStaysOpen) {
+    QDir().mkpath(ws.File(QStringLiteral("PROJECTS/Plant1")));
+    TFNew_Project d(ws.state, tp.platform);
+    d.show();
+    auto* edit = Find<QLineEdit>(&d, "E_New_Proj");
+    const QStringList before = Tree();
+    const struct {
+        QString name;
+        const char* message;
+    } cases[] = {
+        {QString(), "E107"},
+        {QStringLiteral("Plant1"), "E106"},
+        {QStringLiteral("a?b"), "E105"},
+        {QStringLiteral("../x"), "E105"},
+        {QStringLiteral(".."), "E105"},
+    };
+    for (const auto& c : cases) {
+        tp.messages.Clear();
+        edit->setText(c.name);
+        QTest::mouseClick(Find<QPushButton>(&d, "Btn_OK"), Qt::LeftButton);
+        ASSERT_EQ(tp.messages.log.size(), 1u) << c.name.toStdString();
+        EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+        EXPECT_EQ(tp.messages.log[0].text, QString::fromLatin1(c.message)) << c.name.toStdString();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(edit->text(), c.name);
+    }
+    EXPECT_EQ(Tree(), before);
+    EXPECT_FALSE(ws.state.Project_Active());
+    EXPECT_TRUE(ws.state.ParGen_File.isEmpty());
+}
+
+TEST_F(Project_Windows, NewConfigurationWithEnterMakesItActive) {
+    TFNew_Project d(ws.state, tp.platform);
+    d.show();
+    auto* edit = Find<QLineEdit>(&d, "E_New_Proj");
+    QTest::keyClicks(edit, QStringLiteral("Plant1"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(tp.messages.log.empty());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(QFileInfo(ws.File(QStringLiteral("PROJECTS/Plant1/bin"))).isDir());
+    EXPECT_EQ(ws.state.Project_Name, QStringLiteral("Plant1"));
+    EXPECT_EQ(ws.state.Project_Dir, ws.File(QStringLiteral("PROJECTS/Plant1")));
+    EXPECT_EQ(ws.state.LoRaWAN_Access_File, ws.File(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml")));
+
+    // Every showing starts with an empty name.
+    d.show();
+    EXPECT_TRUE(edit->text().isEmpty());
+}
+
+TEST_F(Project_Windows, NewConfigurationCancelChangesNothing) {
+    ws.Make_Project(QStringLiteral("Old"));
+    TFNew_Project d(ws.state, tp.platform);
+    d.show();
+    QTest::keyClicks(Find<QLineEdit>(&d, "E_New_Proj"), QStringLiteral("Plant1"));
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_Cancel"), Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(QFileInfo::exists(ws.File(QStringLiteral("PROJECTS/Plant1"))));
+    EXPECT_EQ(ws.state.Project_Name, QStringLiteral("Old"));
+}
+
+TEST_F(Project_Windows, OpenConfigurationLayoutAndTexts) {
+    TFOpenConf d(ws.state, tp.platform);
+    d.show();
+    EXPECT_EQ(d.size(), QSize(377, 351));
+    EXPECT_NE(d.minimumSize(), d.maximumSize()) << "the dialog can be resized";
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("E200"));
+    EXPECT_EQ(Find<QLabel>(&d, "L_SW_Code")->text(), QStringLiteral("SW52L07"));
+    EXPECT_EQ(Find<QLabel>(&d, "L_SW_Desc")->text(), QStringLiteral("E201"));
+    EXPECT_EQ(Find<QLabel>(&d, "Label1")->text(), QStringLiteral("E202"));
+    EXPECT_EQ(Find<QListWidget>(&d, "ListBox1")->toolTip(), QStringLiteral("E205"));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_OK")->text(), QStringLiteral("E203"));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_OK")->toolTip(), QStringLiteral("E206"));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_Cancel")->text(), QStringLiteral("E204"));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_Cancel")->toolTip(), QStringLiteral("E207"));
+
+    // The list grows with the window; the buttons stay at the bottom right.
+    auto* list = Find<QListWidget>(&d, "ListBox1");
+    auto* ok = Find<QPushButton>(&d, "Btn_OK");
+    const QSize list_before = list->size();
+    d.resize(500, 450);
+    QApplication::processEvents();
+    EXPECT_EQ(list->height(), list_before.height() + 99);
+    EXPECT_GT(Find<QPushButton>(&d, "Btn_Cancel")->geometry().right(), 450);
+    EXPECT_GT(ok->geometry().top(), 400);
+}
+
+TEST_F(Project_Windows, OpenConfigurationPreselectsTheActiveOneWithoutRegardToCase) {
+    for (const char* folder : {"ALPHA", "plant1", "Zeta"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
+    ws.state.Project_Name = QStringLiteral("Plant1");
+    ws.state.Project_Dir = ws.File(QStringLiteral("PROJECTS/Plant1")); // as on a file system that ignores case
+    TFOpenConf d(ws.state, tp.platform);
+    d.show();
+    auto* list = Find<QListWidget>(&d, "ListBox1");
+    ASSERT_EQ(list->count(), 3);
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("plant1"));
+    EXPECT_EQ(d.Name_Conf(), QStringLiteral("plant1"));
+
+    // A click chooses another.
+    const int zeta = d.SL().indexOf(QStringLiteral("Zeta"));
+    QListWidgetItem* item = list->item(zeta);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    EXPECT_EQ(d.Name_Conf(), QStringLiteral("Zeta"));
+}
+
+TEST_F(Project_Windows, OpenConfigurationWithoutAnActiveOnePreselectsTheFirstFolder) {
+    for (const char* folder : {"ALPHA", "plant1", "Zeta"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
+    ws.Write(QStringLiteral("PROJECTS/readme.txt"), "not a configuration");
+    TFOpenConf d(ws.state, tp.platform);
+    d.show();
+    auto* list = Find<QListWidget>(&d, "ListBox1");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(d.Name_Conf(), d.SL().at(0));
+
+    // A folder added by hand shows up at the next opening.
+    d.hide();
+    QDir().mkpath(ws.File(QStringLiteral("PROJECTS/Added")));
+    d.show();
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_TRUE(d.SL().contains(QStringLiteral("Added")));
+}
+
+TEST_F(Project_Windows, OpenConfigurationWithNoFoldersChoosesNothing) {
+    TFOpenConf d(ws.state, tp.platform);
+    d.show();
+    EXPECT_EQ(Find<QListWidget>(&d, "ListBox1")->count(), 0);
+    EXPECT_TRUE(d.Name_Conf().isEmpty());
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(d.Name_Conf().isEmpty());
+}
+
+} // namespace
+} // namespace sw::test

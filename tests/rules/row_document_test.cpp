@@ -1,0 +1,51 @@
+// What the rule documents share: only element children are rows.
+#include "qt_print.h"
+#include "rules/can_rec_document.h"
+#include "support/temp_workspace.h"
+
+#include <gtest/gtest.h>
+
+namespace sw {
+namespace {
+
+namespace R = CAN_Rec;
+
+// A hand-edited document with a comment, a processing instruction and text
+// between its rows: none of them is a row, so none ends the rule list.
+TEST(Row_Document, OnlyElementsAreRowsSoNothingElseEndsTheRuleList) {
+    test::Temp_Workspace ws;
+    ws.Write("r.xml", "<Receive_Frames>\n  <row COBID=\"1\" Dim=\"1\"/>\n  <!-- the pumps -->\n"
+                      "  <?editor mark?>\n  <row COBID=\"2\" Dim=\"2\"/>text<row COBID=\"3\" Dim=\"3\"/>\n"
+                      "</Receive_Frames>");
+    Rule_Rows rows;
+    const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.File("r.xml"), rows);
+    ASSERT_EQ(load.error, QString());
+    EXPECT_EQ(load.dropped, 0);
+    EXPECT_EQ(rows.Cell(1, R::CobID), "1");
+    EXPECT_EQ(rows.Cell(2, R::CobID), "2");
+    EXPECT_EQ(rows.Cell(3, R::CobID), "3");
+    EXPECT_EQ(Rule_List_End(rows), 3);
+
+    // Saved again, every rule is still there.
+    ASSERT_EQ(Write_CAN_Rec_Frames(ws.File("r.xml"), rows), QString());
+    Rule_Rows back;
+    ASSERT_EQ(Read_CAN_Rec_Frames(ws.File("r.xml"), back).error, QString());
+    EXPECT_EQ(back, rows);
+}
+
+// Comments do not count against the grid's rows either.
+TEST(Row_Document, CommentsAreNotCountedAsRulesThatDidNotFit) {
+    QByteArray doc = "<Receive_Frames>";
+    for (int i = 1; i <= R::Data_Rows; ++i)
+        doc += "<!--c--><row COBID=\"" + QByteArray::number(i) + "\"/>";
+    doc += "</Receive_Frames>";
+    test::Temp_Workspace ws;
+    ws.Write("full.xml", doc);
+    Rule_Rows rows;
+    const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.File("full.xml"), rows);
+    EXPECT_EQ(load.dropped, 0);
+    EXPECT_EQ(rows.Cell(R::Data_Rows, R::CobID), QString::number(R::Data_Rows));
+}
+
+} // namespace
+} // namespace sw
