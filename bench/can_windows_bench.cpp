@@ -5,7 +5,7 @@
 #include "rules/can_send_document.h"
 #include "rules/can_transmit_window.h"
 #include "shell/app_state.h"
-#include "shell/platform.h"
+#include "bench_platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,26 +15,6 @@
 namespace {
 
 using namespace sw;
-
-// A platform that shows nothing and answers every question with Yes.
-struct Quiet_Messages : Messages {
-    void Error(const QString&) override {}
-    void Warning(const QString&) override {}
-    bool Confirm(const QString&) override { return true; }
-    void Show_Error_Text(const QString&) override {}
-};
-struct No_Http : Http_Client {
-    std::optional<QByteArray> Get(const QString&) override { return std::nullopt; }
-};
-struct No_Echo : Echo_Client {
-    Echo_Result Echo(const QString&, const QByteArray&, int) override { return {}; }
-};
-struct No_Runner : Program_Runner {
-    void Start_Program(const QString&, const QString&, bool) override {}
-};
-struct No_Urls : Url_Opener {
-    void Open(const QUrl&) override {}
-};
 
 // Full documents: 512 enabled rules, every byte taken from the data memory.
 struct Bench_Setup {
@@ -59,12 +39,8 @@ struct Bench_Setup {
     }
     QTemporaryDir dir;
     App_State state;
-    Quiet_Messages messages;
-    No_Http http;
-    No_Echo echo;
-    No_Runner runner;
-    No_Urls urls;
-    Platform platform{messages, http, echo, runner, urls};
+    bench::Quiet_Platform quiet;
+    Platform& platform = quiet.platform;
 };
 
 Bench_Setup& Setup() {

@@ -1,0 +1,36 @@
+#pragma once
+// A platform for benchmarks: shows nothing, answers every question with Yes,
+// reaches no network and starts no program.
+#include "shell/platform.h"
+
+namespace sw::bench {
+
+struct Quiet_Messages : Messages {
+    void Error(const QString&) override {}
+    void Warning(const QString&) override {}
+    bool Confirm(const QString&) override { return true; }
+    void Show_Error_Text(const QString&) override {}
+};
+struct No_Http : Http_Client {
+    std::optional<QByteArray> Get(const QString&) override { return std::nullopt; }
+};
+struct No_Echo : Echo_Client {
+    Echo_Result Echo(const QString&, const QByteArray&, int) override { return {}; }
+};
+struct No_Runner : Program_Runner {
+    void Start_Program(const QString&, const QString&, bool) override {}
+};
+struct No_Urls : Url_Opener {
+    void Open(const QUrl&) override {}
+};
+
+struct Quiet_Platform {
+    Quiet_Messages messages;
+    No_Http http;
+    No_Echo echo;
+    No_Runner runner;
+    No_Urls urls;
+    Platform platform{messages, http, echo, runner, urls};
+};
+
+} // namespace sw::bench
