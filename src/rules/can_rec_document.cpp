@@ -68,30 +68,20 @@ Rule_Rows New_CAN_Receive_Rows() {
     return Rule_Rows(CAN_Receive_Columns(), CAN_Rec::Data_Rows);
 }
 
-Rule_Document_Load Read_CAN_Rec_Frames(const QString& path, Rule_Rows& rows) {
-    rows = New_CAN_Receive_Rows();
-    pugi::xml_document doc;
-    pugi::xml_node root;
-    Rule_Document_Load load = Open_Rule_Document(path, doc, root);
-    if (root) load.dropped = Read_Row_Nodes(root, Attributes, rows);
-    return load;
-}
+namespace {
+const Flat_Rule_Document Format{CAN_Rec::Root_Name, Attributes, CAN_Receive_Columns, CAN_Rec::Data_Rows};
+} // namespace
 
-void Build_CAN_Rec_Frames(pugi::xml_document& doc, const Rule_Rows& rows) {
-    const pugi::xml_node root = Start_Rule_Document(doc, CAN_Rec::Root_Name);
-    Append_Row_Nodes(root, Attributes, rows, Rule_List_End(rows));
+Rule_Document_Load Read_CAN_Rec_Frames(const QString& path, Rule_Rows& rows) {
+    return Read_Flat_Rule_Document(Format, path, rows);
 }
 
 QByteArray CAN_Rec_Frames_Bytes(const Rule_Rows& rows) {
-    pugi::xml_document doc;
-    Build_CAN_Rec_Frames(doc, rows);
-    return Xml_Raw_Bytes(doc);
+    return Flat_Rule_Document_Bytes(Format, rows);
 }
 
 QString Write_CAN_Rec_Frames(const QString& path, const Rule_Rows& rows) {
-    pugi::xml_document doc;
-    Build_CAN_Rec_Frames(doc, rows);
-    return Save_Xml_File(doc, path);
+    return Write_Flat_Rule_Document(Format, path, rows);
 }
 
 std::optional<QString> Check_CAN_Receive(const Rule_Rows& rows, const Language_Table& lang, int max_byte) {

@@ -37,7 +37,6 @@ Rule_Rows New_CAN_Receive_Rows();
 Rule_Document_Load Read_CAN_Rec_Frames(const QString& path, Rule_Rows& rows);
 
 // The document for the rules of `rows` (rows 1 to the end of the rule list).
-void Build_CAN_Rec_Frames(pugi::xml_document& doc, const Rule_Rows& rows);
 QByteArray CAN_Rec_Frames_Bytes(const Rule_Rows& rows);
 // Writes it through the atomic writer; empty text on success.
 QString Write_CAN_Rec_Frames(const QString& path, const Rule_Rows& rows);

@@ -74,30 +74,20 @@ Rule_Rows New_CAN_Transmit_Rows() {
     return Rule_Rows(CAN_Transmit_Columns(), CAN_Send::Data_Rows);
 }
 
-Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows) {
-    rows = New_CAN_Transmit_Rows();
-    pugi::xml_document doc;
-    pugi::xml_node root;
-    Rule_Document_Load load = Open_Rule_Document(path, doc, root);
-    if (root) load.dropped = Read_Row_Nodes(root, Attributes, rows);
-    return load;
-}
+namespace {
+const Flat_Rule_Document Format{CAN_Send::Root_Name, Attributes, CAN_Transmit_Columns, CAN_Send::Data_Rows};
+} // namespace
 
-void Build_CAN_Send_Frames(pugi::xml_document& doc, const Rule_Rows& rows) {
-    const pugi::xml_node root = Start_Rule_Document(doc, CAN_Send::Root_Name);
-    Append_Row_Nodes(root, Attributes, rows, Rule_List_End(rows));
+Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows) {
+    return Read_Flat_Rule_Document(Format, path, rows);
 }
 
 QByteArray CAN_Send_Frames_Bytes(const Rule_Rows& rows) {
-    pugi::xml_document doc;
-    Build_CAN_Send_Frames(doc, rows);
-    return Xml_Raw_Bytes(doc);
+    return Flat_Rule_Document_Bytes(Format, rows);
 }
 
 QString Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows) {
-    pugi::xml_document doc;
-    Build_CAN_Send_Frames(doc, rows);
-    return Save_Xml_File(doc, path);
+    return Write_Flat_Rule_Document(Format, path, rows);
 }
 
 std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang, int max_byte) {

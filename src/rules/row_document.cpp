@@ -105,3 +105,38 @@ QString Dropped_Rules_Warning(int dropped) {
 }
 
 } // namespace sw
+
+namespace sw {
+
+namespace {
+
+void Build_Flat_Rule_Document(const Flat_Rule_Document& format, pugi::xml_document& doc, const Rule_Rows& rows) {
+    const pugi::xml_node root = Start_Rule_Document(doc, format.root_name);
+    Append_Row_Nodes(root, format.attributes, rows, Rule_List_End(rows));
+}
+
+} // namespace
+
+Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path,
+                                           Rule_Rows& rows) {
+    rows = Rule_Rows(format.columns(), format.data_rows);
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    Rule_Document_Load load = Open_Rule_Document(path, doc, root);
+    if (root) load.dropped = Read_Row_Nodes(root, format.attributes, rows);
+    return load;
+}
+
+QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule_Rows& rows) {
+    pugi::xml_document doc;
+    Build_Flat_Rule_Document(format, doc, rows);
+    return Xml_Raw_Bytes(doc);
+}
+
+QString Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows) {
+    pugi::xml_document doc;
+    Build_Flat_Rule_Document(format, doc, rows);
+    return Save_Xml_File(doc, path);
+}
+
+} // namespace sw

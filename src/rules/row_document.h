@@ -3,6 +3,7 @@
 // attribute per grid column, read with per-attribute defaults and written
 // exactly as the cells hold them; opening a document with its failures; and
 // keeping a document that could not be used before it is replaced.
+#include "rules/rule_columns.h"
 #include "rules/rule_rows.h"
 
 #include <QString>
@@ -49,6 +50,23 @@ struct Rule_Document_Load {
 // Loads `path` into `doc` and gives its root, the first top-level node. A file
 // that does not exist is no failure (`exists` false, `root` null).
 Rule_Document_Load Open_Rule_Document(const QString& path, pugi::xml_document& doc, pugi::xml_node& root);
+
+// A document whose root holds the rows directly (the CAN frame documents).
+struct Flat_Rule_Document {
+    const char* root_name;
+    std::span<const Row_Attribute> attributes;
+    const Column_Table& (*columns)();
+    int data_rows;
+};
+
+// Resets `rows` to the format's reset rows and fills them from the document at
+// `path`. On a failure (`error` set) the rows stay reset.
+Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path,
+                                           Rule_Rows& rows);
+// The document for the rules of `rows` (rows 1 to the end of the rule list).
+QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule_Rows& rows);
+// Writes it through the atomic writer; empty text on success.
+QString Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows);
 
 // Moves a document that could not be used out of the way before a new one is
 // written over its name: it gets the name `path` + ".unreadable" (or, when
