@@ -2,6 +2,7 @@
 #include "comm_params/collapsible_panel.h"
 #include "comm_params/hex_edit.h"
 #include "comm_params/par_gen_check.h"
+#include "shell/window_util.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -144,16 +145,11 @@ void TFParGen::Create_Title_Area() {
     L_SW_Code = new QLabel(title);
     L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
     L_SW_Code->setGeometry(8, 2, 300, 34);
-    QFont big = L_SW_Code->font();
-    big.setPointSize(20);
-    L_SW_Code->setFont(big);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+    Style_Code_Title(L_SW_Code);
     L_SW_Desc = new QLabel(title);
     L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
     L_SW_Desc->setGeometry(8, 40, 400, 20);
-    QFont bold = L_SW_Desc->font();
-    bold.setBold(true);
-    L_SW_Desc->setFont(bold);
+    Style_Bold_Grey(L_SW_Desc);
 }
 
 void TFParGen::Create_LoRa_Panel() {

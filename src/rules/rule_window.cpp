@@ -3,6 +3,7 @@
 #include "rules/rule_grid.h"
 #include "shell/app_state.h"
 #include "shell/platform.h"
+#include "shell/window_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,18 +40,11 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
 
     L_SW_Code = new QLabel(state_.SW_Code, this);
     L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    QFont code_font = L_SW_Code->font();
-    code_font.setPointSize(20);
-    code_font.setBold(true);
-    L_SW_Code->setFont(code_font);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+    Style_Code_Title(L_SW_Code);
 
     L_SW_Desc = new QLabel(this);
     L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    QFont desc_font = L_SW_Desc->font();
-    desc_font.setBold(true);
-    L_SW_Desc->setFont(desc_font);
-    L_SW_Desc->setStyleSheet(QStringLiteral("color: grey;"));
+    Style_Bold_Grey(L_SW_Desc);
 
     Btn_OK = Make_Button(this, "Btn_OK");
     Btn_Cancel = Make_Button(this, "Btn_Cancel");

@@ -1,5 +1,6 @@
 #include "update/boot_window.h"
 #include "common/ip_address.h"
+#include "shell/window_util.h"
 #include "update/operations_file.h"
 
 #include <QCheckBox>
@@ -53,14 +54,9 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
 
     P_Title = Make_Panel(this, "P_Title", Title_Height);
     L_SW_Code = Make_Label(P_Title, "L_SW_Code", QRect(12, 6, 425, 30));
-    QFont code_font = L_SW_Code->font();
-    code_font.setPointSize(16);
-    code_font.setBold(true);
-    L_SW_Code->setFont(code_font);
+    Style_Code_Title(L_SW_Code);
     L_SW_Desc = Make_Label(P_Title, "L_SW_Desc", QRect(12, 40, 425, 20));
-    QFont desc_font = L_SW_Desc->font();
-    desc_font.setBold(true);
-    L_SW_Desc->setFont(desc_font);
+    Style_Bold_Grey(L_SW_Desc);
 
     P_IP_Address = Make_Panel(this, "P_IP_Address", IP_Address_Height);
     L_IP_Address = Make_Label(P_IP_Address, "L_IP_Address", QRect(12, 3, 425, 18));
