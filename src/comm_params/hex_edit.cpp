@@ -40,7 +40,9 @@ void Hex_Edit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty()) {
+    // Delete is an editing key, not a typed character, although X11 gives it
+    // the text "\x7f".
+    if (!typed.isEmpty() && event->key() != Qt::Key_Delete) {
         const QChar c = typed.front();
         if (!Accepts_Key(c)) {
             event->accept(); // dropped

@@ -504,6 +504,7 @@ void TFParGen::Btn_OKClick() {
 void TFParGen::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
     TF_Window::showEvent(event);
+    if (!event->spontaneous()) Center_On_Screen(this);
 }
 
 void TFParGen::resizeEvent(QResizeEvent* event) {

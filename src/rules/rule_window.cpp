@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -131,7 +130,7 @@ void Rule_Window::Finish_Save(const QString& error) {
 void Rule_Window::showEvent(QShowEvent* event) {
     TF_Window::showEvent(event);
     if (event->spontaneous()) return;
-    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    Center_On_Screen(this);
     FormShow();
 }
 

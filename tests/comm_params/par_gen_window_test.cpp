@@ -9,14 +9,18 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +248,11 @@ TEST_F(Par_Gen_Window, TypingInHexAndByteEdits) {
     QLineEdit* address = Edit("E_LoRa_Device_Address");
     QTest::keyClick(address, Qt::Key_Backspace);
     EXPECT_EQ(address->text(), "012345678");
+    // So does Delete, which X11 delivers with the text "\x7f".
+    address->home(false);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(address, &del);
+    EXPECT_EQ(address->text(), "12345678");
 }
 
 TEST_F(Par_Gen_Window, DotMovesThroughTheByteEdits) {
@@ -348,6 +357,21 @@ TEST_F(Par_Gen_Window, FailedWriteShowsTheErrorAndStaysOpen) {
     EXPECT_TRUE(tp.messages.Last().contains("ParGen.xml"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_NE(window->result(), QDialog::Accepted);
+}
+
+TEST_F(Par_Gen_Window, OpensCentredOnTheScreenNotOverItsParent) {
+    QWidget launcher;
+    launcher.setGeometry(0, 0, 200, 100);
+    launcher.show();
+    window->setParent(&launcher, window->windowFlags());
+    struct Unparent {
+        TFParGen* w;
+        ~Unparent() { w->setParent(nullptr); } // the fixture owns the window
+    } unparent{window.get()};
+    Open();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE(std::abs(window->frameGeometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(window->frameGeometry().center().y() - screen.center().y()), 1);
 }
 
 TEST_F(Par_Gen_Window, WheelOverTheColumnScrollsItAndWidthStaysFixed) {
