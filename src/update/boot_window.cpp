@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QThread>
 
 namespace sw {
@@ -172,7 +171,7 @@ void TFBoot::FormShow() {
 
 void TFBoot::showEvent(QShowEvent* event) {
     FormShow();
-    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    Center_On_Screen(this);
     TF_Window::showEvent(event);
 }
 

@@ -48,8 +48,10 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
 
     // 64-bit so that a payload size near the lower limit cannot wrap.
     const std::int64_t limit = static_cast<std::int64_t>(payload) - 2;
-    for (const pugi::xml_node row : uplink.children("row")) {
-        // Only rows whose Enable is exactly "Y" are checked.
+    for (const pugi::xml_node row : uplink.children()) {
+        // Every element is a row, whatever its name, as for the image compiler;
+        // only rows whose Enable is exactly "Y" are checked.
+        if (row.type() != pugi::node_element) continue;
         if (Attribute_Text(row, "Enable") != QStringLiteral("Y")) continue;
         const std::optional<QString> num_byte = Attribute_Text(row, "NumByte");
         const std::int32_t n = num_byte ? Str_To_Int_Def(*num_byte, -1) : -1;

@@ -70,6 +70,9 @@ const Case Cases[] = {
     {"TrailingBlankNumByte", Par_Gen("51"), Rules(Row("Y", "10 ")), false},
     {"DownlinkNeverChecked", Par_Gen("51"), Rules(Row("Y", "49"), Row("Y", "500") + Row("Y", "")), true},
     {"EmptyUplink", Par_Gen("51"), Rules({}), true},
+    // Every element under the section is a rule, as the image compiler takes it.
+    {"RowOfAnotherNameIsChecked", Par_Gen("51"),
+     Rules("<!--x-->" + Row("Y", "49") + "<Rule Enable=\"Y\" NumByte=\"50\"/>"), false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Payload_Check, ::testing::ValuesIn(Cases),
