@@ -13,9 +13,12 @@ std::string To_Utf8(const QString& text) { return text.toStdString(); }
 QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name) {
     doc.reset();
     // Every kind of node a file may start with is kept, so that the first
-    // top-level node is really what the file starts with.
+    // top-level node is really what the file starts with. An element whose
+    // whole text is blanks keeps that text; blanks between elements (the
+    // indentation of a hand-edited file) make no nodes.
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                             pugi::parse_pi | pugi::parse_doctype;
+                             pugi::parse_pi | pugi::parse_doctype |
+                             pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result r = doc.load_buffer(text.constData(), static_cast<size_t>(text.size()),
                                                      options, pugi::encoding_auto);
     if (r) return {};

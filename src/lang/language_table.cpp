@@ -19,8 +19,9 @@ constexpr char16_t Cp1252_High[32] = {
 constexpr QChar Pilcrow = QChar(0x00B6);
 
 // The entry number between "STR" and "=": decimal digits with blanks around.
+// Only codes 0 to 32 count as blanks here; a no-break space does not.
 int Entry_Number(const QString& text) {
-    const QString t = text.trimmed();
+    const QString t = Trim_Ctl(text);
     if (t.isEmpty()) return -1;
     int n = 0;
     for (QChar c : t) {

@@ -8,8 +8,10 @@ namespace sw {
 
 QStringList List_Language_Files(const QString& language_dir) {
     const QDir dir(language_dir);
-    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.lng")},
-                                                    QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // The ending must be ".lng" exactly: the language is loaded again as
+    // "<name>.lng", so "x.LNG" would be offered but could never be loaded.
+    const QFileInfoList entries = dir.entryInfoList(
+        {QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::NoSort);
     QStringList files;
     for (const QFileInfo& f : entries) {
         if (f.isSymLink() || !f.isFile()) continue;

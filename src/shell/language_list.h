@@ -5,7 +5,7 @@
 
 namespace sw {
 
-// File names (with their ".lng" ending, in any letter case) of the language files
+// File names (ending exactly in ".lng", as the loader expects) of the language files
 // in `language_dir`, sorted without regard to letter case. Only plain files
 // that can be offered are listed: folders, symbolic links, devices and other
 // special files, read-only files (no write permission for the owner) and

@@ -90,7 +90,7 @@ TEST_F(Xml_Io, First_Node_Is_What_The_File_Starts_With) {
 TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     pugi::xml_document doc;
     const QByteArray text = "<R><Empty></Empty><Short/><Twice>first</Twice><Twice>second</Twice>"
-                            "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Utf8>Grüße €</Utf8>"
+                            "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Only_Blanks> </Only_Blanks><Utf8>Grüße €</Utf8>"
                             "<row Enable=\"Y\" Mnemonic=\"\" Text=\"a &quot;b&quot;\"/></R>";
     ASSERT_EQ(sw::Load_Xml_Text(doc, text, "t.xml"), QString());
     const pugi::xml_node root = sw::First_Node(doc);
@@ -101,6 +101,8 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     EXPECT_EQ(sw::Child_Text(root, "Twice"), std::optional<QString>(QStringLiteral("first")));
     EXPECT_EQ(sw::Child_Text(root, "Escaped"), std::optional<QString>(QStringLiteral("a & b <c>")));
     EXPECT_EQ(sw::Child_Text(root, "Blanks"), std::optional<QString>(QStringLiteral("  x  ")));
+    // A text of blanks alone is a text like any other, not an empty element.
+    EXPECT_EQ(sw::Child_Text(root, "Only_Blanks"), std::optional<QString>(QStringLiteral(" ")));
     EXPECT_EQ(sw::Child_Text(root, "Utf8"), std::optional<QString>(QStringLiteral("Grüße €")));
     EXPECT_EQ(sw::Child_Text(root, "empty"), std::nullopt); // names are case-sensitive
 

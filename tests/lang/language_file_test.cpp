@@ -38,6 +38,7 @@ std::vector<Line_Case> Line_Cases() {
         {"negative number", "STR-1 = Hello", {{12, info}}},
         {"not a number", "STRx = Hello", {{12, info}}},
         {"blank inside the number", "STR1 2 = Hello", {{12, info}}},
+        {"no-break space is no blank", QStringLiteral("STR\u00A012 = Hello"), {{12, info}}},
         {"no separator", "STR12 Hello", {{12, info}}},
         {"empty value", "STR12 =", {{12, info}}},
         {"blank value", "STR12 =   \t", {{12, info}}},

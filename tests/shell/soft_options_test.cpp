@@ -128,7 +128,7 @@ TEST_F(Soft_Options_Test, NoLanguagesShowNoPlaceAndNextChangesNothing) {
     EXPECT_TRUE(Shown_Languages().isEmpty());
 }
 
-TEST(Language_Files, OnlyPlainWritableFilesSortedWithoutRegardToCase) {
+TEST(Language_Files, OnlyPlainWritableLngFilesSortedWithoutRegardToCase) {
     Temp_Workspace ws;
     const QString dir = ws.state.Language_Dir;
     for (const char* name : {"beta.lng", "Alpha.lng", "gamma.LNG", ".hidden.lng", "ReadOnly.lng", "notes.txt", "Lng"})
@@ -137,7 +137,8 @@ TEST(Language_Files, OnlyPlainWritableFilesSortedWithoutRegardToCase) {
     QDir(dir).mkdir(QStringLiteral("Folder.lng"));
     QFile::link(QDir(dir).filePath(QStringLiteral("beta.lng")), QDir(dir).filePath(QStringLiteral("Link.lng")));
 
-    EXPECT_EQ(List_Language_Files(dir), (QStringList{".hidden.lng", "Alpha.lng", "beta.lng", "gamma.LNG"}));
+    // gamma.LNG is left out: the language "gamma" would be loaded from gamma.lng.
+    EXPECT_EQ(List_Language_Files(dir), (QStringList{".hidden.lng", "Alpha.lng", "beta.lng"}));
     EXPECT_TRUE(List_Language_Files(ws.File(QStringLiteral("missing"))).isEmpty());
 }
 
