@@ -1,5 +1,6 @@
 // The CAN receive and transmit windows, opened on real documents in a
 // temporary configuration.
+#include "button_row_check.h"
 #include "qt_print.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_receive_window.h"
@@ -42,21 +43,12 @@ TEST_F(CAN_Windows, TransmitWindowHasItsNamesSizesAndTexts) {
     EXPECT_EQ(w.windowTitle(), "Transmit CAN Frames Set Access");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Code")->text(), "SW52L07");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Desc")->text(), "Transmit CAN Frames Set Access");
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Btn_OK", "Confirm and save the Transmit CAN Frames List"},
-        {"Btn_Cancel", "Exit without save the Transmit CAN Frames List"},
-        {"Btn_DelRow", "Delete the selected Row in the table"},
-        {"Btn_InsRow", "Insert a Row in the Table"},
-        {"Btn_CopyRow", "Copy all Fields of the Selected Row"},
-        {"Btn_PasteRow", "Paste the Copied Fields in the Selected Row"},
-    };
-    const QStringList captions{"OK", "Cancel", "Delete Row", "Insert Row", "Copy Row", "Paste Row"};
-    for (int i = 0; i < 6; ++i) {
-        auto* b = w.findChild<QPushButton*>(buttons[i].first);
-        ASSERT_NE(b, nullptr) << buttons[i].first;
-        EXPECT_EQ(b->text(), captions[i]);
-        EXPECT_EQ(b->toolTip(), buttons[i].second);
-    }
+    test::Expect_Button_Row(w, {"Confirm and save the Transmit CAN Frames List",
+                                  "Exit without save the Transmit CAN Frames List",
+                                  "Delete the selected Row in the table",
+                                  "Insert a Row in the Table",
+                                  "Copy all Fields of the Selected Row",
+                                  "Paste the Copied Fields in the Selected Row"});
     auto* grid = w.findChild<Rule_Grid*>("ACG_CAN_Transmit");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->Model().columnCount(), 18);
@@ -73,6 +65,11 @@ TEST_F(CAN_Windows, TransmitWindowHasItsNamesSizesAndTexts) {
     EXPECT_EQ(r.ACG_CAN_Receive->objectName(), "ACG_CAN_Receive");
     EXPECT_EQ(r.ACG_CAN_Receive->Model().columnCount(), 15);
     EXPECT_EQ(r.ACG_CAN_Receive->Hint_List().size(), 14);
+    test::Expect_Button_Row(r, {"Confirm and save the Receive CAN Frames List",
+                                "Exit without save the Receive CAN Frames List",
+                                "Delete the selected Row in the table", "Insert a Row in the Table",
+                                "Copy all Fields of the Selected Row",
+                                "Paste the Copied Fields in the Selected Row"});
 }
 
 TEST_F(CAN_Windows, OpeningBuildsOneSharedListAndNoWidgetPerCell) {

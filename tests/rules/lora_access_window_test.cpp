@@ -1,4 +1,5 @@
 // TFLoRa_Set_Access, opened on real documents in a temporary configuration.
+#include "button_row_check.h"
 #include "qt_print.h"
 #include "rules/lora_access_document.h"
 #include "rules/lora_access_window.h"
@@ -52,21 +53,12 @@ TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
     EXPECT_EQ(w.windowTitle(), "Set LoRaWAN Access");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Code")->text(), "SW52L07");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Desc")->text(), "Set LoRaWAN Access");
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Btn_OK", "Confirm and save the LoRaWAN Access List"},
-        {"Btn_Cancel", "Exit without save the LoRaWAN Access List"},
-        {"Btn_DelRow", "Delete the Selected Row in the table"},
-        {"Btn_InsRow", "Insert a Row in the Table"},
-        {"Btn_CopyRow", "Copy all Fields of the Selected Row"},
-        {"Btn_PasteRow", "Paste the Copied Fields in the Selected Row"},
-    };
-    const QStringList captions{"OK", "Cancel", "Delete Row", "Insert Row", "Copy Row", "Paste Row"};
-    for (int i = 0; i < 6; ++i) {
-        auto* b = w.findChild<QPushButton*>(buttons[i].first);
-        ASSERT_NE(b, nullptr) << buttons[i].first;
-        EXPECT_EQ(b->text(), captions[i]);
-        EXPECT_EQ(b->toolTip(), buttons[i].second);
-    }
+    test::Expect_Button_Row(w, {"Confirm and save the LoRaWAN Access List",
+                                  "Exit without save the LoRaWAN Access List",
+                                  "Delete the Selected Row in the table",
+                                  "Insert a Row in the Table",
+                                  "Copy all Fields of the Selected Row",
+                                  "Paste the Copied Fields in the Selected Row"});
     auto* pages = w.findChild<QTabWidget*>("PC_LoRa");
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->count(), 2);
