@@ -1,5 +1,6 @@
 #include "comm_params/par_gen_document.h"
 #include "common/int_text.h"
+#include "common/atomic_file.h"
 #include "common/xml_io.h"
 
 #include <QFileInfo>
@@ -204,9 +205,7 @@ QByteArray Par_Gen_Bytes(const Par_Gen_Values& values) {
 }
 
 QString Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values) {
-    pugi::xml_document doc;
-    Build_Document(values, doc);
-    return Save_Xml_File(doc, path);
+    return Write_File_Atomic(path, Par_Gen_Bytes(values));
 }
 
 } // namespace sw

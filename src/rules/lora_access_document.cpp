@@ -1,5 +1,6 @@
 #include "rules/lora_access_document.h"
 
+#include "common/atomic_file.h"
 #include "common/xml_io.h"
 
 #include <QDir>
@@ -109,9 +110,7 @@ QByteArray LoRaWAN_Set_Access_Bytes(const LoRa_Access_Rules& rules) {
 }
 
 QString Write_LoRaWAN_Set_Access(const QString& path, const LoRa_Access_Rules& rules) {
-    pugi::xml_document doc;
-    Build_LoRaWAN_Set_Access(doc, rules);
-    return Save_Xml_File(doc, path);
+    return Write_File_Atomic(path, LoRaWAN_Set_Access_Bytes(rules));
 }
 
 } // namespace sw

@@ -1,5 +1,6 @@
 #include "rules/row_document.h"
 
+#include "common/atomic_file.h"
 #include "common/xml_io.h"
 
 #include <QDir>
@@ -108,15 +109,6 @@ QString Dropped_Rules_Warning(int dropped) {
 
 namespace sw {
 
-namespace {
-
-void Build_Flat_Rule_Document(const Flat_Rule_Document& format, pugi::xml_document& doc, const Rule_Rows& rows) {
-    const pugi::xml_node root = Start_Rule_Document(doc, format.root_name);
-    Append_Row_Nodes(root, format.attributes, rows, Rule_List_End(rows));
-}
-
-} // namespace
-
 Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path,
                                            Rule_Rows& rows) {
     rows = Rule_Rows(format.columns(), format.data_rows);
@@ -129,14 +121,13 @@ Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, con
 
 QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule_Rows& rows) {
     pugi::xml_document doc;
-    Build_Flat_Rule_Document(format, doc, rows);
+    const pugi::xml_node root = Start_Rule_Document(doc, format.root_name);
+    Append_Row_Nodes(root, format.attributes, rows, Rule_List_End(rows));
     return Xml_Raw_Bytes(doc);
 }
 
 QString Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows) {
-    pugi::xml_document doc;
-    Build_Flat_Rule_Document(format, doc, rows);
-    return Save_Xml_File(doc, path);
+    return Write_File_Atomic(path, Flat_Rule_Document_Bytes(format, rows));
 }
 
 } // namespace sw

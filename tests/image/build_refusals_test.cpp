@@ -31,10 +31,7 @@ class Build_Refusal : public ::testing::TestWithParam<Refusal_Case> {};
 TEST_P(Build_Refusal, Gives_A_Reason_And_No_Image) {
     const Refusal_Case& c = GetParam();
     Image_Project p;
-    p.Par_Gen(c.par_gen);
-    p.CAN_Rec(c.can_rec);
-    p.CAN_Send(c.can_send);
-    p.Access(c.access);
+    Put_Documents(p, c);
     Bank_Images images;
     images.bank1 = "old";
     const QString reason = Build_Banks(p.ws.state, images);

@@ -328,10 +328,7 @@ class Image_Fields : public ::testing::TestWithParam<Field_Case> {};
 TEST_P(Image_Fields, Build_Gives_The_Listed_Bytes) {
     const Field_Case& c = GetParam();
     Image_Project p;
-    p.Par_Gen(c.par_gen);
-    p.CAN_Rec(c.can_rec);
-    p.CAN_Send(c.can_send);
-    p.Access(c.access);
+    Put_Documents(p, c);
     Bank_Images images;
     ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
     for (const Expect& e : c.expect) {

@@ -50,4 +50,13 @@ class Image_Project {
     static void Put(const QString& path, const std::optional<QByteArray>& xml);
 };
 
+// Writes (or removes) the four documents a table case names in its fields
+// par_gen, can_rec, can_send and access.
+template <typename Case> void Put_Documents(Image_Project& p, const Case& c) {
+    p.Par_Gen(c.par_gen);
+    p.CAN_Rec(c.can_rec);
+    p.CAN_Send(c.can_send);
+    p.Access(c.access);
+}
+
 } // namespace sw::test
