@@ -39,7 +39,6 @@ void Collapsible_Panel::Set_Collapsed(bool collapsed) {
     header_->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
     content_->setVisible(!collapsed);
     Apply_Height();
-    emit Collapsed_Changed(collapsed);
 }
 
 void Collapsible_Panel::Apply_Height() {

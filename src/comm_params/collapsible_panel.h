@@ -29,9 +29,6 @@ class Collapsible_Panel : public QWidget {
     bool Collapsed() const { return collapsed_; }
     void Set_Collapsed(bool collapsed);
 
-  signals:
-    void Collapsed_Changed(bool collapsed);
-
   protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -13,7 +13,6 @@ class Hex_Edit : public QLineEdit {
 
     // The limit applies to typing and pasting only: a longer text put in by the
     // program is kept whole.
-    int Max_Chars() const { return max_chars_; }
 
     // True for the characters the key filter lets through: "0" to "9", "A" to
     // "F", "a" to "f" and every character with a code of 32 or less.

@@ -25,11 +25,6 @@ class Bank_Builder {
     // `images` is left empty.
     QString Build(const Bank_Sources& sources, Bank_Images& images);
 
-    // The records as the last build left them (for inspection).
-    const General_Bank& General() const { return general_; }
-    const LoRaWAN_Block& LoRaWAN() const { return lorawan_; }
-    const CAN_Frame_Table& CAN_Frames() const { return can_; }
-
   private:
     General_Bank general_;
     LoRaWAN_Block lorawan_;

@@ -38,17 +38,6 @@ template <std::size_t N> class Byte_Record {
         Check(offset, 1);
         return bytes_[offset];
     }
-    std::uint16_t U16(std::size_t offset) const {
-        Check(offset, 2);
-        return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
-    }
-    std::uint32_t U32(std::size_t offset) const {
-        Check(offset, 4);
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            v |= static_cast<std::uint32_t>(bytes_[offset + i]) << (8 * i);
-        return v;
-    }
 
     // `count` bytes from `offset`, for fields filled byte by byte.
     std::span<std::uint8_t> Bytes(std::size_t offset, std::size_t count) {

@@ -27,8 +27,6 @@ inline constexpr int Delete_Entry = 3358; // "Are you sure to delete the Row num
 } // namespace CAN_Rec
 
 const Column_Table& CAN_Receive_Columns();
-// The attributes of a `row`, in column order, with the editor's defaults.
-std::span<const Row_Attribute> CAN_Receive_Attributes();
 // 512 reset rows.
 Rule_Rows New_CAN_Receive_Rows();
 

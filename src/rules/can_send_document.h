@@ -41,8 +41,6 @@ inline constexpr int Delete_Entry = 3461; // "Are you sure to delete the Row num
 } // namespace CAN_Send
 
 const Column_Table& CAN_Transmit_Columns();
-// The attributes of a `row`, in column order, with the editor's defaults.
-std::span<const Row_Attribute> CAN_Transmit_Attributes();
 // 512 reset rows.
 Rule_Rows New_CAN_Transmit_Rows();
 

@@ -40,9 +40,6 @@ int LoRa_Data_Rows(bool fport_fixed);
 
 const Column_Table& LoRa_Uplink_Columns();
 const Column_Table& LoRa_Downlink_Columns();
-// The attributes of a `row`, in column order, with the editor's defaults.
-std::span<const Row_Attribute> LoRa_Uplink_Attributes();
-std::span<const Row_Attribute> LoRa_Downlink_Attributes();
 
 // The cells of both grids.
 struct LoRa_Access_Rules {

@@ -19,7 +19,6 @@ class Rule_Table_Model : public QAbstractTableModel {
 
     const Column_Table& Columns() const { return columns_; }
     const Rule_Rows& Rows() const { return rows_; }
-    int Number_Base() const { return number_base_; }
 
     // Replaces every cell (the rows keep the model's column table).
     void Set_Rows(const Rule_Rows& rows);

@@ -30,7 +30,7 @@ int Exec(TF_Window* window) { return window ? window->exec() : QDialog::Rejected
 TFTesseraFirmWare::TFTesseraFirmWare(App_State& state, Platform& platform, const QString& exe_dir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      state_(state), platform_(platform), maker_base_(Maker_Base_Url()) {
+      state_(state), platform_(platform) {
     setObjectName(QStringLiteral("FTesseraFirmWare"));
     Timer_Update_ = new QTimer(this);
     Timer_Update_->setObjectName(QStringLiteral("Timer_Update"));
@@ -137,13 +137,8 @@ void TFTesseraFirmWare::Set_Windows(const Window_Set& windows) {
     windows_ = windows;
     if (windows_.SoftOptions) {
         windows_.SoftOptions->Change_Language = [this] { Change_Language(); };
-        windows_.SoftOptions->Maker_Base = maker_base_;
+        windows_.SoftOptions->Maker_Base = Maker_Base_Url();
     }
-}
-
-void TFTesseraFirmWare::Set_Maker_Base(const QString& base) {
-    maker_base_ = base;
-    if (windows_.SoftOptions) windows_.SoftOptions->Maker_Base = base;
 }
 
 void TFTesseraFirmWare::Btn_Click(QObject* Sender) {
@@ -250,7 +245,7 @@ void TFTesseraFirmWare::Apply_Timer_Rule() {
 
 void TFTesseraFirmWare::Timer_UpdateTimer() {
     Timer_Update_->stop();
-    newer_version_ = Check_Version(platform_.http, Version_Query_Url(maker_base_, state_.Version_Query_Code),
+    newer_version_ = Check_Version(platform_.http, Version_Query_Url(Maker_Base_Url(), state_.Version_Query_Code),
                                    state_.Local_Version);
     Show_Update_Notice();
     Timer_Update_->setInterval(Next_Check_Ms);
@@ -263,7 +258,7 @@ void TFTesseraFirmWare::Show_Update_Notice() {
         return;
     }
     LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                           .arg(Download_Page_Url(maker_base_).toHtmlEscaped(), state_.Txt(19).toHtmlEscaped()));
+                           .arg(Download_Page_Url(Maker_Base_Url()).toHtmlEscaped(), state_.Txt(19).toHtmlEscaped()));
     LL_Update->show();
 }
 

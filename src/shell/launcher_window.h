@@ -46,9 +46,6 @@ public:
 
     QTimer& Timer_Update() { return *Timer_Update_; }
 
-    // The maker's site asked by the version check; tests point it elsewhere.
-    void Set_Maker_Base(const QString& base);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -60,7 +57,6 @@ private:
     App_State& state_;
     Platform& platform_;
     Window_Set windows_;
-    QString maker_base_;
     bool newer_version_ = false;
 
     QTimer* Timer_Update_;

@@ -16,16 +16,12 @@ namespace S = CAN_Send;
 
 class CAN_Documents : public ::testing::Test {
   protected:
-    QString Put(const QString& name, const QByteArray& bytes) {
-        ws.Write(name, bytes);
-        return ws.File(name);
-    }
     test::Temp_Workspace ws;
 };
 
 TEST_F(CAN_Documents, ReceiveRowsTakeTheEditorDefaultsForMissingAttributes) {
     const QString path =
-        Put("r.xml", R"x(<Anything><row COBID="5"/><row Enable="N" CAN_Type="2.0B (29 bits)" )x"
+        ws.Write("r.xml", R"x(<Anything><row COBID="5"/><row Enable="N" CAN_Type="2.0B (29 bits)" )x"
                      R"x(Dim="3" TimeOut="" Byte2="7" Mnemonic="m"/></Anything>)x");
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Rec_Frames(path, rows);
@@ -40,7 +36,7 @@ TEST_F(CAN_Documents, ReceiveRowsTakeTheEditorDefaultsForMissingAttributes) {
 }
 
 TEST_F(CAN_Documents, TransmitRowsTakeTheEditorDefaultsAndTimeFollowsOnTimer) {
-    const QString path = Put("s.xml", R"x(<Transmit_Frames><row COBID="1"/><row COBID="2" OnTimer="Y"/>)x"
+    const QString path = ws.Write("s.xml", R"x(<Transmit_Frames><row COBID="1"/><row COBID="2" OnTimer="Y"/>)x"
                                       R"x(<row COBID="3" OnTimer="y"/><row COBID="4" OnTimer="Y" Time="7"/>)x"
                                       R"x(</Transmit_Frames><!--SW_VERSION = 1.000-->)x");
     Rule_Rows rows;
@@ -110,7 +106,7 @@ TEST_F(CAN_Documents, DocumentsThatCannotBeUsedLeaveTheRowsReset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = Put("rt.xml", c.bytes);
+        const QString path = ws.Write("rt.xml", c.bytes);
         Rule_Rows rows;
         const Rule_Document_Load load = Read_CAN_Send_Frames(path, rows);
         EXPECT_TRUE(load.exists);
@@ -133,7 +129,7 @@ TEST_F(CAN_Documents, RulesBeyondTheGridAreCounted) {
         doc += "<row COBID=\"" + QByteArray::number(i) + "\"/>";
     doc += "</Receive_Frames>";
     Rule_Rows rows;
-    const Rule_Document_Load load = Read_CAN_Rec_Frames(Put("big.xml", doc), rows);
+    const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.Write("big.xml", doc), rows);
     EXPECT_EQ(load.error, QString());
     EXPECT_EQ(load.dropped, 3);
     EXPECT_EQ(rows.Cell(512, R::CobID), "512");
@@ -142,14 +138,14 @@ TEST_F(CAN_Documents, RulesBeyondTheGridAreCounted) {
 }
 
 TEST_F(CAN_Documents, UnreadableFileIsKeptUnderAFreeName) {
-    const QString path = Put("CAN_Send_Frames.xml", "broken 1");
+    const QString path = ws.Write("CAN_Send_Frames.xml", "broken 1");
     QString kept;
     ASSERT_EQ(Keep_Unreadable_File(path, &kept), QString());
     EXPECT_EQ(kept, path + ".unreadable");
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(ws.Read("CAN_Send_Frames.xml.unreadable"), "broken 1");
 
-    Put("CAN_Send_Frames.xml", "broken 2");
+    ws.Write("CAN_Send_Frames.xml", "broken 2");
     ASSERT_EQ(Keep_Unreadable_File(path, &kept), QString());
     EXPECT_EQ(kept, path + ".unreadable-2");
     EXPECT_EQ(ws.Read("CAN_Send_Frames.xml.unreadable"), "broken 1");

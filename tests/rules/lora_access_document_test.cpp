@@ -15,16 +15,12 @@ namespace Down = LoRa_Access::Down;
 
 class LoRa_Access_Document : public ::testing::Test {
   protected:
-    QString Put(const QString& name, const QByteArray& bytes) {
-        ws.Write(name, bytes);
-        return ws.File(name);
-    }
     test::Temp_Workspace ws;
 };
 
 TEST_F(LoRa_Access_Document, RowsTakeTheEditorDefaultsForMissingAttributes) {
     const QString path =
-        Put("a.xml",
+        ws.Write("a.xml",
             R"x(<Whatever><LoRaWAN_Uplink><row StartByte="10" NumByte="4"/>)x"
             R"x(<row Enable="N" StartByte=" 7 " NumByte="" OnChange="Y" OnCMD="" OnTimer="Y" Time="60" )x"
             R"x(FPort="5" Mnemonic=" m "/></LoRaWAN_Uplink>)x"
@@ -108,7 +104,7 @@ TEST_F(LoRa_Access_Document, DocumentsThatCannotBeUsedLeaveBothGridsReset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoRa_Access_Rules rules;
-        const Rule_Document_Load load = Read_LoRaWAN_Set_Access(Put("bad.xml", c.bytes), 256, rules);
+        const Rule_Document_Load load = Read_LoRaWAN_Set_Access(ws.Write("bad.xml", c.bytes), 256, rules);
         EXPECT_TRUE(load.exists);
         EXPECT_TRUE(load.error.contains(QString::fromUtf8(c.error_part))) << load.error.toStdString();
         EXPECT_EQ(rules, New_LoRa_Access_Rules(256));
@@ -129,7 +125,7 @@ TEST_F(LoRa_Access_Document, RulesBeyondTheGridAreCountedInBothSections) {
     for (int i = 0; i < 224; ++i)
         doc += "<row StartByte=\"" + QByteArray::number(i) + "\"/>";
     doc += "</LoRaWAN_Downlink></LoRaWAN_Set_Access>";
-    const QString path = Put("big.xml", doc);
+    const QString path = ws.Write("big.xml", doc);
 
     LoRa_Access_Rules rules;
     EXPECT_EQ(Read_LoRaWAN_Set_Access(path, 256, rules).dropped, 0);
@@ -176,7 +172,7 @@ TEST_F(LoRa_Access_Document, ParGenGivesThePayloadSizeAndThePortMode) {
         SCOPED_TRACE(c.name);
         const QString path = ws.File("ParGen.xml");
         QFile::remove(path);
-        if (!c.bytes.isNull()) Put("ParGen.xml", c.bytes);
+        if (!c.bytes.isNull()) ws.Write("ParGen.xml", c.bytes);
         const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(path);
         EXPECT_EQ(limits.exists, !c.bytes.isNull());
         EXPECT_EQ(limits.MaxPayloadSize, c.payload);

@@ -22,12 +22,13 @@ QString Temp_Workspace::Make_Project(const QString& name) {
     return dir;
 }
 
-void Temp_Workspace::Write(const QString& relative, const QByteArray& bytes) const {
+QString Temp_Workspace::Write(const QString& relative, const QByteArray& bytes) const {
     const QString path = File(relative);
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write test file");
+    return path;
 }
 
 QByteArray Temp_Workspace::Read(const QString& relative) const {

@@ -18,8 +18,9 @@ public:
     // Creates PROJECTS/<name>/bin and makes it the active configuration.
     QString Make_Project(const QString& name);
 
-    // Writes a file (folders created as needed) relative to the workspace.
-    void Write(const QString& relative, const QByteArray& bytes) const;
+    // Writes a file (folders created as needed) relative to the workspace and
+    // gives its full path.
+    QString Write(const QString& relative, const QByteArray& bytes) const;
     QByteArray Read(const QString& relative) const;
 
     App_State state;
