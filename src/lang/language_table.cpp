@@ -18,18 +18,21 @@ constexpr char16_t Cp1252_High[32] = {
 
 constexpr QChar Pilcrow = QChar(0x00B6);
 
-// The entry number between "STR" and "=": decimal digits with blanks around.
-// Only codes 0 to 32 count as blanks here; a no-break space does not.
-int Entry_Number(const QString& text) {
+// The entry number between "STR" and "=": decimal digits with blanks around,
+// naming an entry of the table or an added entry. Only codes 0 to 32 count as
+// blanks here; a no-break space does not.
+int Entry_Number(const QString& text, int added_count) {
     const QString t = Trim_Ctl(text);
     if (t.isEmpty()) return -1;
     int n = 0;
     for (QChar c : t) {
         if (c < u'0' || c > u'9') return -1;
         n = n * 10 + (c.unicode() - u'0');
-        if (n >= Language_Table::Entry_Count) return -1;
+        if (n > Language_Table::Added_Last) return -1;
     }
-    return n;
+    if (n < Language_Table::Entry_Count) return n;
+    if (n >= Language_Table::Added_First && n < Language_Table::Added_First + added_count) return n;
+    return -1;
 }
 
 } // namespace
@@ -57,6 +60,10 @@ void Language_Table::Set_Default_Lang() {
     texts_.clear();
     texts_.reserve(Entry_Count);
     for (int n = 0; n < Entry_Count; ++n) texts_.append(Default_Text(n));
+    added_.clear();
+    const int added = Added_Text_Count();
+    added_.reserve(added);
+    for (int n = 0; n < added; ++n) added_.append(Added_Default_Text(Added_First + n));
 }
 
 void Language_Table::Apply_Lines(const QString& content) {
@@ -70,7 +77,7 @@ void Language_Table::Apply_Lines(const QString& content) {
         if (!line.startsWith(QStringLiteral("STR"))) continue;
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0) continue;
-        const int n = Entry_Number(line.mid(3, eq - 3));
+        const int n = Entry_Number(line.mid(3, eq - 3), static_cast<int>(added_.size()));
         if (n < 0) continue;
         QString value = Trim_Ctl(line.mid(eq + 1));
         if (value.isEmpty()) continue;
@@ -82,7 +89,8 @@ void Language_Table::Apply_Lines(const QString& content) {
         if (value.startsWith(Pilcrow)) value.remove(0, 1);
         const qsizetype end = value.indexOf(Pilcrow);
         if (end >= 0) value.truncate(end);
-        texts_[n] = value;
+        if (n < Entry_Count) texts_[n] = value;
+        else added_[n - Added_First] = value;
     }
 }
 

@@ -7,12 +7,22 @@ namespace sw {
 // English default of entry n (0 to 6299); " " for positions no window uses.
 QString Default_Text(int n);
 
-// The indexed table of user-interface texts: exactly 6300 entries once filled.
+// English default of added entry n (10000 up); " " for unused positions.
+QString Added_Default_Text(int n);
+// Number of added entries: from 10000 to the highest one with a default.
+int Added_Text_Count();
+
+// The indexed table of user-interface texts: exactly 6300 entries once filled,
+// followed by the added texts (entries from 10000 up) that this program shows
+// beyond them.
 class Language_Table {
 public:
     static constexpr int Entry_Count = 6300;
+    static constexpr int Added_First = 10000;
+    static constexpr int Added_Last = 10999;
 
-    // Clears the table and appends the 6300 default texts in entry order.
+    // Clears the table and appends the 6300 default texts in entry order; the
+    // added texts get their defaults too.
     void Set_Default_Lang();
 
     // Applies one language file over the current table. Returns false when the
@@ -22,13 +32,20 @@ public:
     // Applies the lines of an already decoded language file.
     void Apply_Lines(const QString& content);
 
-    // Text of entry n; an empty text outside 0 to 6299 or before the first fill.
-    QString Text(int n) const { return n >= 0 && n < texts_.size() ? texts_[n] : QString(); }
+    // Text of entry n (0 to 6299, or an added entry); an empty text for any
+    // other number or before the first fill.
+    QString Text(int n) const {
+        if (n >= 0 && n < texts_.size()) return texts_[n];
+        const int a = n - Added_First;
+        return a >= 0 && a < added_.size() ? added_[a] : QString();
+    }
     QString operator[](int n) const { return Text(n); }
+    // Entries of the 6300-entry table (the added texts are not counted).
     int Size() const { return static_cast<int>(texts_.size()); }
 
 private:
     QStringList texts_;
+    QStringList added_;
 };
 
 // Decodes a language file: a byte-order mark selects UTF-8 or UTF-16 (either

@@ -102,6 +102,27 @@ TEST(Language_Lines, Applying_To_An_Unfilled_Table_Fills_The_Defaults_First) {
     EXPECT_EQ(table.Text(13), QStringLiteral("Options"));
 }
 
+TEST(Language_Lines, Added_Entries_Follow_The_Same_Grammar) {
+    const int first = sw::Language_Table::Added_First;
+    const int past = first + sw::Added_Text_Count();
+    sw::Language_Table table;
+    table.Set_Default_Lang();
+    ASSERT_GT(sw::Added_Text_Count(), 0);
+    EXPECT_EQ(table.Text(first), sw::Added_Default_Text(first));
+    table.Apply_Lines(QStringLiteral("STR%1 = Tradotto /#/ remark\nSTR%2 = Unknown\nSTR6300 = Gap\nSTR9999 = Gap")
+                          .arg(first)
+                          .arg(past));
+    EXPECT_EQ(table.Text(first), QStringLiteral("Tradotto"));
+    EXPECT_EQ(table.Text(past), QString()); // past the added block: not an entry
+    EXPECT_EQ(table.Text(6300), QString());
+    EXPECT_EQ(table.Text(9999), QString());
+    EXPECT_EQ(table.Size(), 6300);
+
+    // A refill restores the English default.
+    table.Set_Default_Lang();
+    EXPECT_EQ(table.Text(first), sw::Added_Default_Text(first));
+}
+
 // ---- decoding ----------------------------------------------------------------
 
 QByteArray Encode(QStringConverter::Encoding encoding, const QString& text) {

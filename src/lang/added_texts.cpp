@@ -1,0 +1,68 @@
+// English defaults of the added texts: the messages, questions and captions
+// this program shows beyond the 6300-entry table. They are entries from 10000
+// up, translated by the same language files ("STR10000=...").
+//
+// Each area owns a block of 100 entries so that additions never renumber
+// another area's texts. Entry numbers are part of the language-file format:
+// never reuse or renumber one. A text may hold %1, %2 ... for values that the
+// caller fills in with QString::arg. A text is one line (a language-file line
+// cannot hold a line break); a message of several paragraphs joins entries.
+#include "lang/language_table.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+namespace sw {
+
+namespace {
+
+struct Added_Entry {
+    int number;
+    std::u16string_view text;
+};
+
+// Sorted by entry number, each number once.
+// clang-format off
+constexpr Added_Entry Added_Texts[] = {
+    // Files and documents (10000-10099)
+    {10000, u"The settings file \"%1\" could not be used (%2). The default settings apply; the file is kept as \"%3\"."},
+
+    // Rule grids (10100-10199)
+
+    // Spreadsheets: CSV and clipboard (10200-10299)
+
+    // LoRaWAN identities and radio limits (10300-10399)
+
+    // Device update (10400-10499)
+
+    // Data memory map (10500-10599)
+
+    // Desktop integration and workspace (10600-10699)
+};
+// clang-format on
+
+constexpr bool Is_Strictly_Sorted() {
+    int previous = Language_Table::Added_First - 1;
+    for (const Added_Entry& e : Added_Texts) {
+        if (e.number <= previous || e.number > Language_Table::Added_Last) return false;
+        previous = e.number;
+    }
+    return true;
+}
+static_assert(Is_Strictly_Sorted(), "added texts must be sorted by entry number, within the added block");
+
+} // namespace
+
+int Added_Text_Count() {
+    return std::size(Added_Texts) == 0 ? 0 : std::end(Added_Texts)[-1].number - Language_Table::Added_First + 1;
+}
+
+QString Added_Default_Text(int n) {
+    const auto it = std::lower_bound(std::begin(Added_Texts), std::end(Added_Texts), n,
+                                     [](const Added_Entry& e, int key) { return e.number < key; });
+    if (it == std::end(Added_Texts) || it->number != n) return QStringLiteral(" ");
+    return QStringView(it->text.data(), static_cast<qsizetype>(it->text.size())).toString();
+}
+
+} // namespace sw
