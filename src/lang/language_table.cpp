@@ -94,6 +94,25 @@ void Language_Table::Apply_Lines(const QString& content) {
     }
 }
 
+QString Language_Table::Message(const Error& error) const {
+    const QString pattern = Text(error.entry);
+    QString out;
+    out.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
+            const qsizetype k = pattern[i + 1].unicode() - u'1';
+            if (k < error.args.size()) {
+                out += error.args[k];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 bool Language_Table::Load_Lang_File(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;

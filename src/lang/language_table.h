@@ -1,4 +1,6 @@
 #pragma once
+#include "common/error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,9 @@ public:
         return a >= 0 && a < added_.size() ? added_[a] : QString();
     }
     QString operator[](int n) const { return Text(n); }
+    // The text of a failure: its entry with %1, %2 ... replaced by its values in
+    // one pass, so a value that itself holds "%1" stays as it is.
+    QString Message(const Error& error) const;
     // Entries of the 6300-entry table (the added texts are not counted).
     int Size() const { return static_cast<int>(texts_.size()); }
 

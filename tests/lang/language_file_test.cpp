@@ -123,6 +123,18 @@ TEST(Language_Lines, Added_Entries_Follow_The_Same_Grammar) {
     EXPECT_EQ(table.Text(first), sw::Added_Default_Text(first));
 }
 
+TEST(Language_Lines, Message_Fills_The_Values_Of_A_Failure) {
+    const int first = sw::Language_Table::Added_First;
+    sw::Language_Table table;
+    table.Set_Default_Lang();
+    table.Apply_Lines(QStringLiteral("STR") + QString::number(first) + QStringLiteral(" = %2 [%1] %3 100%"));
+    // A value holding a placeholder is not expanded again; a placeholder
+    // without a value stays as written.
+    EXPECT_EQ(table.Message(sw::Make_Error(first, QStringLiteral("a%2"), QStringLiteral("b"))),
+              QStringLiteral("b [a%2] %3 100%"));
+    EXPECT_EQ(table.Message(sw::Error{first, {}}), QStringLiteral("%2 [%1] %3 100%"));
+}
+
 // ---- decoding ----------------------------------------------------------------
 
 QByteArray Encode(QStringConverter::Encoding encoding, const QString& text) {
