@@ -25,8 +25,10 @@ struct Added_Entry {
 // Sorted by entry number, each number once.
 // clang-format off
 constexpr Added_Entry Added_Texts[] = {
-    // Files and documents (10000-10099)
+    // Settings and documents that cannot be used (10000-10049)
     {10000, u"The settings file \"%1\" could not be used (%2). The default settings apply; the file is kept as \"%3\"."},
+
+    // Writing and reading files (10050-10099)
 
     // Rule grids (10100-10199)
 
@@ -39,6 +41,8 @@ constexpr Added_Entry Added_Texts[] = {
     // Data memory map (10500-10599)
 
     // Desktop integration and workspace (10600-10699)
+
+    // Images, echo and other messages of the core (10700-10799)
 };
 // clang-format on
 
