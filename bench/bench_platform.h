@@ -1,7 +1,7 @@
 #pragma once
 // A platform for benchmarks: shows nothing, answers every question with Yes,
 // reaches no network and starts no program.
-#include "shell/platform.h"
+#include "core/platform.h"
 
 namespace sw::bench {
 

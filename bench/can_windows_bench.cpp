@@ -4,7 +4,7 @@
 #include "rules/can_receive_window.h"
 #include "rules/can_send_document.h"
 #include "rules/can_transmit_window.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "bench_platform.h"
 
 #include <QCoreApplication>

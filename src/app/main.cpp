@@ -1,12 +1,12 @@
 // The configurator: start-up through the launcher, then the other windows,
 // then the event loop until the launcher closes.
-#include "app/window_factory.h"
-#include "shell/curl_http_client.h"
-#include "shell/launcher_window.h"
-#include "shell/program_runner.h"
-#include "shell/qt_platform.h"
+#include "launcher/window_factory.h"
+#include "platform/curl_http_client.h"
+#include "launcher/launcher_window.h"
+#include "platform/program_runner.h"
+#include "platform/qt_platform.h"
 #include "shell/window_util.h"
-#include "update/icmp_echo_client.h"
+#include "platform/icmp_echo_client.h"
 
 #include <QApplication>
 #include <QFontDatabase>

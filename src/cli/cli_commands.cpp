@@ -7,7 +7,7 @@
 #include "rules/can_send_document.h"
 #include "rules/lora_access_checks.h"
 #include "rules/row_document.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "update/payload_check.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // The Set Communication window: LoRaWAN, CAN and Ethernet parameters of the
 // active configuration, kept in ParGen.xml.
 #include "comm_params/par_gen_document.h"
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 #include "shell/tf_window.h"
 
 #include <array>

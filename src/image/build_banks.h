@@ -1,6 +1,6 @@
 #pragma once
 // Compiling a configuration's documents into the two device images.
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 #include <QByteArray>
 #include <QString>

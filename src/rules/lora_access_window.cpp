@@ -3,8 +3,8 @@
 #include "rules/lora_access_checks.h"
 #include "rules/lora_access_document.h"
 #include "rules/rule_grid.h"
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

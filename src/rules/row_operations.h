@@ -3,7 +3,7 @@
 // and the common validation pattern. They work on plain row data, so the grids
 // of every rule window and the tests share them.
 #include "rules/rule_rows.h"
-#include "shell/platform.h"
+#include "core/platform.h"
 
 #include <QString>
 #include <QStringList>

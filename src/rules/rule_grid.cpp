@@ -2,8 +2,8 @@
 
 #include "rules/row_operations.h"
 #include "rules/rule_delegates.h"
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "rules/rule_window.h"
 
 #include "rules/rule_grid.h"
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 #include "shell/window_util.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 #include "shell/about_window.h"
-#include "shell/version_check.h"
+#include "core/version_check.h"
 #include "shell/window_util.h"
 
 #include <QApplication>

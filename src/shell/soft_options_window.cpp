@@ -1,6 +1,6 @@
 #include "shell/soft_options_window.h"
-#include "shell/language_list.h"
-#include "shell/version_check.h"
+#include "core/language_list.h"
+#include "core/version_check.h"
 #include "shell/window_util.h"
 
 #include <QCheckBox>

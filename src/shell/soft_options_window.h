@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 #include "shell/tf_window.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 // TFBoot: the update window. The user enters the gateway's address and what to
 // update; the window pings the address, writes the operations file and runs the
 // external updater.
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 #include "shell/tf_window.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "update/operations_file.h"
 #include "common/xml_io.h"
-#include "shell/platform.h"
+#include "core/platform.h"
 
 #include <QDir>
 

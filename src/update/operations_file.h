@@ -1,7 +1,7 @@
 #pragma once
 // The operations file Ethernet_Update.xml that tells the external updater which
 // device to reach and which files to write where.
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 #include <QString>
 #include <array>

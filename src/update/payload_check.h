@@ -1,7 +1,7 @@
 #pragma once
 // The check that precedes every device update: each enabled uplink rule must fit
 // the LoRaWAN payload size of the general parameters, less 2.
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 #include <QString>
 

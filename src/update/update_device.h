@@ -1,7 +1,7 @@
 #pragma once
 // Step 6 of the launcher: payload check, configuration images, update window.
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 
 namespace sw {
 

@@ -1,7 +1,7 @@
 // The New Configuration and Open Configuration dialogs.
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
-#include "shell/test_texts.h"
+#include "support/test_texts.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 

@@ -1,10 +1,10 @@
 // The Software Options dialog: language pages, the language switch, the
 // enabling rule, the check for a newer version and OK.
-#include "shell/curl_http_client.h"
-#include "shell/language_list.h"
-#include "shell/local_http_server.h"
+#include "platform/curl_http_client.h"
+#include "core/language_list.h"
+#include "support/local_http_server.h"
 #include "shell/soft_options_window.h"
-#include "shell/test_texts.h"
+#include "support/test_texts.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 

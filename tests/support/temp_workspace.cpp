@@ -1,5 +1,5 @@
 #include "support/temp_workspace.h"
-#include "shell/startup.h"
+#include "core/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // A workspace in a temporary folder standing in for the executable's folder,
 // with a shared state initialised over it as start-up does.
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 #include <QByteArray>
 #include <QString>

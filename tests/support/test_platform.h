@@ -1,6 +1,6 @@
 #pragma once
 // Test doubles of the platform layer. No real modal box ever opens in a test.
-#include "shell/platform.h"
+#include "core/platform.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,11 +1,11 @@
 // The update window: layout, texts, address edits, the ping and the run of the
 // updater. Echo requests go only to 127.0.0.1; elsewhere a fake answers.
 #include "common/xml_io.h"
-#include "shell/program_runner.h"
+#include "platform/program_runner.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 #include "update/boot_window.h"
-#include "update/icmp_echo_client.h"
+#include "platform/icmp_echo_client.h"
 #include "update_test_support.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Step 6: payload check, configuration images, then the update window.
-#include "shell/startup.h"
+#include "core/startup.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 #include "update/boot_window.h"

@@ -1,0 +1,63 @@
+#include "core/settings_file.h"
+#include "common/atomic_file.h"
+#include "common/xml_io.h"
+
+#include <QFileInfo>
+
+namespace sw {
+
+namespace {
+
+std::optional<QString> Value(const pugi::xml_node& root, const char* group, const char* name) {
+    const pugi::xml_node g = root.child(group);
+    if (!g) return std::nullopt;
+    return Child_Text(g, name);
+}
+
+bool Flag(const pugi::xml_node& root, const char* name) {
+    return Value(root, "lastinternet", name).value_or(QString()) == QStringLiteral("1");
+}
+
+} // namespace
+
+QString Read_Settings(App_State& state) {
+    state.Project_Name.clear();
+    state.Last_IP_Address = QStringLiteral("192.168.2.205");
+    state.Language_Name = QStringLiteral("English");
+    state.Internet_Enabled = state.Update_Check_Enabled = false;
+    state.Jump_Field_Enabled = state.Auto_Size_Enabled = false;
+
+    const QString path = Settings_Path(state);
+    if (!QFileInfo::exists(path)) return {};
+    pugi::xml_document doc;
+    const QString error = Load_Xml_File(doc, path);
+    if (!error.isEmpty()) return error;
+    const pugi::xml_node root = First_Node(doc);
+    state.Project_Name = Value(root, "lastproj", "projectname").value_or(QString());
+    state.Last_IP_Address = Value(root, "lastipadd", "ipaddress").value_or(QStringLiteral("192.168.2.205"));
+    state.Language_Name = Value(root, "lastlang", "language").value_or(QStringLiteral("English"));
+    state.Internet_Enabled = Flag(root, "enable_internet");
+    state.Update_Check_Enabled = Flag(root, "enable_update");
+    state.Jump_Field_Enabled = Flag(root, "enable_jump_field_tables");
+    state.Auto_Size_Enabled = Flag(root, "Double_Click_Auto_Size");
+    return {};
+}
+
+QByteArray Settings_Bytes(const App_State& state) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Conf_Settings");
+    Append_Text_Element(root.append_child("lastproj"), "projectname", state.Project_Name);
+    Append_Text_Element(root.append_child("lastipadd"), "ipaddress", state.Last_IP_Address);
+    Append_Text_Element(root.append_child("lastlang"), "language", state.Language_Name);
+    pugi::xml_node flags = root.append_child("lastinternet");
+    auto bit = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    Append_Text_Element(flags, "enable_internet", bit(state.Internet_Enabled));
+    Append_Text_Element(flags, "enable_update", bit(state.Update_Check_Enabled));
+    Append_Text_Element(flags, "enable_jump_field_tables", bit(state.Jump_Field_Enabled));
+    Append_Text_Element(flags, "Double_Click_Auto_Size", bit(state.Auto_Size_Enabled));
+    return Xml_Raw_Bytes(doc);
+}
+
+QString Save_Setting(const App_State& state) { return Write_File_Atomic(Settings_Path(state), Settings_Bytes(state)); }
+
+} // namespace sw

@@ -1,0 +1,279 @@
+#include "launcher/launcher_window.h"
+#include "projects/new_project_window.h"
+#include "projects/open_conf_window.h"
+#include "shell/about_window.h"
+#include "core/settings_file.h"
+#include "shell/soft_options_window.h"
+#include "core/startup.h"
+#include "core/version_check.h"
+#include "shell/window_util.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace sw {
+
+namespace {
+
+constexpr int First_Check_Ms = 60000;
+constexpr int Next_Check_Ms = 7200000;
+
+int Exec(TF_Window* window) { return window ? window->exec() : QDialog::Rejected; }
+
+} // namespace
+
+TFTesseraFirmWare::TFTesseraFirmWare(App_State& state, Platform& platform, const QString& exe_dir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      state_(state), platform_(platform) {
+    setObjectName(QStringLiteral("FTesseraFirmWare"));
+    Timer_Update_ = new QTimer(this);
+    Timer_Update_->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update_->setInterval(First_Check_Ms);
+    connect(Timer_Update_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
+
+    Lay_Out();
+
+    // Workspace folders, settings, language table, last configuration, paths.
+    const QString settings_error = Init_Workspace(state_, exe_dir);
+    Apply_Timer_Rule();
+
+    setWindowTitle(QString::fromLatin1(Maker_Domain) + QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
+    L_SW_Code->setText(state_.SW_Code);
+    L_SW_Code->adjustSize();
+    L_SW_Desc->setText(state_.SW_Desc);
+    L_SW_Desc->adjustSize();
+    Set_Lang();
+    Set_Files();
+    state_.Row_Clipboard.clear();
+
+    // A settings file that cannot be parsed leaves the defaults in force; the
+    // user learns why the settings were not restored.
+    if (!settings_error.isEmpty()) platform_.messages.Show_Error_Text(settings_error);
+}
+
+QPushButton* TFTesseraFirmWare::Make_Button(const char* name, int x, int y, int w, int h) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+    return b;
+}
+
+void TFTesseraFirmWare::Lay_Out() {
+    setFixedSize(694, 484);
+
+    L_SW_Code = Make_Label(this, "L_SW_Code", 16, 8);
+    Style_Code_Title(L_SW_Code);
+    L_SW_Desc = Make_Label(this, "L_SW_Desc", 16, 42);
+    Style_Bold_Grey(L_SW_Desc);
+
+    LL_Update = Make_Label(this, "LL_Update", 208, 19);
+    LL_Update->resize(294, 17);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Update->setOpenExternalLinks(false);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, [this](const QString& link) { LL_UpdateLinkClick(link); });
+
+    Btn_Info = Make_Button("Btn_Info", 516, 8, 50, 50);
+    Btn_Info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    Btn_Opz = Make_Button("Btn_Opz", 574, 8, 50, 50);
+    Btn_Opz->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Btn_Close = Make_Button("Btn_Close", 632, 8, 50, 50);
+    Btn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close}) b->setIconSize(QSize(32, 32));
+
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setFrameShape(QFrame::Box);
+    Shape2->setGeometry(80, 70, 348, 36);
+    L_Name_Conf = Make_Label(this, "L_Name_Conf", 87, 75);
+    L_Name_Conf_L2 = Make_Label(this, "L_Name_Conf_L2", 87, 88);
+
+    L_Begin = Make_Label(this, "L_Begin", 16, 84);
+    Style_Bold_Grey(L_Begin);
+    static const char* const step_names[9] = {nullptr,    "L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
+                                              "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
+    for (int i = 1; i <= 8; ++i) L_Step[i] = Make_Label(this, step_names[i], 16, 128 + 44 * (i - 1));
+    Style_Bold_Grey(L_Step[1]);
+    L_Step[7]->hide();
+    L_Step[8]->hide();
+
+    Btn_New = Make_Button("Btn_New", 80, 112, 170, 36);
+    Btn_New->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    Btn_Open = Make_Button("Btn_Open", 258, 112, 170, 36);
+    Btn_Open->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    Btn_Prm_Gen = Make_Button("Btn_Prm_Gen", 80, 156, 170, 36);
+    Btn_LoRaWAN_Access = Make_Button("Btn_LoRaWAN_Access", 80, 200, 170, 36);
+    Btn_CAN_Rec_Frame = Make_Button("Btn_CAN_Rec_Frame", 80, 244, 170, 36);
+    Btn_CAN_Send_Frame = Make_Button("Btn_CAN_Send_Frame", 80, 288, 170, 36);
+    Btn_CreateBin = Make_Button("Btn_CreateBin", 80, 332, 170, 36);
+
+    L_Tavrel = Make_Label(this, "L_Tavrel", 565, 348);
+    Style_Bold_Grey(L_Tavrel);
+    L_Tavrel->setCursor(Qt::PointingHandCursor);
+    L_Tavrel->setText(QString::fromLatin1(Maker_Domain));
+    L_Tavrel->adjustSize();
+    // With a font wider than the one the layout was drawn for, keep the whole
+    // address inside the window rather than cutting it at the right edge.
+    if (L_Tavrel->geometry().right() > width() - 10) L_Tavrel->move(width() - 10 - L_Tavrel->width(), 348);
+    On_Click(L_Tavrel, [this] { L_TavrelClick(); });
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setFrameShadow(QFrame::Plain);
+    Shape1->setGeometry(10, 383, 674, 1);
+}
+
+void TFTesseraFirmWare::Set_Windows(const Window_Set& windows) {
+    windows_ = windows;
+    if (windows_.SoftOptions) {
+        windows_.SoftOptions->Change_Language = [this] { Change_Language(); };
+        windows_.SoftOptions->Maker_Base = Maker_Base_Url();
+    }
+}
+
+void TFTesseraFirmWare::Btn_Click(QObject* Sender) {
+    if (Sender == Btn_New) {
+        Create_New_Project();
+    } else if (Sender == Btn_Open) {
+        Open_Project();
+    } else if (Sender == Btn_Close) {
+        close();
+    } else if (Sender == Btn_Info) {
+        Exec(windows_.About);
+    } else if (Sender == Btn_Opz) {
+        if (Exec(windows_.SoftOptions) == QDialog::Accepted) {
+            Save_Setting();
+            Apply_Timer_Rule();
+        }
+    } else if (!state_.Project_Active()) {
+        platform_.messages.Error(state_.Txt(18));
+    } else if (Sender == Btn_Prm_Gen) {
+        Exec(windows_.ParGen);
+    } else if (Sender == Btn_LoRaWAN_Access) {
+        Exec(windows_.LoRa_Set_Access);
+    } else if (Sender == Btn_CAN_Rec_Frame) {
+        Exec(windows_.ReceiveCAN);
+    } else if (Sender == Btn_CAN_Send_Frame) {
+        Exec(windows_.TransmitCAN);
+    } else if (Sender == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void TFTesseraFirmWare::Set_Lang() {
+    L_Begin->setText(state_.Txt(0));
+    for (int i = 1; i <= 8; ++i) L_Step[i]->setText(state_.Txt(i));
+    Btn_Info->setToolTip(state_.Txt(12));
+    Btn_Opz->setToolTip(state_.Txt(13));
+    Btn_Close->setToolTip(state_.Txt(14));
+    Btn_New->setText(state_.Txt(15));
+    Btn_New->setToolTip(state_.Txt(22));
+    Btn_Open->setText(state_.Txt(16));
+    Btn_Open->setToolTip(state_.Txt(23));
+    Btn_Prm_Gen->setText(state_.Txt(20));
+    Btn_Prm_Gen->setToolTip(state_.Txt(24));
+    Btn_LoRaWAN_Access->setText(state_.Txt(21));
+    Btn_LoRaWAN_Access->setToolTip(state_.Txt(25));
+    Btn_CAN_Rec_Frame->setText(state_.Txt(38));
+    Btn_CAN_Rec_Frame->setToolTip(state_.Txt(39));
+    Btn_CAN_Send_Frame->setText(state_.Txt(40));
+    Btn_CAN_Send_Frame->setToolTip(state_.Txt(41));
+    Btn_CreateBin->setText(state_.Txt(17));
+    Btn_CreateBin->setToolTip(state_.Txt(26));
+    if (state_.Project_Active()) {
+        L_Name_Conf->setText(state_.Txt(11));
+        L_Name_Conf_L2->setText(state_.Project_Name);
+    } else {
+        L_Name_Conf->setText(state_.Txt(9));
+        L_Name_Conf_L2->setText(state_.Txt(10));
+    }
+    for (QLabel* l : {L_Begin, L_Step[1], L_Step[2], L_Step[3], L_Step[4], L_Step[5], L_Step[6], L_Step[7],
+                      L_Step[8], L_Name_Conf, L_Name_Conf_L2})
+        l->adjustSize();
+    Show_Update_Notice();
+}
+
+void TFTesseraFirmWare::Set_Files() { sw::Set_Files(state_); }
+
+void TFTesseraFirmWare::Change_Language() {
+    Set_Lang();
+    TF_Window* const in_order[] = {windows_.New_Project, windows_.OpenConf,        windows_.SoftOptions,
+                                   windows_.Boot,        windows_.ParGen,          windows_.LoRa_Set_Access,
+                                   windows_.ReceiveCAN,  windows_.TransmitCAN};
+    for (TF_Window* w : in_order)
+        if (w) w->Set_Lang();
+}
+
+void TFTesseraFirmWare::Create_New_Project() {
+    if (Exec(windows_.New_Project) == QDialog::Accepted) Set_Lang();
+}
+
+void TFTesseraFirmWare::Open_Project() {
+    if (!windows_.OpenConf || windows_.OpenConf->exec() != QDialog::Accepted) return;
+    const QString name = windows_.OpenConf->Name_Conf();
+    state_.Project_Name = name;
+    state_.Project_Dir = name.isEmpty() ? QString() : QDir(state_.Projects_Dir).filePath(name);
+    Set_Lang();
+    Set_Files();
+}
+
+void TFTesseraFirmWare::Update_Device() {
+    if (windows_.Update_Device) windows_.Update_Device();
+}
+
+void TFTesseraFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) {
+    platform_.runner.Start_Program(NomeSW, Parameter, tipo);
+}
+
+void TFTesseraFirmWare::Apply_Timer_Rule() {
+    if (state_.Internet_Enabled && state_.Update_Check_Enabled) {
+        if (!Timer_Update_->isActive()) Timer_Update_->start();
+    } else {
+        Timer_Update_->stop();
+    }
+}
+
+void TFTesseraFirmWare::Timer_UpdateTimer() {
+    Timer_Update_->stop();
+    newer_version_ = Check_Version(platform_.http, Version_Query_Url(Maker_Base_Url(), state_.Version_Query_Code),
+                                   state_.Local_Version);
+    Show_Update_Notice();
+    Timer_Update_->setInterval(Next_Check_Ms);
+    Timer_Update_->start();
+}
+
+void TFTesseraFirmWare::Show_Update_Notice() {
+    if (!newer_version_) {
+        LL_Update->hide();
+        return;
+    }
+    LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                           .arg(Download_Page_Url(Maker_Base_Url()).toHtmlEscaped(), state_.Txt(19).toHtmlEscaped()));
+    LL_Update->show();
+}
+
+void TFTesseraFirmWare::LL_UpdateLinkClick(const QString& Link) { platform_.urls.Open(QUrl(Link)); }
+
+void TFTesseraFirmWare::L_TavrelClick() { platform_.urls.Open(QUrl(Home_Page_Url(Maker_Base_Url()))); }
+
+void TFTesseraFirmWare::Save_Setting() {
+    const QString error = sw::Save_Setting(state_);
+    if (!error.isEmpty()) platform_.messages.Error(error);
+}
+
+void TFTesseraFirmWare::closeEvent(QCloseEvent* event) {
+    Save_Setting();
+    event->accept();
+}
+
+} // namespace sw

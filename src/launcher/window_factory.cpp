@@ -1,0 +1,32 @@
+#include "launcher/window_factory.h"
+#include "comm_params/par_gen_window.h"
+#include "projects/new_project_window.h"
+#include "projects/open_conf_window.h"
+#include "rules/can_receive_window.h"
+#include "rules/can_transmit_window.h"
+#include "rules/lora_access_window.h"
+#include "shell/about_window.h"
+#include "launcher/launcher_window.h"
+#include "shell/soft_options_window.h"
+#include "update/boot_window.h"
+#include "update/update_device.h"
+
+namespace sw {
+
+void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& platform) {
+    Window_Set set;
+    set.New_Project = new TFNew_Project(state, platform, &launcher);
+    set.OpenConf = new TFOpenConf(state, platform, &launcher);
+    set.About = new TFAbout(state, platform, &launcher);
+    set.SoftOptions = new TFSoftOptions(state, platform, &launcher);
+    set.ParGen = new TFParGen(state, platform, &launcher);
+    auto* boot = new TFBoot(state, platform, &launcher);
+    set.Boot = boot;
+    set.LoRa_Set_Access = new TFLoRa_Set_Access(state, platform, &launcher);
+    set.ReceiveCAN = new TFReceiveCAN(state, platform, &launcher);
+    set.TransmitCAN = new TFTransmitCAN(state, platform, &launcher);
+    set.Update_Device = [&state, &platform, boot] { Update_Device(state, platform, *boot); };
+    launcher.Set_Windows(set);
+}
+
+} // namespace sw

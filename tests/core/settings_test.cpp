@@ -1,0 +1,190 @@
+// Start-up without windows: workspace folders, the settings file Tessera.xml and
+// the re-activation of the last configuration.
+#include "core/settings_file.h"
+#include "core/startup.h"
+#include "support/temp_workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include "shell/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace sw {
+namespace {
+
+const QByteArray Default_Settings =
+    "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
+    "<lastlang><language>English</language></lastlang><lastinternet><enable_internet>0</enable_internet>"
+    "<enable_update>0</enable_update><enable_jump_field_tables>0</enable_jump_field_tables>"
+    "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+
+TEST(Startup, EmptyFolderGetsTheThreeFoldersAndTheDefaults) {
+    QTemporaryDir dir;
+    App_State state;
+    state.Project_Name = QStringLiteral("left over");
+    state.Update_Read_Back = false;
+    EXPECT_TRUE(Init_Workspace(state, dir.path() + QStringLiteral("/")).isEmpty());
+
+    EXPECT_EQ(state.Exe_Dir, dir.path());
+    for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath(QString::fromLatin1(folder))).isDir()) << folder;
+    EXPECT_EQ(state.Projects_Dir, dir.path() + QStringLiteral("/PROJECTS"));
+    EXPECT_TRUE(state.Project_Name.isEmpty());
+    EXPECT_FALSE(state.Project_Active());
+    EXPECT_TRUE(state.ParGen_File.isEmpty());
+    EXPECT_TRUE(state.Update_Read_Back);
+    EXPECT_EQ(state.Lang.Size(), 6300);
+    EXPECT_FALSE(QFileInfo::exists(Settings_Path(state)));
+
+    ASSERT_TRUE(Save_Setting(state).isEmpty());
+    QFile written(Settings_Path(state));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), Default_Settings);
+}
+
+TEST(Settings, WrittenValuesReadBackTheSame) {
+    test::Temp_Workspace ws;
+    ws.state.Project_Name = QStringLiteral("Anlage <Nord> & Süd");
+    ws.state.Last_IP_Address = QStringLiteral("10.0.0.7");
+    ws.state.Language_Name = QStringLiteral("Français");
+    ws.state.Internet_Enabled = true;
+    ws.state.Auto_Size_Enabled = true;
+    ASSERT_TRUE(Save_Setting(ws.state).isEmpty());
+
+    App_State read;
+    read.Exe_Dir = ws.Path();
+    EXPECT_TRUE(Read_Settings(read).isEmpty());
+    EXPECT_EQ(read.Project_Name, ws.state.Project_Name);
+    EXPECT_EQ(read.Last_IP_Address, QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(read.Language_Name, QStringLiteral("Français"));
+    EXPECT_TRUE(read.Internet_Enabled);
+    EXPECT_FALSE(read.Update_Check_Enabled);
+    EXPECT_FALSE(read.Jump_Field_Enabled);
+    EXPECT_TRUE(read.Auto_Size_Enabled);
+}
+
+struct Settings_Case {
+    const char* what;
+    QByteArray file;
+    QString project, ip, language;
+    bool internet, update, jump, auto_size;
+};
+
+class Settings_Reader : public ::testing::TestWithParam<Settings_Case> {};
+
+TEST_P(Settings_Reader, EveryValueIsLookedUpAndDefaultedByItself) {
+    const Settings_Case& c = GetParam();
+    SCOPED_TRACE(c.what);
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"), c.file);
+    App_State state;
+    state.Exe_Dir = ws.Path();
+    state.Internet_Enabled = state.Update_Check_Enabled = state.Jump_Field_Enabled = state.Auto_Size_Enabled = true;
+    EXPECT_TRUE(Read_Settings(state).isEmpty());
+    EXPECT_EQ(state.Project_Name, c.project);
+    EXPECT_EQ(state.Last_IP_Address, c.ip);
+    EXPECT_EQ(state.Language_Name, c.language);
+    EXPECT_EQ(state.Internet_Enabled, c.internet);
+    EXPECT_EQ(state.Update_Check_Enabled, c.update);
+    EXPECT_EQ(state.Jump_Field_Enabled, c.jump);
+    EXPECT_EQ(state.Auto_Size_Enabled, c.auto_size);
+}
+
+const QString Ip = QStringLiteral("192.168.2.205");
+const QString En = QStringLiteral("English");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Settings_Reader,
+    ::testing::Values(
+        Settings_Case{"only the language", "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>",
+                      "", Ip, "Italiano", false, false, false, false},
+        Settings_Case{"groups in another order, indented, other root name",
+                      "<Other>\n  <lastinternet>\n    <Double_Click_Auto_Size>1</Double_Click_Auto_Size>\n"
+                      "    <enable_internet>1</enable_internet>\n  </lastinternet>\n"
+                      "  <lastipadd><ipaddress>10.1.1.1</ipaddress></lastipadd>\n"
+                      "  <lastproj><projectname>Plant1</projectname></lastproj>\n</Other>\n",
+                      "Plant1", "10.1.1.1", En, true, false, false, true},
+        Settings_Case{"flags only for exactly 1",
+                      "<Conf_Settings><lastinternet><enable_internet>1 </enable_internet><enable_update>true</enable_update>"
+                      "<enable_jump_field_tables>01</enable_jump_field_tables><Double_Click_Auto_Size>1</Double_Click_Auto_Size>"
+                      "</lastinternet></Conf_Settings>",
+                      "", Ip, En, false, false, false, true},
+        Settings_Case{"value elements outside their group do not count",
+                      "<Conf_Settings><projectname>Plant1</projectname><enable_internet>1</enable_internet>"
+                      "<lastipadd/><lastlang><language></language></lastlang></Conf_Settings>",
+                      "", Ip, "", false, false, false, false},
+        Settings_Case{"address and language taken as they stand",
+                      "<Conf_Settings><lastipadd><ipaddress>not an address</ipaddress></lastipadd>"
+                      "<lastlang><language>Klingon</language></lastlang></Conf_Settings>",
+                      "", "not an address", "Klingon", false, false, false, false}));
+
+TEST(Settings, BrokenFileGivesTheDefaultsAndStartUpCompletes) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj><lastlang>");
+    ws.Make_Project(QStringLiteral("Plant1"));
+    ws.state.Internet_Enabled = true;
+
+    const QString error = Init_Workspace(ws.state, ws.Path());
+    EXPECT_TRUE(error.contains(QStringLiteral("Tessera.xml"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("line 1"))) << error.toStdString();
+    EXPECT_TRUE(ws.state.Project_Name.isEmpty());
+    EXPECT_FALSE(ws.state.Project_Active());
+    EXPECT_EQ(ws.state.Last_IP_Address, Ip);
+    EXPECT_EQ(ws.state.Language_Name, En);
+    EXPECT_FALSE(ws.state.Internet_Enabled);
+    EXPECT_EQ(ws.state.Lang.Size(), 6300);
+}
+
+TEST(Startup, LanguageFromTheSettingsNeedsItsFile) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    Init_Workspace(ws.state, ws.Path());
+    EXPECT_EQ(ws.state.Language_Name, En);
+
+    ws.Write(QStringLiteral("LANGUAGE/Italiano.lng"), "STR100 = Crea Nuova Configurazione\r\n");
+    Init_Workspace(ws.state, ws.Path());
+    EXPECT_EQ(ws.state.Language_Name, QStringLiteral("Italiano"));
+    EXPECT_EQ(ws.state.Txt(100), QStringLiteral("Crea Nuova Configurazione"));
+}
+
+TEST(Startup, LastConfigurationIsActiveOnlyWhileItsFolderExists) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    Init_Workspace(ws.state, ws.Path());
+    EXPECT_EQ(ws.state.Project_Name, QStringLiteral("Plant1"));
+    EXPECT_FALSE(ws.state.Project_Active());
+    EXPECT_TRUE(ws.state.CAN_Send_File.isEmpty());
+    // The remembered name survives, so the next start tries again.
+    EXPECT_TRUE(Settings_Bytes(ws.state).contains("<projectname>Plant1</projectname>"));
+
+    QDir().mkpath(ws.File(QStringLiteral("PROJECTS/Plant1")));
+    Init_Workspace(ws.state, ws.Path());
+    EXPECT_EQ(ws.state.Project_Dir, ws.File(QStringLiteral("PROJECTS/Plant1")));
+    EXPECT_EQ(ws.state.ParGen_File, ws.File(QStringLiteral("PROJECTS/Plant1/ParGen.xml")));
+    EXPECT_EQ(ws.state.LoRaWAN_Access_File, ws.File(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml")));
+    EXPECT_EQ(ws.state.CAN_Rec_File, ws.File(QStringLiteral("PROJECTS/Plant1/CAN_Rec_Frames.xml")));
+    EXPECT_EQ(ws.state.CAN_Send_File, ws.File(QStringLiteral("PROJECTS/Plant1/CAN_Send_Frames.xml")));
+}
+
+TEST(Startup, RememberedNameCannotReachOutsideProjects) {
+    test::Temp_Workspace ws;
+    for (const char* name : {"..", "../MASTER", "/tmp", "."}) {
+        Activate_Project(ws.state, QString::fromLatin1(name));
+        EXPECT_FALSE(ws.state.Project_Active()) << name;
+        EXPECT_EQ(ws.state.Project_Name, QString::fromLatin1(name));
+    }
+}
+
+TEST(Settings, WriteFailureIsReported) {
+    test::Temp_Workspace ws;
+    QDir().mkpath(ws.File(QStringLiteral("Tessera.xml"))); // a folder stands where the file belongs
+    const QString error = Save_Setting(ws.state);
+    EXPECT_TRUE(error.contains(QStringLiteral("Tessera.xml"))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(ws.File(QStringLiteral("Tessera.xml"))).isDir());
+}
+
+} // namespace
+} // namespace sw

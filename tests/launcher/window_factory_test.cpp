@@ -1,0 +1,87 @@
+// The configurator as start-up assembles it: the launcher, then every other
+// window created once, hidden, and reachable from the launcher's steps.
+#include "launcher/window_factory.h"
+#include "projects/new_project_window.h"
+#include "projects/open_conf_window.h"
+#include "launcher/launcher_window.h"
+#include "shell/soft_options_window.h"
+#include "support/test_platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace sw::test {
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class Window_Factory : public ::testing::Test {
+  protected:
+    Window_Factory() : launcher(state, tp.platform, dir.path()) { Create_Windows(launcher, state, tp.platform); }
+
+    QTemporaryDir dir;
+    Test_Platform tp;
+    App_State state;
+    TFTesseraFirmWare launcher;
+};
+
+TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
+    const Window_Set& w = launcher.Windows();
+    struct Entry {
+        TF_Window* window;
+        int title_entry;
+    };
+    const Entry windows[] = {
+        {w.New_Project, 100}, {w.OpenConf, 200},        {w.SoftOptions, 300},  {w.ParGen, 400},
+        {w.Boot, 1002},       {w.LoRa_Set_Access, 1200}, {w.ReceiveCAN, 3300}, {w.TransmitCAN, 3400},
+    };
+    ASSERT_NE(w.About, nullptr);
+    ASSERT_TRUE(w.Update_Device);
+    for (const Entry& e : windows) {
+        ASSERT_NE(e.window, nullptr) << e.title_entry;
+        EXPECT_FALSE(e.window->isVisible()) << e.title_entry;
+        EXPECT_EQ(e.window->parent(), &launcher) << e.title_entry;
+    }
+
+    QByteArray lines;
+    for (const Entry& e : windows)
+        lines += "STR" + QByteArray::number(e.title_entry) + " = T" + QByteArray::number(e.title_entry) + "\r\n";
+    Write(QDir(state.Language_Dir).filePath(QStringLiteral("Marker.lng")), lines);
+    state.Language_Name = QStringLiteral("Marker");
+    Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
+    launcher.Change_Language();
+    for (const Entry& e : windows)
+        EXPECT_EQ(e.window->windowTitle(), QStringLiteral("T%1").arg(e.title_entry));
+}
+
+// Step 6 reaches the update module: a rule too long for the payload stops it
+// with entry 30 before any image is written.
+TEST_F(Window_Factory, UpdateDeviceStepRunsThePayloadCheck) {
+    const QString project = QDir(state.Projects_Dir).filePath(QStringLiteral("Plant"));
+    ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("/bin")));
+    Write(project + QStringLiteral("/ParGen.xml"), "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>");
+    Write(project + QStringLiteral("/LoRaWAN_SetAccess.xml"),
+          "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" NumByte=\"50\"/></LoRaWAN_Uplink>"
+          "<LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
+    state.Project_Name = QStringLiteral("Plant");
+    state.Project_Dir = project;
+    launcher.Set_Files();
+
+    QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Btn_CreateBin")), Qt::LeftButton);
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+    EXPECT_EQ(tp.messages.log[0].text, state.Txt(30));
+    EXPECT_FALSE(QFile::exists(project + QStringLiteral("/bin/bank1.bin")));
+}
+
+} // namespace
+} // namespace sw::test
