@@ -51,10 +51,33 @@ QString Load_Xml_File(pugi::xml_document& doc, const QString& path) {
 
 pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
 
+namespace {
+
+// Appends the text and CDATA sections of `element` and of its descendants, in
+// document order; comments and processing instructions add nothing. A walk
+// without recursion, so that no depth of nesting can exhaust the stack.
+void Append_Text(const pugi::xml_node& element, std::string& out) {
+    pugi::xml_node node = element.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (!node.next_sibling() && node.parent() != element)
+            node = node.parent();
+        node = node.next_sibling();
+    }
+}
+
+} // namespace
+
 std::optional<QString> Child_Text(const pugi::xml_node& parent, const char* name) {
     const pugi::xml_node e = parent.child(name);
     if (!e) return std::nullopt;
-    return To_QString(e.child_value());
+    std::string text;
+    Append_Text(e, text);
+    return QString::fromStdString(text);
 }
 
 std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* name) {

@@ -18,8 +18,10 @@ QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QSt
 // The first top-level node of the document, whatever its kind or name.
 pugi::xml_node First_Node(const pugi::xml_document& doc);
 
-// Text of the first child element called `name` of `parent`; empty optional when
-// there is no such element. An element without text gives an empty text.
+// Text of the first child element called `name` of `parent`: all of its text,
+// its text pieces and CDATA sections joined in document order, so a comment
+// between two pieces does not cut the value. Empty optional when there is no
+// such element; an element without text gives an empty text.
 std::optional<QString> Child_Text(const pugi::xml_node& parent, const char* name);
 
 // Value of an attribute; empty optional when the attribute is missing.

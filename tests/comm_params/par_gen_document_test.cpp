@@ -95,6 +95,8 @@ TEST(Par_Gen_Document, ReadingAppliesEachElementWithItsOwnFallback) {
          }},
         {"CAN_BAUDRATE 12", Doc("<CAN_BAUDRATE>12</CAN_BAUDRATE>"),
          [](const Par_Gen_Values& v) { EXPECT_EQ(v.CAN_Baudrate, -1); }},
+        {"CAN_BAUDRATE split by a comment", Doc("<CAN_BAUDRATE>1<!--x-->2</CAN_BAUDRATE>"),
+         [](const Par_Gen_Values& v) { EXPECT_EQ(v.CAN_Baudrate, -1); }},
         {"CAN_BAUDRATE -1", Doc("<CAN_BAUDRATE>-1</CAN_BAUDRATE>"),
          [](const Par_Gen_Values& v) { EXPECT_EQ(v.CAN_Baudrate, -1); }},
         {"CAN_BAUDRATE empty", Doc("<CAN_BAUDRATE></CAN_BAUDRATE>"),

@@ -91,6 +91,7 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     pugi::xml_document doc;
     const QByteArray text = "<R><Empty></Empty><Short/><Twice>first</Twice><Twice>second</Twice>"
                             "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Only_Blanks> </Only_Blanks><Utf8>Grüße €</Utf8>"
+                            "<Split>1<!--x-->2</Split><Pieces>a<?pi x?><![CDATA[<b>]]><i>c</i>d</Pieces>"
                             "<row Enable=\"Y\" Mnemonic=\"\" Text=\"a &quot;b&quot;\"/></R>";
     ASSERT_EQ(sw::Load_Xml_Text(doc, text, "t.xml"), QString());
     const pugi::xml_node root = sw::First_Node(doc);
@@ -105,6 +106,16 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     EXPECT_EQ(sw::Child_Text(root, "Only_Blanks"), std::optional<QString>(QStringLiteral(" ")));
     EXPECT_EQ(sw::Child_Text(root, "Utf8"), std::optional<QString>(QStringLiteral("Grüße €")));
     EXPECT_EQ(sw::Child_Text(root, "empty"), std::nullopt); // names are case-sensitive
+    // The text of an element is all of its text, whatever lies between the pieces.
+    EXPECT_EQ(sw::Child_Text(root, "Split"), std::optional<QString>(QStringLiteral("12")));
+    EXPECT_EQ(sw::Child_Text(root, "Pieces"), std::optional<QString>(QStringLiteral("a<b>cd")));
+    // However deep the nesting of a hand-made document, the text is found.
+    pugi::xml_document deep;
+    const int depth = 200000;
+    const QByteArray nested = "<R><V>1" + QByteArray("<i>").repeated(depth) + "2" +
+                              QByteArray("</i>").repeated(depth) + "3</V></R>";
+    ASSERT_EQ(sw::Load_Xml_Text(deep, nested, "deep.xml"), QString());
+    EXPECT_EQ(sw::Child_Text(sw::First_Node(deep), "V"), std::optional<QString>(QStringLiteral("123")));
 
     const pugi::xml_node row = root.child("row");
     EXPECT_EQ(sw::Attribute_Text(row, "Enable"), std::optional<QString>(QStringLiteral("Y")));
