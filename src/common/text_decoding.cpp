@@ -1,5 +1,8 @@
 #include "common/text_decoding.h"
 
+#include <QStringDecoder>
+#include <algorithm>
+
 namespace sw {
 
 namespace {
@@ -20,6 +23,18 @@ QString Decode_Windows_1252(const QByteArray& bytes) {
         out.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252_High[b - 0x80]) : QChar(char16_t(b)));
     }
     return out;
+}
+
+QString Decode_Unmarked_Text(const QByteArray& bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii) {
+        // Qt's decoder counts overlong forms, encoded surrogates, code points
+        // beyond U+10FFFF and cut sequences as errors.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError()) return text;
+    }
+    return Decode_Windows_1252(bytes);
 }
 
 } // namespace sw

@@ -42,7 +42,7 @@ QString Decode_Language_File(const QByteArray& bytes) {
         QStringDecoder d(QStringDecoder::Utf16BE);
         return d(bytes.mid(2));
     }
-    return Decode_Windows_1252(bytes);
+    return Decode_Unmarked_Text(bytes);
 }
 
 void Language_Table::Set_Default_Lang() {
