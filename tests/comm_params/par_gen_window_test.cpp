@@ -223,6 +223,8 @@ TEST_F(Par_Gen_Window, TypingInHexAndByteEdits) {
         {"E_LoRa_Network_Session_Key", "", "0123456789ABCDEF0123456789abcdefFF",
          "0123456789ABCDEF0123456789ABCDEF"},
         {"E_LoRa_Application_Key", "", "zZ9", "9"},
+        // Typing upper-cases what it adds; text already there keeps its case.
+        {"E_LoRa_Application_Key", "00aa", "bb", "00aaBB"},
         // A longer text from the file stays whole; typing cannot make it longer.
         {"E_LoRa_Device_Address", "0123456789", "A", "0123456789"},
         {"E_Ethernet_IP1", "", "1a -", "1a -"},
@@ -243,6 +245,11 @@ TEST_F(Par_Gen_Window, TypingInHexAndByteEdits) {
     QApplication::clipboard()->setText("22-33 zz44556677889900");
     QTest::keySequence(eui, QKeySequence::Paste);
     EXPECT_EQ(eui->text(), "00112233 4455667");
+    eui->setText("ab");
+    eui->end(false);
+    QApplication::clipboard()->setText("cd");
+    QTest::keySequence(eui, QKeySequence::Paste);
+    EXPECT_EQ(eui->text(), "abCD");
 
     // Backspace still works in an over-long text.
     QLineEdit* address = Edit("E_LoRa_Device_Address");
@@ -314,7 +321,8 @@ TEST_F(Par_Gen_Window, OpeningReadsTheFileAndCancelKeepsIt) {
     EXPECT_FALSE(List("CB_LoRa_FrequencySubBand")->isHidden());
     EXPECT_EQ(List("CB_LoRa_FrequencySubBand")->currentText(), "2");
     EXPECT_FALSE(Edit("E_LoRa_Application_Key")->isHidden());
-    EXPECT_EQ(Edit("E_LoRa_Application_Key")->text(), "00112233445566778899AABBCCDDEEFF");
+    // Loaded text keeps its letter case.
+    EXPECT_EQ(Edit("E_LoRa_Application_Key")->text(), "00112233445566778899aabbccddeeff");
     EXPECT_EQ(List("CB_CAN_Baudrate")->currentIndex(), -1);
 
     List("CB_LoRa_RF_Band")->setCurrentIndex(0);
@@ -332,6 +340,7 @@ TEST_F(Par_Gen_Window, OpeningReadsTheFileAndCancelKeepsIt) {
     const QByteArray written = ws.Read("PROJECTS/Plant/ParGen.xml");
     EXPECT_TRUE(written.contains("<LoRa_Payload_Size>33</LoRa_Payload_Size>"));
     EXPECT_TRUE(written.contains("<CAN_BAUDRATE>-1</CAN_BAUDRATE>"));
+    EXPECT_TRUE(written.contains("<LoRa_Application_Key>00112233445566778899aabbccddeeff</LoRa_Application_Key>"));
 }
 
 TEST_F(Par_Gen_Window, UnparsableFileShowsTheParserTextAndKeepsTheFields) {
