@@ -172,7 +172,7 @@ void TFParGen::Create_LoRa_Panel() {
     L_LoRa_Payload_Size = Make_Label(c, "L_LoRa_Payload_Size", 0);
     E_LoRa_Payload_Size = new QLineEdit(c);
     E_LoRa_Payload_Size->setObjectName(QStringLiteral("E_LoRa_Payload_Size"));
-    E_LoRa_Payload_Size->setReadOnly(true);
+    Show_Read_Only(E_LoRa_Payload_Size); // computed from band and data rate
     E_LoRa_Payload_Size->setGeometry(Control_X, 0, Control_W, Control_H);
     L_LoRa_JoinEUI = Make_Label(c, "L_LoRa_JoinEUI", 0);
     E_LoRa_JoinEUI = Make_Hex(c, "E_LoRa_JoinEUI", 16);

@@ -113,6 +113,20 @@ TEST_F(Par_Gen_Window, NewConfigurationShowsTheDefaultsAndOKWritesThem) {
     EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml"), Default_Document);
 }
 
+TEST_F(Par_Gen_Window, MaxPayloadSizeLooksReadOnly) {
+    Open();
+    QLineEdit* payload = Edit("E_LoRa_Payload_Size");
+    QLineEdit* editable = Edit("E_LoRa_JoinEUI");
+    EXPECT_TRUE(payload->isReadOnly());
+    EXPECT_TRUE(payload->isEnabled()); // its value can still be selected and copied
+    EXPECT_EQ(payload->text(), "230");
+    // The read-only look: the window's colour behind the text, not the white of an edit.
+    EXPECT_EQ(payload->palette().color(QPalette::Base), payload->palette().color(QPalette::Window));
+    EXPECT_NE(payload->palette().color(QPalette::Base), editable->palette().color(QPalette::Base));
+    QTest::keyClicks(payload, "9");
+    EXPECT_EQ(payload->text(), "230");
+}
+
 TEST_F(Par_Gen_Window, PanelsAndTextsAreInPlace) {
     Open();
     EXPECT_EQ(window->width(), 460);
