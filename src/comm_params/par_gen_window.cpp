@@ -2,6 +2,7 @@
 #include "comm_params/collapsible_panel.h"
 #include "comm_params/hex_edit.h"
 #include "comm_params/par_gen_check.h"
+#include "shell/drop_down_list.h"
 #include "shell/window_util.h"
 
 #include <QApplication>
@@ -52,9 +53,8 @@ QLabel* Make_Label(QWidget* parent, const char* name, int top) {
 }
 
 QComboBox* Make_List(QWidget* parent, const char* name, const QStringList& items, int top) {
-    auto* c = new QComboBox(parent);
+    auto* c = new Drop_Down_List(parent);
     c->setObjectName(QLatin1String(name));
-    c->setEditable(false);
     c->addItems(items);
     c->setGeometry(Control_X, top, Control_W, Control_H);
     return c;

@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -125,6 +127,38 @@ TEST_F(Par_Gen_Window, MaxPayloadSizeLooksReadOnly) {
     EXPECT_NE(payload->palette().color(QPalette::Base), editable->palette().color(QPalette::Base));
     QTest::keyClicks(payload, "9");
     EXPECT_EQ(payload->text(), "230");
+}
+
+TEST_F(Par_Gen_Window, ListPopupsShowEveryItemWhole) {
+    Open();
+    QComboBox* band = List("CB_LoRa_RF_Band");
+    QComboBox* rate = List("CB_LoRa_DataRate");
+    for (int b = 0; b < band->count(); ++b) {
+        band->setCurrentIndex(b);
+        SCOPED_TRACE(band->currentText().toStdString());
+        rate->showPopup();
+        QAbstractItemView* view = rate->view();
+        QApplication::processEvents();
+        ASSERT_TRUE(view->isVisible());
+        for (int i = 0; i < rate->count(); ++i) {
+            const QModelIndex index = view->model()->index(i, 0);
+            // The item keeps its tab; the list shows a space in its place.
+            EXPECT_EQ(index.data().toString(), Data_Rate_List(band->currentText()).at(i));
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index));
+            ASSERT_NE(delegate, nullptr);
+            const QString shown = delegate->displayText(index.data(), view->locale());
+            EXPECT_EQ(shown, index.data().toString().replace(u'\t', u' '));
+            // Wide enough for the item whole.
+            EXPECT_GE(view->viewport()->width(), view->sizeHintForIndex(index).width()) << i;
+        }
+        rate->hidePopup();
+    }
+    // Choosing an item stores its text with the tab.
+    band->setCurrentIndex(2); // EU868
+    rate->setCurrentIndex(3);
+    Click_OK();
+    EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml")
+                    .contains("<LoRa_DataRate>3 -\tLoRa: SF9/125kHz 1760 [bit/s]</LoRa_DataRate>"));
 }
 
 TEST_F(Par_Gen_Window, PanelsAndTextsAreInPlace) {
