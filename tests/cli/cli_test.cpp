@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace sw::test {
 namespace {
@@ -210,6 +211,35 @@ TEST_F(Cli_Plant, Missing_Bin_Folder_Is_An_Output_Error) {
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("bin\" does not exist"))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/bin")));
+}
+
+// A document that exists but cannot be read is an input error, not a refused
+// configuration.
+TEST_F(Cli_Plant, Unreadable_Document_Is_An_Input_Error) {
+    for (const char* command : {"check", "build"}) {
+        for (const char* name :
+             {"ParGen.xml", "LoRaWAN_SetAccess.xml", "CAN_Rec_Frames.xml", "CAN_Send_Frames.xml"}) {
+            for (const char* how : {"folder", "link loop", "no permission"}) {
+                SCOPED_TRACE(std::string(command) + " " + name + " " + how);
+                Fresh_Copy();
+                const QString path = folder + u'/' + QString::fromLatin1(name);
+                ASSERT_TRUE(QFile::remove(path));
+                if (how == std::string("folder")) {
+                    ASSERT_TRUE(QDir().mkpath(path));
+                } else if (how == std::string("link loop")) {
+                    ASSERT_TRUE(QFile::link(path, path));
+                } else {
+                    if (geteuid() == 0) continue; // the super-user reads every file
+                    Write(path, "<x/>");
+                    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+                }
+                const Run_Result r = Run_Cli({QString::fromLatin1(command), folder});
+                EXPECT_EQ(r.exit_code, 2) << r.err.toStdString();
+                EXPECT_TRUE(r.err.contains(QLatin1String(name))) << r.err.toStdString();
+                EXPECT_TRUE(QDir(folder + QStringLiteral("/bin")).isEmpty());
+            }
+        }
+    }
 }
 
 TEST(Cli_Usage, Help_And_Usage_Errors) {
