@@ -161,11 +161,6 @@ int Run_Build(const QStringList& args, Io& io) {
         return Exit_Refused;
     }
     const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
-    if (!bin.exists()) {
-        io.err << "sw52l07-cli: the folder \"" << QDir::toNativeSeparators(bin.path())
-               << "\" does not exist; nothing was written\n";
-        return Exit_Usage;
-    }
     reason = Save_Banks(state, images);
     if (!reason.isEmpty()) {
         io.err << reason << "\n";

@@ -27,6 +27,8 @@ struct Added_Entry {
 constexpr Added_Entry Added_Texts[] = {
     // Settings and documents that cannot be used (10000-10049)
     {10000, u"The settings file \"%1\" could not be used (%2). The default settings apply; the file is kept as \"%3\"."},
+    {10020, u"The folder \"%1\" could not be created (%2); bank1.bin and bank2.bin are not saved."},
+    {10021, u"The configuration images were not saved. To update the firmware alone, choose \"%1\"."},
 
     // Writing and reading files (10050-10099)
 

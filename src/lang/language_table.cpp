@@ -84,7 +84,10 @@ void Language_Table::Apply_Lines(const QString& content) {
 }
 
 QString Language_Table::Message(const Error& error) const {
-    const QString pattern = Text(error.entry);
+    // Before the first fill an added entry still has its English default, so
+    // that no failure can come out as an empty text.
+    const QString pattern = added_.isEmpty() && error.entry >= Added_First ? Added_Default_Text(error.entry)
+                                                                           : Text(error.entry);
     QString out;
     out.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {

@@ -205,12 +205,21 @@ TEST_F(Cli_Plant, Check_Names_Each_Failing_Document_In_The_Editors_Words) {
     }
 }
 
-TEST_F(Cli_Plant, Missing_Bin_Folder_Is_An_Output_Error) {
+TEST_F(Cli_Plant, Missing_Bin_Folder_Is_Created) {
     ASSERT_TRUE(QDir(folder + QStringLiteral("/bin")).removeRecursively());
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(Read(Bin("bank1.bin")).size(), 2048);
+    EXPECT_EQ(Read(Bin("bank2.bin")).size(), 40960);
+}
+
+TEST_F(Cli_Plant, Bin_Folder_That_Cannot_Be_Made_Is_An_Output_Error) {
+    ASSERT_TRUE(QDir(folder + QStringLiteral("/bin")).removeRecursively());
+    Write(folder + QStringLiteral("/bin"), "a file");
+    const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("bin\" does not exist"))) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/bin")));
+    EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(folder + QStringLiteral("/bin")))) << r.err.toStdString();
+    EXPECT_EQ(Read(folder + QStringLiteral("/bin")), QByteArray("a file"));
 }
 
 // A document that exists but cannot be read is an input error, not a refused

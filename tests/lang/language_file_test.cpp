@@ -133,6 +133,15 @@ TEST(Language_Lines, Message_Fills_The_Values_Of_A_Failure) {
     EXPECT_EQ(table.Message(sw::Make_Error(first, QStringLiteral("a%2"), QStringLiteral("b"))),
               QStringLiteral("b [a%2] %3 100%"));
     EXPECT_EQ(table.Message(sw::Error{first, {}}), QStringLiteral("%2 [%1] %3 100%"));
+
+    // A table not yet filled still gives the English default: a failure never
+    // reads as an empty text.
+    const sw::Language_Table unfilled;
+    const sw::Error error = sw::Make_Error(first, QStringLiteral("x"));
+    EXPECT_FALSE(unfilled.Message(error).isEmpty());
+    sw::Language_Table defaults;
+    defaults.Set_Default_Lang();
+    EXPECT_EQ(unfilled.Message(error), defaults.Message(error));
 }
 
 // ---- decoding ----------------------------------------------------------------
