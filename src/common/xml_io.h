@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers over pugixml shared by every document reader and writer.
+#include "common/error.h"
+
 #include <QString>
 #include <optional>
 #include <pugixml.hpp>
@@ -14,6 +16,15 @@ std::string To_Utf8(const QString& text);
 // else a message with the parser's text and position (or the I/O reason).
 QString Load_Xml_File(pugi::xml_document& doc, const QString& path);
 QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
+
+// Loads `path` as a document that must begin with its root element. Its
+// failure, an added-texts entry that says why in one sentence: the file cannot
+// be read or is not well-formed (`doc` is then empty), or something else such
+// as an XML declaration or a comment comes first (`doc` then holds the document
+// all the same, for a reader that takes its fallbacks from it).
+Status Load_Xml_Document(pugi::xml_document& doc, const QString& path);
+// The same for the bytes of a document.
+Status Parse_Xml_Document(pugi::xml_document& doc, const QByteArray& text);
 
 // The first top-level node of the document, whatever its kind or name.
 pugi::xml_node First_Node(const pugi::xml_document& doc);

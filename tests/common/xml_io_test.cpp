@@ -60,6 +60,38 @@ TEST_F(Xml_Io, Unreadable_Files_Report_An_Error) {
     EXPECT_FALSE(sw::Load_Xml_File(doc, Path("folder.xml")).isEmpty());
 }
 
+// A document that must begin with its root element: each way it can fail
+// carries its own reason, and only a document that was parsed is kept.
+TEST_F(Xml_Io, Load_Xml_Document_Says_Why_A_File_Cannot_Be_Used) {
+    ASSERT_TRUE(QDir(QFileInfo(Path("x")).path()).mkdir(QStringLiteral("folder.xml")));
+    const struct {
+        const char* name;
+        QByteArray text; // null: no file written
+        int entry;       // 0: usable
+        bool parsed;
+    } cases[] = {
+        {"usable.xml", "<Par_Gen><A>1</A></Par_Gen><!--v-->", 0, true},
+        {"declaration.xml", "<?xml version=\"1.0\"?>\n<Par_Gen/>", 10003, true},
+        {"comment.xml", "<!--x--><Par_Gen/>", 10003, true},
+        {"broken.xml", "<Par_Gen>\n<A>1</Par_Gen>", 10002, false},
+        {"missing.xml", QByteArray(), 10001, false},
+        {"folder.xml", QByteArray(), 10001, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.text.isNull()) Write(c.name, c.text);
+        pugi::xml_document doc;
+        const sw::Status s = sw::Load_Xml_Document(doc, Path(c.name));
+        EXPECT_EQ(s.Ok() ? 0 : s.Failure().entry, c.entry);
+        EXPECT_EQ(bool(sw::First_Node(doc)), c.parsed);
+    }
+    pugi::xml_document doc;
+    const sw::Status broken = sw::Load_Xml_Document(doc, Path("broken.xml"));
+    ASSERT_FALSE(broken.Ok());
+    ASSERT_EQ(broken.Failure().args.size(), 3);
+    EXPECT_EQ(broken.Failure().args[1], QStringLiteral("2")); // line
+}
+
 TEST_F(Xml_Io, First_Node_Is_What_The_File_Starts_With) {
     const struct {
         const char* name;
