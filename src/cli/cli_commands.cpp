@@ -113,11 +113,11 @@ int Run_Check(const QStringList& args, Io& io) {
 
     const QString par_gen = QStringLiteral("ParGen.xml");
     Par_Gen_Values values = Par_Gen_Defaults();
-    const QString par_gen_error = Load_Par_Gen_File(state.ParGen_File, values);
-    if (!par_gen_error.isEmpty())
-        report.Fail(par_gen, par_gen_error);
+    const Par_Gen_Read par_gen_read = Load_Par_Gen_File(state.ParGen_File, values);
+    if (par_gen_read.unusable)
+        report.Fail(par_gen, Par_Gen_Unusable_Message(lang, state.ParGen_File, *par_gen_read.unusable));
     else
-        report.Verdict(par_gen, Check_Par_Gen(values, lang), QFileInfo::exists(state.ParGen_File));
+        report.Verdict(par_gen, Check_Par_Gen(values, lang), par_gen_read.exists);
 
     const QString lora = QStringLiteral("LoRaWAN_SetAccess.xml");
     const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(state.ParGen_File);

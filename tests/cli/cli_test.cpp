@@ -190,6 +190,9 @@ TEST_F(Cli_Plant, Check_Names_Each_Failing_Document_In_The_Editors_Words) {
          {QStringLiteral("CAN_Send_Frames.xml: ")}},
         {"ParGen.xml", "<Ethernet_IP4>50<", "<Ethernet_IP4>256<",
          {QStringLiteral("ParGen.xml: Error Ethernet!! IP Address 4 must be between 0 and 255")}},
+        // Set Communication would show the fallbacks and say the file cannot be used.
+        {"ParGen.xml", "<Par_Gen>", "<?xml version=\"1.0\"?>\n<Par_Gen>",
+         {QStringLiteral("ParGen.xml: The general parameters file")}},
         {"LoRaWAN_SetAccess.xml", "NumByte=\"49\"", "NumByte=\"50\"",
          {QStringLiteral("LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
           QStringLiteral("payload check: Error in configuration, Num. Byte not conformed with Max Payload Size")}},

@@ -403,6 +403,45 @@ TEST_F(Par_Gen_Window, UnparsableFileShowsTheParserTextAndKeepsTheFields) {
     EXPECT_TRUE(tp.messages.Last().contains("ParGen.xml")) << tp.messages.Last().toStdString();
     EXPECT_EQ(List("CB_LoRa_RF_Band")->currentText(), "EU868");
     EXPECT_EQ(Edit("E_Ethernet_IP1")->text(), "10");
+
+    // OK keeps the file that could not be read beside the new one.
+    Click_OK();
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml.unreadable"), "<Par_Gen><LoRa_RF_Band>AS923</LoRa_RF_Band>");
+    EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").contains("<LoRa_RF_Band>EU868<"));
+}
+
+// A ParGen.xml that begins with a declaration gives every fallback, as the file
+// format says; the window says so once and keeps the file when OK replaces it.
+TEST_F(Par_Gen_Window, FileNotBeginningWithItsRootShowsTheFallbacksAndIsKeptOnOK) {
+    const QByteArray stored = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band><Ethernet_IP1>10</Ethernet_IP1></Par_Gen>";
+    ws.Write("PROJECTS/Plant/ParGen.xml", stored);
+    ws.state.Lang.Apply_Lines("STR10010=Unusable %1 because %2");
+    Open();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error_Text);
+    EXPECT_TRUE(tp.messages.Last().startsWith("Unusable " + QDir::toNativeSeparators(ws.state.ParGen_File) +
+                                              " because "))
+        << tp.messages.Last().toStdString();
+    EXPECT_EQ(List("CB_LoRa_RF_Band")->currentText(), "AS923");
+    EXPECT_EQ(List("CB_LoRa_DataRate")->currentIndex(), 0);
+    EXPECT_EQ(Edit("E_Ethernet_IP1")->text(), "192");
+
+    // Cancel leaves the file alone; the next opening says it again.
+    QTest::mouseClick(Get<QPushButton>("Btn_Cancel"), Qt::LeftButton);
+    EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml"), stored);
+    EXPECT_FALSE(QFile::exists(ws.state.ParGen_File + ".unreadable"));
+    window->show();
+    EXPECT_EQ(tp.messages.log.size(), 2u);
+
+    Click_OK();
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(tp.messages.log.size(), 2u);
+    EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml.unreadable"), stored);
+    EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").startsWith("<Par_Gen><LoRa_RF_Band>AS923<"));
+    window->show();
+    EXPECT_EQ(tp.messages.log.size(), 2u);
 }
 
 TEST_F(Par_Gen_Window, FailedWriteShowsTheErrorAndStaysOpen) {
