@@ -43,8 +43,8 @@ bool Open_Folder(const QString& path, App_State& state, Io& io) {
 // (a file without read permission, a folder, a link that leads nowhere, a
 // device) is an input error, reported here before any document is read.
 bool Documents_Readable(const App_State& state, Io& io) {
-    for (const QString& path : {state.ParGen_File, state.LoRaWAN_Access_File, state.CAN_Rec_File,
-                                state.CAN_Send_File}) {
+    for (const QString& path :
+         {state.ParGen_File, state.LoRaWAN_Access_File, state.CAN_Rec_File, state.CAN_Send_File}) {
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink()) continue;
         QString reason;
@@ -58,7 +58,8 @@ bool Documents_Readable(const App_State& state, Io& io) {
             reason = file.errorString();
         }
         if (!reason.isEmpty()) {
-            io.err << "sw52l07-cli: cannot read \"" << QDir::toNativeSeparators(path) << "\": " << reason << "\n";
+            io.err << "sw52l07-cli: cannot read \"" << QDir::toNativeSeparators(path) << "\": " << reason
+                   << "\n";
             return false;
         }
     }
