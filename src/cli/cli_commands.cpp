@@ -38,6 +38,34 @@ bool Open_Folder(const QString& path, App_State& state, Io& io) {
     return true;
 }
 
+// The four documents, each either absent (the editors then start from their
+// defaults) or a file that can be read. Anything else in a document's place
+// (a file without read permission, a folder, a link that leads nowhere, a
+// device) is an input error, reported here before any document is read.
+bool Documents_Readable(const App_State& state, Io& io) {
+    for (const QString& path :
+         {state.ParGen_File, state.LoRaWAN_Access_File, state.CAN_Rec_File, state.CAN_Send_File}) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink()) continue;
+        QString reason;
+        if (info.isDir()) {
+            reason = QStringLiteral("a folder stands in its place");
+        } else if (!info.exists()) {
+            reason = QStringLiteral("it is a link that leads to no file");
+        } else if (!info.isFile()) {
+            reason = QStringLiteral("it is not a regular file");
+        } else if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+            reason = file.errorString();
+        }
+        if (!reason.isEmpty()) {
+            io.err << "sw52l07-cli: cannot read \"" << QDir::toNativeSeparators(path) << "\": " << reason
+                   << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 // Collects the verdict of each document: its first message, or "ok".
 class Check_Report {
 public:
@@ -80,17 +108,17 @@ private:
 int Run_Check(const QStringList& args, Io& io) {
     if (!One_Argument(args, "check FOLDER", io)) return Exit_Usage;
     App_State state;
-    if (!Open_Folder(args[0], state, io)) return Exit_Usage;
+    if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
     const Language_Table& lang = state.Lang;
     Check_Report report(io);
 
     const QString par_gen = QStringLiteral("ParGen.xml");
     Par_Gen_Values values = Par_Gen_Defaults();
-    const QString par_gen_error = Load_Par_Gen_File(state.ParGen_File, values);
-    if (!par_gen_error.isEmpty())
-        report.Fail(par_gen, par_gen_error);
+    const Par_Gen_Read par_gen_read = Load_Par_Gen_File(state.ParGen_File, values);
+    if (par_gen_read.unusable)
+        report.Fail(par_gen, Par_Gen_Unusable_Message(lang, state.ParGen_File, *par_gen_read.unusable));
     else
-        report.Verdict(par_gen, Check_Par_Gen(values, lang), QFileInfo::exists(state.ParGen_File));
+        report.Verdict(par_gen, Check_Par_Gen(values, lang), par_gen_read.exists);
 
     const QString lora = QStringLiteral("LoRaWAN_SetAccess.xml");
     const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(state.ParGen_File);
@@ -120,7 +148,7 @@ int Run_Check(const QStringList& args, Io& io) {
 int Run_Build(const QStringList& args, Io& io) {
     if (!One_Argument(args, "build FOLDER", io)) return Exit_Usage;
     App_State state;
-    if (!Open_Folder(args[0], state, io)) return Exit_Usage;
+    if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
 
     QString reason;
     if (!Check_Config_LoraWAN(state, &reason)) {
@@ -134,11 +162,6 @@ int Run_Build(const QStringList& args, Io& io) {
         return Exit_Refused;
     }
     const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
-    if (!bin.exists()) {
-        io.err << "sw52l07-cli: the folder \"" << QDir::toNativeSeparators(bin.path())
-               << "\" does not exist; nothing was written\n";
-        return Exit_Usage;
-    }
     reason = Save_Banks(state, images);
     if (!reason.isEmpty()) {
         io.err << reason << "\n";

@@ -27,7 +27,7 @@ constexpr Command Commands[] = {
      sw::cli::Run_Check},
     {"build", "FOLDER",
      "run the payload check that precedes an update, then compile the configuration folder's documents "
-     "into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder must exist)",
+     "into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder is made when missing)",
      sw::cli::Run_Build},
     {"dump", "FILE",
      "list the fields of a bank1.bin or bank2.bin (only the non-empty CAN frames and rule slots)",

@@ -6,26 +6,12 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QValidator>
 
 namespace sw {
 
-namespace {
-
-// Shows every letter in upper case, whether typed, pasted or put in by the program.
-class Upper_Case_Validator : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
-
 Hex_Edit::Hex_Edit(int max_chars, QWidget* parent) : QLineEdit(parent), max_chars_(max_chars) {
-    setValidator(new Upper_Case_Validator(this));
+    // Dropped text would pass neither the key filter nor the limit.
+    setAcceptDrops(false);
 }
 
 bool Hex_Edit::Accepts_Key(QChar c) {
@@ -52,6 +38,14 @@ void Hex_Edit::keyPressEvent(QKeyEvent* event) {
             event->accept(); // full
             return;
         }
+        // What is typed shows in upper case; text already there keeps its case.
+        if (c >= u'a' && c <= u'f') {
+            QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(),
+                            event->isAutoRepeat(), static_cast<ushort>(event->count()));
+            QLineEdit::keyPressEvent(&upper);
+            event->setAccepted(upper.isAccepted());
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -59,7 +53,7 @@ void Hex_Edit::keyPressEvent(QKeyEvent* event) {
 void Hex_Edit::Paste_Limited() {
     QString accepted;
     for (QChar c : QApplication::clipboard()->text())
-        if (c.unicode() >= 32 && Accepts_Key(c)) accepted.append(c);
+        if (c.unicode() >= 32 && Accepts_Key(c)) accepted.append(c.toUpper());
     insert(accepted.left(std::max(0, Room())));
 }
 

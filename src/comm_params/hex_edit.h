@@ -1,7 +1,8 @@
 #pragma once
 // An edit for hexadecimal keys and addresses: typing is limited to hexadecimal
 // digits, the space and control keys, and to a maximum number of characters;
-// letters show in upper case.
+// typed and pasted letters show in upper case. Text put in by the program
+// (loaded from ParGen.xml) is shown and given back as it stands.
 #include <QLineEdit>
 
 namespace sw {

@@ -2,7 +2,9 @@
 #include "common/int_text.h"
 #include "common/atomic_file.h"
 #include "common/xml_io.h"
+#include "lang/language_table.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace sw {
@@ -10,6 +12,8 @@ namespace sw {
 namespace {
 
 constexpr const char* Root_Name = "Par_Gen";
+
+constexpr int Unusable_Entry = 10010; // "The general parameters file "%1" could not be used. %2"
 
 // The four elements of each Ethernet address, first byte to fourth.
 constexpr const char* IP_Names[4] = {"Ethernet_IP1", "Ethernet_IP2", "Ethernet_IP3", "Ethernet_IP4"};
@@ -114,6 +118,17 @@ void Apply_Document(pugi::xml_node root, Par_Gen_Values& v) {
     v.Payload_Size = QString::number(Find_Max_PayLoad(v));
 }
 
+// How a ParGen.xml that exists was found, once loaded into `doc`, and its root.
+Par_Gen_Read Found(const pugi::xml_document& doc, const Status& loaded, pugi::xml_node& root) {
+    Par_Gen_Read read;
+    read.exists = true;
+    if (!loaded) read.unusable = loaded.Failure();
+    const pugi::xml_node first = First_Node(doc);
+    read.applied = bool(first); // empty only when the file could not be read or parsed
+    root = first.type() == pugi::node_element ? first : pugi::xml_node();
+    return read;
+}
+
 void Build_Document(const Par_Gen_Values& v, pugi::xml_document& doc) {
     doc.reset();
     pugi::xml_node root = doc.append_child(Root_Name);
@@ -178,24 +193,36 @@ std::uint8_t Find_Max_PayLoad(const Par_Gen_Values& values) {
     return Find_Max_PayLoad(values.RF_Band_Text(), values.DataRate_Text());
 }
 
-QString Load_Par_Gen_Text(const QByteArray& text, const QString& name, Par_Gen_Values& values) {
-    pugi::xml_document doc;
-    const QString error = Load_Xml_Text(doc, text, name);
-    if (!error.isEmpty()) return error;
-    Apply_Document(First_Node(doc), values);
-    return {};
+Par_Gen_Read Open_Par_Gen(const QString& path, pugi::xml_document& doc, pugi::xml_node& root) {
+    doc.reset();
+    root = pugi::xml_node();
+    if (!QFileInfo::exists(path)) return {};
+    return Found(doc, Load_Xml_Document(doc, path), root);
 }
 
-QString Load_Par_Gen_File(const QString& path, Par_Gen_Values& values) {
-    if (!QFileInfo::exists(path)) {
-        values = Par_Gen_Defaults();
-        return {};
-    }
+Par_Gen_Read Load_Par_Gen_File(const QString& path, Par_Gen_Values& values) {
     pugi::xml_document doc;
-    const QString error = Load_Xml_File(doc, path);
-    if (!error.isEmpty()) return error;
-    Apply_Document(First_Node(doc), values);
-    return {};
+    pugi::xml_node root;
+    Par_Gen_Read read = Open_Par_Gen(path, doc, root);
+    if (!read.exists) {
+        values = Par_Gen_Defaults();
+        read.applied = true;
+    } else if (read.applied) {
+        Apply_Document(root, values);
+    }
+    return read;
+}
+
+Par_Gen_Read Load_Par_Gen_Text(const QByteArray& text, Par_Gen_Values& values) {
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    const Par_Gen_Read read = Found(doc, Parse_Xml_Document(doc, text), root);
+    if (read.applied) Apply_Document(root, values);
+    return read;
+}
+
+QString Par_Gen_Unusable_Message(const Language_Table& lang, const QString& path, const Error& reason) {
+    return lang.Message(Make_Error(Unusable_Entry, QDir::toNativeSeparators(path), lang.Message(reason)));
 }
 
 QByteArray Par_Gen_Bytes(const Par_Gen_Values& values) {

@@ -2,12 +2,18 @@
 // ParGen.xml: the communication parameters of one configuration, as the Set
 // Communication window holds them, with the window's reader, writer and check.
 #include "comm_params/radio_tables.h"
+#include "common/error.h"
+
+#include <pugixml.hpp>
 
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace sw {
+
+class Language_Table;
 
 // What the Set Communication window shows. A list field is the position of the
 // selected item in its fixed list (-1: no selection); the data rate is the
@@ -64,18 +70,38 @@ void Change_LoRa_DataRate(Par_Gen_Values& values);
 // Maximum payload for the selected band and data rate; 0 when either is missing.
 std::uint8_t Find_Max_PayLoad(const Par_Gen_Values& values);
 
+// How a reader found ParGen.xml.
+struct Par_Gen_Read {
+    bool exists = false; // the file was there
+    // The values were set: from the document (each element that is missing
+    // taking its fallback), or the new-document defaults when there is no file.
+    // False when the file could not be read or parsed.
+    bool applied = false;
+    // Why the file cannot be used as it stands: it cannot be read, is not
+    // well-formed, or does not begin with its root element. Such a file is kept
+    // (Keep_Unreadable_File) before a new document replaces it.
+    std::optional<Error> unusable;
+};
+
+// Opens ParGen.xml as every reader takes it: `root` is the document's first
+// top-level node when that is an element, else null, so that every element
+// then takes its fallback. A missing file is no failure (`exists` false).
+Par_Gen_Read Open_Par_Gen(const QString& path, pugi::xml_document& doc, pugi::xml_node& root);
+
 // Reads ParGen.xml as the Set Communication window does when it opens:
 // - a missing file gives the new-document defaults;
-// - a file that cannot be read or parsed returns the reason and leaves `values`
-//   as they were;
+// - a file that cannot be read or parsed leaves `values` as they were;
 // - otherwise every element is applied by itself, with its own fallback, from
-//   the first top-level node taken as the root, and the payload size is then
-//   recomputed from band and data rate.
-// Returns an empty text on success.
-QString Load_Par_Gen_File(const QString& path, Par_Gen_Values& values);
+//   the root (Open_Par_Gen), and the payload size is then recomputed from
+//   band and data rate.
+Par_Gen_Read Load_Par_Gen_File(const QString& path, Par_Gen_Values& values);
 
-// The same, from the bytes of a document; `name` is used in the error text.
-QString Load_Par_Gen_Text(const QByteArray& text, const QString& name, Par_Gen_Values& values);
+// The same, from the bytes of a document.
+Par_Gen_Read Load_Par_Gen_Text(const QByteArray& text, Par_Gen_Values& values);
+
+// The message for a ParGen.xml at `path` that could not be used, naming the
+// file and the `reason` (Par_Gen_Read::unusable), in the language of `lang`.
+QString Par_Gen_Unusable_Message(const Language_Table& lang, const QString& path, const Error& reason);
 
 // The document: the root Par_Gen with its 33 elements, then the version comment;
 // no declaration, no indentation.

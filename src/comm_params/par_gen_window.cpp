@@ -2,6 +2,8 @@
 #include "comm_params/collapsible_panel.h"
 #include "comm_params/hex_edit.h"
 #include "comm_params/par_gen_check.h"
+#include "common/unreadable_file.h"
+#include "shell/drop_down_list.h"
 #include "shell/window_util.h"
 
 #include <QApplication>
@@ -40,6 +42,12 @@ constexpr int Byte_Step = 56; // edit plus the "." label between neighbours
 
 constexpr int Title_Height = 64;
 
+// The second paragraph of the message for a ParGen.xml that cannot be used:
+// "The fields show their default values. ..." or "The fields keep the values
+// they held before. ...".
+constexpr int Unusable_Defaults_Entry = 10011;
+constexpr int Unusable_Kept_Values_Entry = 10012;
+
 int Bottom(const QWidget* w) {
     return w->y() + w->height();
 }
@@ -52,9 +60,8 @@ QLabel* Make_Label(QWidget* parent, const char* name, int top) {
 }
 
 QComboBox* Make_List(QWidget* parent, const char* name, const QStringList& items, int top) {
-    auto* c = new QComboBox(parent);
+    auto* c = new Drop_Down_List(parent);
     c->setObjectName(QLatin1String(name));
-    c->setEditable(false);
     c->addItems(items);
     c->setGeometry(Control_X, top, Control_W, Control_H);
     return c;
@@ -172,7 +179,7 @@ void TFParGen::Create_LoRa_Panel() {
     L_LoRa_Payload_Size = Make_Label(c, "L_LoRa_Payload_Size", 0);
     E_LoRa_Payload_Size = new QLineEdit(c);
     E_LoRa_Payload_Size->setObjectName(QStringLiteral("E_LoRa_Payload_Size"));
-    E_LoRa_Payload_Size->setReadOnly(true);
+    Show_Read_Only(E_LoRa_Payload_Size); // computed from band and data rate
     E_LoRa_Payload_Size->setGeometry(Control_X, 0, Control_W, Control_H);
     L_LoRa_JoinEUI = Make_Label(c, "L_LoRa_JoinEUI", 0);
     E_LoRa_JoinEUI = Make_Hex(c, "E_LoRa_JoinEUI", 16);
@@ -474,11 +481,17 @@ void TFParGen::Set_Values(const Par_Gen_Values& v) {
 
 void TFParGen::FormShow() {
     Par_Gen_Values v = Values();
-    const QString error = Load_Par_Gen_File(state_.ParGen_File, v);
-    if (error.isEmpty())
-        Set_Values(v);
-    else
-        platform_.messages.Show_Error_Text(error); // the fields keep what they held
+    const Par_Gen_Read read = Load_Par_Gen_File(state_.ParGen_File, v);
+    if (read.applied) Set_Values(v); // else the fields keep what they held
+    // A file that cannot be used is said once per opening, and kept when OK
+    // writes the new one.
+    keep_unreadable_ = read.unusable.has_value();
+    if (read.unusable) {
+        platform_.messages.Show_Error_Text(
+            Par_Gen_Unusable_Message(state_.Lang, state_.ParGen_File, *read.unusable) +
+            QStringLiteral("\n\n") +
+            state_.Txt(read.applied ? Unusable_Defaults_Entry : Unusable_Kept_Values_Entry));
+    }
     Move_GroupBoxs();
     Set_Max_Payload_Size();
 }
@@ -493,6 +506,13 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
+    if (keep_unreadable_) {
+        if (const Result<QString> kept = Keep_Unreadable_File(state_.ParGen_File); !kept) {
+            platform_.messages.Error(state_.Lang.Message(kept.Failure()));
+            return;
+        }
+        keep_unreadable_ = false;
+    }
     const QString error = Save_Par_Gen_File(state_.ParGen_File, Values());
     if (!error.isEmpty()) {
         platform_.messages.Error(error);

@@ -40,7 +40,8 @@ class TFParGen : public TF_Window {
     bool Controllo_Dati();
 
     // Checks, writes ParGen.xml and closes with the OK result; stays open on a
-    // failed check or a failed write.
+    // failed check or a failed write. A file that could not be used when the
+    // window opened is kept under another name first.
     void Btn_OKClick();
 
     // Refills the data-rate list for the selected band, first entry selected.
@@ -76,6 +77,9 @@ class TFParGen : public TF_Window {
     App_State& state_;
     Platform& platform_;
     bool loading_ = false;
+    // ParGen.xml could not be used when the window opened: keep it before OK
+    // writes the new one.
+    bool keep_unreadable_ = false;
     int wheel_rest_ = 0;
 
     QLabel* L_SW_Code;

@@ -10,7 +10,20 @@ QString To_QString(const pugi::char_t* text) { return QString::fromUtf8(text); }
 
 std::string To_Utf8(const QString& text) { return text.toStdString(); }
 
-QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name) {
+namespace {
+
+constexpr int Cannot_Read_Entry = 10001;     // "It cannot be read: %1."
+constexpr int Not_Well_Formed_Entry = 10002; // "It is not well-formed XML: %1 at line %2, column %3."
+constexpr int Root_Not_First_Entry = 10003;  // "It does not begin with its root element: ..."
+
+struct Parse_Failure {
+    QString description; // the parser's text
+    qsizetype line = 1;
+    qsizetype column = 1;
+};
+
+// Parses `text` into `doc`; on a failure `doc` is left empty.
+std::optional<Parse_Failure> Parse(pugi::xml_document& doc, const QByteArray& text) {
     doc.reset();
     // Every kind of node a file may start with is kept, so that the first
     // top-level node is really what the file starts with. An element whose
@@ -21,23 +34,30 @@ QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QSt
                              pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result r = doc.load_buffer(text.constData(), static_cast<size_t>(text.size()),
                                                      options, pugi::encoding_auto);
-    if (r) return {};
+    if (r) return std::nullopt;
     // Line and column of the failure, for a message the user can act on.
-    qsizetype line = 1;
-    qsizetype column = 1;
+    Parse_Failure failure{QString::fromUtf8(r.description())};
     for (qsizetype i = 0; i < r.offset && i < text.size(); ++i) {
         if (text[i] == '\n') {
-            ++line;
-            column = 1;
+            ++failure.line;
+            failure.column = 1;
         } else {
-            ++column;
+            ++failure.column;
         }
     }
     doc.reset();
+    return failure;
+}
+
+} // namespace
+
+QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name) {
+    const std::optional<Parse_Failure> failure = Parse(doc, text);
+    if (!failure) return {};
     return QStringLiteral("%1: %2 (line %3, column %4)")
-        .arg(name, QString::fromUtf8(r.description()))
-        .arg(line)
-        .arg(column);
+        .arg(name, failure->description)
+        .arg(failure->line)
+        .arg(failure->column);
 }
 
 QString Load_Xml_File(pugi::xml_document& doc, const QString& path) {
@@ -49,12 +69,53 @@ QString Load_Xml_File(pugi::xml_document& doc, const QString& path) {
     return Load_Xml_Text(doc, file.readAll(), path);
 }
 
+Status Load_Xml_Document(pugi::xml_document& doc, const QString& path) {
+    doc.reset();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Make_Error(Cannot_Read_Entry, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return Make_Error(Cannot_Read_Entry, file.errorString());
+    return Parse_Xml_Document(doc, bytes);
+}
+
+Status Parse_Xml_Document(pugi::xml_document& doc, const QByteArray& text) {
+    if (const std::optional<Parse_Failure> failure = Parse(doc, text)) {
+        return Make_Error(Not_Well_Formed_Entry, failure->description, QString::number(failure->line),
+                          QString::number(failure->column));
+    }
+    if (First_Node(doc).type() != pugi::node_element) return Make_Error(Root_Not_First_Entry);
+    return {};
+}
+
 pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
+
+namespace {
+
+// Appends the text and CDATA sections of `element` and of its descendants, in
+// document order; comments and processing instructions add nothing. A walk
+// without recursion, so that no depth of nesting can exhaust the stack.
+void Append_Text(const pugi::xml_node& element, std::string& out) {
+    pugi::xml_node node = element.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (!node.next_sibling() && node.parent() != element)
+            node = node.parent();
+        node = node.next_sibling();
+    }
+}
+
+} // namespace
 
 std::optional<QString> Child_Text(const pugi::xml_node& parent, const char* name) {
     const pugi::xml_node e = parent.child(name);
     if (!e) return std::nullopt;
-    return To_QString(e.child_value());
+    std::string text;
+    Append_Text(e, text);
+    return QString::fromStdString(text);
 }
 
 std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* name) {

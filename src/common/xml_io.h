@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers over pugixml shared by every document reader and writer.
+#include "common/error.h"
+
 #include <QString>
 #include <optional>
 #include <pugixml.hpp>
@@ -15,11 +17,22 @@ std::string To_Utf8(const QString& text);
 QString Load_Xml_File(pugi::xml_document& doc, const QString& path);
 QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
 
+// Loads `path` as a document that must begin with its root element. Its
+// failure, an added-texts entry that says why in one sentence: the file cannot
+// be read or is not well-formed (`doc` is then empty), or something else such
+// as an XML declaration or a comment comes first (`doc` then holds the document
+// all the same, for a reader that takes its fallbacks from it).
+Status Load_Xml_Document(pugi::xml_document& doc, const QString& path);
+// The same for the bytes of a document.
+Status Parse_Xml_Document(pugi::xml_document& doc, const QByteArray& text);
+
 // The first top-level node of the document, whatever its kind or name.
 pugi::xml_node First_Node(const pugi::xml_document& doc);
 
-// Text of the first child element called `name` of `parent`; empty optional when
-// there is no such element. An element without text gives an empty text.
+// Text of the first child element called `name` of `parent`: all of its text,
+// its text pieces and CDATA sections joined in document order, so a comment
+// between two pieces does not cut the value. Empty optional when there is no
+// such element; an element without text gives an empty text.
 std::optional<QString> Child_Text(const pugi::xml_node& parent, const char* name);
 
 // Value of an attribute; empty optional when the attribute is missing.

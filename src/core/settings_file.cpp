@@ -1,5 +1,6 @@
 #include "core/settings_file.h"
 #include "common/atomic_file.h"
+#include "common/unreadable_file.h"
 #include "common/xml_io.h"
 
 #include <QFileInfo>
@@ -20,7 +21,7 @@ bool Flag(const pugi::xml_node& root, const char* name) {
 
 } // namespace
 
-QString Read_Settings(App_State& state) {
+Status Read_Settings(App_State& state) {
     state.Project_Name.clear();
     state.Last_IP_Address = QStringLiteral("192.168.2.205");
     state.Language_Name = QStringLiteral("English");
@@ -30,8 +31,9 @@ QString Read_Settings(App_State& state) {
     const QString path = Settings_Path(state);
     if (!QFileInfo::exists(path)) return {};
     pugi::xml_document doc;
-    const QString error = Load_Xml_File(doc, path);
-    if (!error.isEmpty()) return error;
+    // A file that does not begin with its root element is read all the same:
+    // nothing is found under its first node, so every value takes its default.
+    const Status loaded = Load_Xml_Document(doc, path);
     const pugi::xml_node root = First_Node(doc);
     state.Project_Name = Value(root, "lastproj", "projectname").value_or(QString());
     state.Last_IP_Address = Value(root, "lastipadd", "ipaddress").value_or(QStringLiteral("192.168.2.205"));
@@ -40,7 +42,7 @@ QString Read_Settings(App_State& state) {
     state.Update_Check_Enabled = Flag(root, "enable_update");
     state.Jump_Field_Enabled = Flag(root, "enable_jump_field_tables");
     state.Auto_Size_Enabled = Flag(root, "Double_Click_Auto_Size");
-    return {};
+    return loaded;
 }
 
 QByteArray Settings_Bytes(const App_State& state) {
@@ -58,6 +60,16 @@ QByteArray Settings_Bytes(const App_State& state) {
     return Xml_Raw_Bytes(doc);
 }
 
-QString Save_Setting(const App_State& state) { return Write_File_Atomic(Settings_Path(state), Settings_Bytes(state)); }
+QString Save_Setting(const App_State& state) {
+    const QString path = Settings_Path(state);
+    // A file that could not be used is not lost to the new one, also when it
+    // came into place after start-up or could not be kept then.
+    pugi::xml_document doc;
+    if (QFileInfo(path).isFile() && !Load_Xml_Document(doc, path).Ok()) {
+        if (const Result<QString> kept = Keep_Unreadable_File(path); !kept)
+            return state.Lang.Message(kept.Failure());
+    }
+    return Write_File_Atomic(path, Settings_Bytes(state));
+}
 
 } // namespace sw

@@ -1,4 +1,5 @@
 #include "core/startup.h"
+#include "common/unreadable_file.h"
 #include "core/settings_file.h"
 
 #include <QDir>
@@ -6,7 +7,14 @@
 
 namespace sw {
 
-QString Init_Workspace(App_State& state, const QString& exe_dir) {
+namespace {
+
+constexpr int Settings_Kept_Entry = 10000; // "The settings file "%1" could not be used. %2 ... kept as "%3"."
+constexpr int Settings_Not_Kept_Entry = 10004; // "The settings file "%1" could not be used. %2 ... %3"
+
+} // namespace
+
+Status Init_Workspace(App_State& state, const QString& exe_dir) {
     state.Exe_Dir = QDir::cleanPath(exe_dir);
     const QDir exe(state.Exe_Dir);
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"}) {
@@ -19,11 +27,22 @@ QString Init_Workspace(App_State& state, const QString& exe_dir) {
     state.Project_Name.clear();
     state.Update_Read_Back = true;
 
-    const QString error = Read_Settings(state);
+    const Status read = Read_Settings(state);
+    // Kept before anything can write the settings; a file that cannot be kept
+    // now is tried again, and never replaced, by Save_Setting.
+    const Result<QString> kept =
+        read ? Result<QString>(QString()) : Keep_Unreadable_File(Settings_Path(state));
     Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
     Activate_Project(state, state.Project_Name);
     state.Row_Clipboard.clear();
-    return error;
+    if (read) return {};
+
+    const QString file = QDir::toNativeSeparators(Settings_Path(state));
+    const QString reason = state.Lang.Message(read.Failure());
+    if (kept && !kept.Value().isEmpty())
+        return Make_Error(Settings_Kept_Entry, file, reason, QDir::toNativeSeparators(kept.Value()));
+    return Make_Error(Settings_Not_Kept_Entry, file, reason,
+                      kept ? QString() : state.Lang.Message(kept.Failure()));
 }
 
 void Activate_Project(App_State& state, const QString& name) {

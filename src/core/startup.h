@@ -6,9 +6,11 @@ namespace sw {
 // The start-up work that needs no window, in order: workspace folders beside the
 // executable (created when missing, failures ignored), the settings file, the
 // language table, re-activation of the last configuration when its folder still
-// exists, and the document paths. Returns the settings file's parse error, if
-// any (start-up then goes on with the defaults).
-QString Init_Workspace(App_State& state, const QString& exe_dir);
+// exists, and the document paths. A settings file that cannot be used gives
+// the defaults and is kept under another name (Keep_Unreadable_File), so that
+// the settings written later do not replace it; the failure is then the
+// message to show, once, in the language just loaded.
+Status Init_Workspace(App_State& state, const QString& exe_dir);
 
 // Makes `name` the active configuration when its folder exists under PROJECTS,
 // else leaves none active (Project_Name keeps the name). Sets the document paths.

@@ -1,7 +1,6 @@
 #include "core/version_check.h"
 #include "common/int_text.h"
-
-#include <QStringDecoder>
+#include "common/text_decoding.h"
 
 namespace sw {
 
@@ -41,10 +40,8 @@ QString Home_Page_Url(const QString& base) { return base + QStringLiteral("/HOME
 bool Check_Version(Http_Client& http, const QString& query_url, const QString& local_version) {
     const std::optional<QByteArray> body = http.Get(query_url);
     if (!body) return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString reply = utf8(*body);
-    if (utf8.hasError()) return false;
-    return Is_Newer_Version(reply, local_version);
+    // A reply that is not valid UTF-8 is still read, as Windows-1252.
+    return Is_Newer_Version(Decode_Unmarked_Text(*body), local_version);
 }
 
 } // namespace sw

@@ -31,8 +31,9 @@ QString Home_Page_Url(const QString& base);
 QString Maker_Base_Url();
 
 // Asks the server at `query_url` and compares its reply with `local_version`.
-// Every failure (no connection, error status, time-out, undecodable reply)
-// counts as an empty reply, so the answer is false; nothing is reported.
+// The reply is UTF-8 when its bytes are valid UTF-8, else Windows-1252. Every
+// failure (no connection, error status, time-out) counts as an empty reply, so
+// the answer is false; nothing is reported.
 bool Check_Version(Http_Client& http, const QString& query_url, const QString& local_version);
 
 } // namespace sw

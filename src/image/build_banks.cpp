@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace sw {
 
@@ -47,14 +49,36 @@ QString Build_Banks(const App_State& state, Bank_Images& images) {
     return builder->Build(Bank_Sources_Of(state), images);
 }
 
+namespace {
+
+constexpr int Bin_Folder_Not_Made_Entry = 10020; // "The folder "%1" could not be created (%2); ..."
+
+// A configuration folder is expected to hold its "bin" folder: one that is
+// missing is made again (one level; a configuration folder that has gone is
+// not).
+Status Make_Bin_Folder(const QString& bin) {
+    const std::filesystem::path path(QFile::encodeName(bin).toStdString());
+    std::error_code error;
+    std::filesystem::create_directory(path, error);
+    std::error_code unused;
+    if (!error && !std::filesystem::is_directory(path, unused))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        return Make_Error(Bin_Folder_Not_Made_Entry, QDir::toNativeSeparators(bin),
+                          QString::fromLocal8Bit(error.message()));
+    return {};
+}
+
+} // namespace
+
 QString Save_Banks(const App_State& state, const Bank_Images& images) {
     if (state.Project_Dir.isEmpty())
         return QStringLiteral("No configuration is active; the images are not saved");
     if (images.bank1.size() != Bank1_Size || images.bank2.size() != Bank2_Size)
         return QStringLiteral("The images are incomplete; nothing is saved");
-    const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
-    if (!bin.exists())
-        return QStringLiteral("The folder \"%1\" does not exist; the images are not saved").arg(bin.path());
+    const QString bin_path = QDir(state.Project_Dir).filePath(QStringLiteral("bin"));
+    if (const Status made = Make_Bin_Folder(bin_path); !made) return state.Lang.Message(made.Failure());
+    const QDir bin(bin_path);
 
     // Each file is replaced whole or left as it was. The two files must stay a
     // pair: when bank2.bin cannot be written after bank1.bin was, the previous

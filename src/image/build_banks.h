@@ -20,7 +20,9 @@ struct Bank_Images {
 QString Build_Banks(const App_State& state, Bank_Images& images);
 
 // Writes bank1.bin and bank2.bin into the "bin" folder of the active
-// configuration, each through the atomic writer. Empty text on success.
+// configuration, each through the atomic writer; a missing "bin" folder is
+// made first. Empty text on success, else the reason in the language of
+// `state`.
 QString Save_Banks(const App_State& state, const Bank_Images& images);
 
 } // namespace sw

@@ -26,7 +26,18 @@ struct Added_Entry {
 // clang-format off
 constexpr Added_Entry Added_Texts[] = {
     // Settings and documents that cannot be used (10000-10049)
-    {10000, u"The settings file \"%1\" could not be used (%2). The default settings apply; the file is kept as \"%3\"."},
+    {10000, u"The settings file \"%1\" could not be used. %2 The default settings apply; the file is kept as \"%3\"."},
+    {10001, u"It cannot be read: %1."},
+    {10002, u"It is not well-formed XML: %1 at line %2, column %3."},
+    {10003, u"It does not begin with its root element: something such as an XML declaration or a comment comes first."},
+    {10004, u"The settings file \"%1\" could not be used. %2 The default settings apply. %3"},
+    {10005, u"\"%1\" could not be kept as \"%2\" (%3), so it is not replaced."},
+    {10010, u"The general parameters file \"%1\" could not be used. %2"},
+    {10011, u"The fields show their default values. OK keeps the old file beside the new one, under its name followed by \".unreadable\"."},
+    {10012, u"The fields keep the values they held before. OK keeps the old file beside the new one, under its name followed by \".unreadable\"."},
+    {10013, u"The rules open with the port fixed and no payload size. Save the general parameters again in \"Set Communication\"."},
+    {10020, u"The folder \"%1\" could not be created (%2); bank1.bin and bank2.bin are not saved."},
+    {10021, u"The configuration images were not saved. To update the firmware alone, choose \"%1\"."},
 
     // Writing and reading files (10050-10099)
 

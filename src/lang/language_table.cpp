@@ -1,5 +1,6 @@
 #include "lang/language_table.h"
 #include "common/int_text.h"
+#include "common/text_decoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,6 @@
 namespace sw {
 
 namespace {
-
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F.
-constexpr char16_t Cp1252_High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr QChar Pilcrow = QChar(0x00B6);
 
@@ -47,13 +42,7 @@ QString Decode_Language_File(const QByteArray& bytes) {
         QStringDecoder d(QStringDecoder::Utf16BE);
         return d(bytes.mid(2));
     }
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252_High[b - 0x80]) : QChar(char16_t(b)));
-    }
-    return out;
+    return Decode_Unmarked_Text(bytes);
 }
 
 void Language_Table::Set_Default_Lang() {
@@ -95,7 +84,10 @@ void Language_Table::Apply_Lines(const QString& content) {
 }
 
 QString Language_Table::Message(const Error& error) const {
-    const QString pattern = Text(error.entry);
+    // Before the first fill an added entry still has its English default, so
+    // that no failure can come out as an empty text.
+    const QString pattern = added_.isEmpty() && error.entry >= Added_First ? Added_Default_Text(error.entry)
+                                                                           : Text(error.entry);
     QString out;
     out.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {

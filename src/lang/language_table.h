@@ -54,7 +54,8 @@ private:
 };
 
 // Decodes a language file: a byte-order mark selects UTF-8 or UTF-16 (either
-// byte order); without one the bytes are Windows-1252.
+// byte order); without one, bytes that are valid UTF-8 holding non-ASCII text
+// are UTF-8 and any others Windows-1252.
 QString Decode_Language_File(const QByteArray& bytes);
 
 // Fills `table` for `language_name` from `language_dir`: defaults first, then

@@ -40,7 +40,7 @@ TFTesseraFirmWare::TFTesseraFirmWare(App_State& state, Platform& platform, const
     Lay_Out();
 
     // Workspace folders, settings, language table, last configuration, paths.
-    const QString settings_error = Init_Workspace(state_, exe_dir);
+    const Status settings = Init_Workspace(state_, exe_dir);
     Apply_Timer_Rule();
 
     setWindowTitle(QString::fromLatin1(Maker_Domain) + QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
@@ -52,9 +52,9 @@ TFTesseraFirmWare::TFTesseraFirmWare(App_State& state, Platform& platform, const
     Set_Files();
     state_.Row_Clipboard.clear();
 
-    // A settings file that cannot be parsed leaves the defaults in force; the
-    // user learns why the settings were not restored.
-    if (!settings_error.isEmpty()) platform_.messages.Show_Error_Text(settings_error);
+    // A settings file that cannot be used leaves the defaults in force; the
+    // user learns why the settings were not restored, and where the file went.
+    if (!settings) platform_.messages.Show_Error_Text(state_.Lang.Message(settings.Failure()));
 }
 
 QPushButton* TFTesseraFirmWare::Make_Button(const char* name, int x, int y, int w, int h) {

@@ -52,6 +52,9 @@ QStringList List_Projects(const QString& projects_dir) {
 }
 
 int Search_Open_Conf(const QStringList& list, const QString& name) {
+    // Where letter case tells folders apart, the one written exactly so is the
+    // active one.
+    if (const qsizetype exact = list.indexOf(name); exact >= 0) return static_cast<int>(exact);
     for (int i = 0; i < list.size(); ++i)
         if (Same_Text(list[i], name)) return i;
     return -1;

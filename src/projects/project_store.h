@@ -28,8 +28,9 @@ Create_Result Create_Project(const QString& projects_dir, const QString& name);
 // or unreadable.
 QStringList List_Projects(const QString& projects_dir);
 
-// Index of the first entry of `list` equal to `name` when ASCII letters are
-// compared without regard to case, or -1.
+// Index of the entry of `list` written exactly as `name`; when there is none,
+// of the first entry equal to it when ASCII letters are compared without regard
+// to case; else -1.
 int Search_Open_Conf(const QStringList& list, const QString& name);
 
 // The name part of `project_dir` below `projects_dir`; empty when no

@@ -1,5 +1,6 @@
 #include "rules/lora_access_checks.h"
 
+#include "comm_params/par_gen_document.h"
 #include "common/int_text.h"
 #include "common/xml_io.h"
 #include "lang/language_table.h"
@@ -11,6 +12,9 @@ namespace {
 
 namespace Up = LoRa_Access::Up;
 namespace Down = LoRa_Access::Down;
+
+// "The rules open with the port fixed and no payload size. Save ... in "Set Communication"."
+constexpr int Limits_Fallback_Entry = 10013;
 
 // Reasons of the checks.
 constexpr int Up_Start_Entry = 1244;   // "!! [LoraWAN Uplink] Start Byte must be between 0 and 1536"
@@ -42,9 +46,9 @@ LoRa_Access_Limits Read_LoRa_Access_Limits(const QString& par_gen_path) {
     LoRa_Access_Limits limits;
     pugi::xml_document doc;
     pugi::xml_node root;
-    const Rule_Document_Load load = Open_Rule_Document(par_gen_path, doc, root);
-    limits.exists = load.exists;
-    limits.error = load.error;
+    const Par_Gen_Read read = Open_Par_Gen(par_gen_path, doc, root);
+    limits.exists = read.exists;
+    if (!read.applied) limits.error = read.unusable;
     if (!root) return limits;
     if (const std::optional<QString> size = Child_Text(root, "LoRa_Payload_Size"))
         limits.MaxPayloadSize = Str_To_Int_Def(*size, 0);
@@ -53,12 +57,11 @@ LoRa_Access_Limits Read_LoRa_Access_Limits(const QString& par_gen_path) {
     return limits;
 }
 
-QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits) {
-    return limits.error +
-           QStringLiteral(
-               "\n\nThe payload size and the port mode of the general parameters could not be read: "
-               "the rules open with the port fixed and no payload size. Save the general "
-               "parameters again in \"Set Communication\".");
+QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits, const QString& par_gen_path,
+                                  const Language_Table& lang) {
+    if (!limits.error) return {};
+    return Par_Gen_Unusable_Message(lang, par_gen_path, *limits.error) + QStringLiteral("\n\n") +
+           lang.Text(Limits_Fallback_Entry);
 }
 
 std::optional<QString> Check_LoRa_Access(const LoRa_Access_Rules& rules, int max_payload_size,

@@ -1,6 +1,7 @@
 #pragma once
 // The checks of the LoRaWAN rules editor, and the two values of ParGen.xml that
 // bound them: the payload size and the port mode.
+#include "common/error.h"
 #include "rules/lora_access_document.h"
 
 #include <QString>
@@ -17,17 +18,21 @@ struct LoRa_Access_Limits {
     // False only when LoRa_FPort, trimmed and upper-cased, is "VARIABLE".
     bool FPortFixed = true;
     bool exists = false; // ParGen.xml was there
-    // Not empty: ParGen.xml could not be used (unreadable, not well-formed, or
-    // not starting with its root element); the two values are then the fallbacks.
-    QString error;
+    // Set when ParGen.xml could not be read or parsed (why, in one sentence); the
+    // two values are then the fallbacks. A file that does not begin with its
+    // root element is read as Set Communication reads it: every value takes its
+    // fallback, and that is no failure here.
+    std::optional<Error> error;
 };
 
-// Reads the payload size and the port mode from the ParGen.xml at `path`. A
-// missing file is no failure: payload size 0, port fixed.
+// Reads the payload size and the port mode from the ParGen.xml at `path`,
+// through the reader Set Communication uses. A missing file is no failure:
+// payload size 0, port fixed.
 LoRa_Access_Limits Read_LoRa_Access_Limits(const QString& par_gen_path);
 
-// The message shown when ParGen.xml could not be used.
-QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits);
+// The message shown when ParGen.xml could not be read or parsed.
+QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits, const QString& par_gen_path,
+                                  const Language_Table& lang);
 
 // The checks of the editor's OK, uplink grid first: for each enabled rule (Enable
 // "Y" after trimming, exact case) up to the end of its grid's rule list, Start

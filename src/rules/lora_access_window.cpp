@@ -77,7 +77,9 @@ void TFLoRa_Set_Access::FormShow() {
     const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(state_.ParGen_File);
     MaxPayloadSize = limits.MaxPayloadSize;
     FPortFixed = limits.FPortFixed;
-    if (!limits.error.isEmpty()) platform_.messages.Show_Error_Text(LoRa_Limits_Error_Message(limits));
+    if (limits.error)
+        platform_.messages.Show_Error_Text(
+            LoRa_Limits_Error_Message(limits, state_.ParGen_File, state_.Lang));
 
     // The port mode decides the FPort columns and the number of rows.
     const int data_rows = LoRa_Data_Rows(FPortFixed);

@@ -4,7 +4,6 @@
 #include "common/xml_io.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace sw {
@@ -76,20 +75,6 @@ Rule_Document_Load Open_Rule_Document(const QString& path, pugi::xml_document& d
     }
     root = first;
     return load;
-}
-
-QString Keep_Unreadable_File(const QString& path, QString* kept_as) {
-    if (!QFileInfo(path).isFile()) return {};
-    QString target = path + QStringLiteral(".unreadable");
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".unreadable-%1").arg(n);
-    QFile file(path);
-    if (!file.rename(target)) {
-        return QStringLiteral("Cannot keep \"%1\" as \"%2\": %3")
-            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target), file.errorString());
-    }
-    if (kept_as) *kept_as = target;
-    return {};
 }
 
 QString Unreadable_Document_Message(const Rule_Document_Load& load) {

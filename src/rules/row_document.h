@@ -3,6 +3,7 @@
 // attribute per grid column, read with per-attribute defaults and written
 // exactly as the cells hold them; opening a document with its failures; and
 // keeping a document that could not be used before it is replaced.
+#include "common/unreadable_file.h"
 #include "rules/rule_columns.h"
 #include "rules/rule_rows.h"
 
@@ -67,13 +68,6 @@ Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, con
 QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule_Rows& rows);
 // Writes it through the atomic writer; empty text on success.
 QString Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows);
-
-// Moves a document that could not be used out of the way before a new one is
-// written over its name: it gets the name `path` + ".unreadable" (or, when
-// that is taken, ".unreadable-2", "-3", ...). Gives the new name in `kept_as`.
-// Empty text on success or when there is no file any more; else the reason, and
-// the caller must not write.
-QString Keep_Unreadable_File(const QString& path, QString* kept_as = nullptr);
 
 // What the window shows when its document could not be used: the reason, and
 // what becomes of the file.

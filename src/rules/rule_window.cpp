@@ -110,9 +110,8 @@ void Rule_Window::Report_Document(const Rule_Document_Load& load) {
 
 bool Rule_Window::Prepare_Save(const QString& path) {
     if (!keep_unreadable_) return true;
-    const QString error = Keep_Unreadable_File(path);
-    if (!error.isEmpty()) {
-        platform_.messages.Error(error);
+    if (const Result<QString> kept = Keep_Unreadable_File(path); !kept) {
+        platform_.messages.Error(state_.Lang.Message(kept.Failure()));
         return false;
     }
     keep_unreadable_ = false;

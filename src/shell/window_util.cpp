@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
@@ -72,6 +73,14 @@ QLabel* Make_Label(QWidget* parent, const char* name, int x, int y) {
     label->setObjectName(QString::fromLatin1(name));
     label->move(x, y);
     return label;
+}
+
+void Show_Read_Only(QLineEdit* edit) {
+    edit->setReadOnly(true);
+    QPalette p = edit->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setBrush(group, QPalette::Base, p.brush(group, QPalette::Window));
+    edit->setPalette(p);
 }
 
 } // namespace sw

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace sw {
@@ -16,6 +17,10 @@ void Style_Code_Title(QLabel* label);
 
 // Bold grey type, as used by `L_SW_Desc` and the launcher's step headings.
 void Style_Bold_Grey(QLabel* label);
+
+// Makes `edit` read-only and shows it so: the window's colour behind the text
+// instead of the white of an edit. Its text can still be selected and copied.
+void Show_Read_Only(QLineEdit* edit);
 
 // Calls `action` when `widget` is clicked with the left mouse button.
 void On_Click(QWidget* widget, std::function<void()> action);

@@ -1,5 +1,6 @@
 #include "update/boot_window.h"
 #include "common/ip_address.h"
+#include "shell/drop_down_list.h"
 #include "shell/window_util.h"
 #include "update/operations_file.h"
 
@@ -80,7 +81,7 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
 
     P_Options = Make_Panel(this, "P_Options", Options_Height);
     L_Update_Option = Make_Label(P_Options, "L_Update_Option", QRect(12, 3, 425, 18));
-    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options = new Drop_Down_List(P_Options);
     CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
     CB_Update_Options->setGeometry(12, 22, 260, 22);
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);

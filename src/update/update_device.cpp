@@ -5,6 +5,13 @@
 
 namespace sw {
 
+namespace {
+
+constexpr int Images_Not_Saved_Entry = 10021; // "The configuration images were not saved. ... choose "%1"."
+constexpr int Firmware_Option_Entry = 1016;   // "Firmware", the update window's option
+
+} // namespace
+
 void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
     // Without an active configuration there is nothing to compile, and no bin
     // folder to write into.
@@ -25,10 +32,17 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
 
     Bank_Images images;
     error = Build_Banks(state, images);
-    if (error.isEmpty()) error = Save_Banks(state, images);
     if (!error.isEmpty()) {
         platform.messages.Show_Error_Text(error);
         return;
+    }
+    // Images that cannot be saved are reported, and the window opens all the
+    // same: an update of the firmware alone needs no image.
+    error = Save_Banks(state, images);
+    if (!error.isEmpty()) {
+        platform.messages.Error(
+            error + QStringLiteral("\n\n") +
+            state.Lang.Message(Make_Error(Images_Not_Saved_Entry, state.Txt(Firmware_Option_Entry))));
     }
 
     boot.Form_Type = 1;

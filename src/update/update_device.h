@@ -9,8 +9,9 @@ class TFBoot;
 
 // Refuses with entry 18 while no configuration is active. Checks the uplink rules against the payload size
 // (entry 30 when one is too long), builds and saves bank1.bin and bank2.bin, then shows `boot` modally in its
-// Ethernet mode. A document that cannot be read or parsed, an image that cannot be built or a file that
-// cannot be written shows its reason through the general error display; the window then does not open.
+// Ethernet mode. A document that cannot be read or parsed, or an image that cannot be built, shows its reason
+// through the general error display, and the window does not open. Images that cannot be saved are reported
+// in an error message; the window then opens all the same, for an update of the firmware alone.
 void Update_Device(App_State& state, Platform& platform, TFBoot& boot);
 
 } // namespace sw

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace sw::test {
 namespace {
@@ -189,6 +190,9 @@ TEST_F(Cli_Plant, Check_Names_Each_Failing_Document_In_The_Editors_Words) {
          {QStringLiteral("CAN_Send_Frames.xml: ")}},
         {"ParGen.xml", "<Ethernet_IP4>50<", "<Ethernet_IP4>256<",
          {QStringLiteral("ParGen.xml: Error Ethernet!! IP Address 4 must be between 0 and 255")}},
+        // Set Communication would show the fallbacks and say the file cannot be used.
+        {"ParGen.xml", "<Par_Gen>", "<?xml version=\"1.0\"?>\n<Par_Gen>",
+         {QStringLiteral("ParGen.xml: The general parameters file")}},
         {"LoRaWAN_SetAccess.xml", "NumByte=\"49\"", "NumByte=\"50\"",
          {QStringLiteral("LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
           QStringLiteral("payload check: Error in configuration, Num. Byte not conformed with Max Payload Size")}},
@@ -204,12 +208,50 @@ TEST_F(Cli_Plant, Check_Names_Each_Failing_Document_In_The_Editors_Words) {
     }
 }
 
-TEST_F(Cli_Plant, Missing_Bin_Folder_Is_An_Output_Error) {
+TEST_F(Cli_Plant, Missing_Bin_Folder_Is_Created) {
     ASSERT_TRUE(QDir(folder + QStringLiteral("/bin")).removeRecursively());
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(Read(Bin("bank1.bin")).size(), 2048);
+    EXPECT_EQ(Read(Bin("bank2.bin")).size(), 40960);
+}
+
+TEST_F(Cli_Plant, Bin_Folder_That_Cannot_Be_Made_Is_An_Output_Error) {
+    ASSERT_TRUE(QDir(folder + QStringLiteral("/bin")).removeRecursively());
+    Write(folder + QStringLiteral("/bin"), "a file");
+    const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("bin\" does not exist"))) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/bin")));
+    EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(folder + QStringLiteral("/bin")))) << r.err.toStdString();
+    EXPECT_EQ(Read(folder + QStringLiteral("/bin")), QByteArray("a file"));
+}
+
+// A document that exists but cannot be read is an input error, not a refused
+// configuration.
+TEST_F(Cli_Plant, Unreadable_Document_Is_An_Input_Error) {
+    for (const char* command : {"check", "build"}) {
+        for (const char* name :
+             {"ParGen.xml", "LoRaWAN_SetAccess.xml", "CAN_Rec_Frames.xml", "CAN_Send_Frames.xml"}) {
+            for (const char* how : {"folder", "link loop", "no permission"}) {
+                SCOPED_TRACE(std::string(command) + " " + name + " " + how);
+                Fresh_Copy();
+                const QString path = folder + u'/' + QString::fromLatin1(name);
+                ASSERT_TRUE(QFile::remove(path));
+                if (how == std::string("folder")) {
+                    ASSERT_TRUE(QDir().mkpath(path));
+                } else if (how == std::string("link loop")) {
+                    ASSERT_TRUE(QFile::link(path, path));
+                } else {
+                    if (geteuid() == 0) continue; // the super-user reads every file
+                    Write(path, "<x/>");
+                    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+                }
+                const Run_Result r = Run_Cli({QString::fromLatin1(command), folder});
+                EXPECT_EQ(r.exit_code, 2) << r.err.toStdString();
+                EXPECT_TRUE(r.err.contains(QLatin1String(name))) << r.err.toStdString();
+                EXPECT_TRUE(QDir(folder + QStringLiteral("/bin")).isEmpty());
+            }
+        }
+    }
 }
 
 TEST(Cli_Usage, Help_And_Usage_Errors) {

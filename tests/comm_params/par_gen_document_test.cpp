@@ -22,6 +22,7 @@ struct Read_Case {
     const char* name;
     QByteArray document;
     std::function<void(const Par_Gen_Values&)> expect;
+    bool begins_with_root = true; // else the document is read, but cannot be used as it stands
 };
 
 // Starts from values that differ from every default, so that a field the
@@ -57,8 +58,8 @@ TEST(Par_Gen_Document, ReadingAppliesEachElementWithItsOwnFallback) {
     };
     const std::vector<Read_Case> cases = {
         {"declaration before the root", "<?xml version=\"1.0\"?>" + Doc("<LoRa_RF_Band>EU868</LoRa_RF_Band>"),
-         all_fallbacks},
-        {"comment before the root", "<!--x-->" + Doc("<LoRa_RF_Band>EU868</LoRa_RF_Band>"), all_fallbacks},
+         all_fallbacks, false},
+        {"comment before the root", "<!--x-->" + Doc("<LoRa_RF_Band>EU868</LoRa_RF_Band>"), all_fallbacks, false},
         {"empty root", Doc(""), all_fallbacks},
         {"root of another name counts", "<Other><LoRa_RF_Band>EU868</LoRa_RF_Band></Other>",
          [](const Par_Gen_Values& v) { EXPECT_EQ(v.RF_Band_Text(), "EU868"); }},
@@ -94,6 +95,8 @@ TEST(Par_Gen_Document, ReadingAppliesEachElementWithItsOwnFallback) {
              EXPECT_EQ(v.Payload_Size, "0");
          }},
         {"CAN_BAUDRATE 12", Doc("<CAN_BAUDRATE>12</CAN_BAUDRATE>"),
+         [](const Par_Gen_Values& v) { EXPECT_EQ(v.CAN_Baudrate, -1); }},
+        {"CAN_BAUDRATE split by a comment", Doc("<CAN_BAUDRATE>1<!--x-->2</CAN_BAUDRATE>"),
          [](const Par_Gen_Values& v) { EXPECT_EQ(v.CAN_Baudrate, -1); }},
         {"CAN_BAUDRATE -1", Doc("<CAN_BAUDRATE>-1</CAN_BAUDRATE>"),
          [](const Par_Gen_Values& v) { EXPECT_EQ(v.CAN_Baudrate, -1); }},
@@ -137,8 +140,10 @@ TEST(Par_Gen_Document, ReadingAppliesEachElementWithItsOwnFallback) {
     for (const Read_Case& c : cases) {
         SCOPED_TRACE(c.name);
         Par_Gen_Values v = Unlike_Defaults();
-        ASSERT_EQ(Load_Par_Gen_Text(c.document, "ParGen.xml", v), "");
+        const Par_Gen_Read read = Load_Par_Gen_Text(c.document, v);
+        ASSERT_TRUE(read.applied);
         c.expect(v);
+        EXPECT_EQ(read.unusable.has_value(), !c.begins_with_root);
     }
 }
 
@@ -153,7 +158,8 @@ TEST(Par_Gen_Document, WrittenDocumentReadsBackTheSameValues) {
     v.GAT[3] = "999"; // written as it stands
     ASSERT_EQ(Save_Par_Gen_File(path, v), "");
     Par_Gen_Values back = Par_Gen_Defaults();
-    ASSERT_EQ(Load_Par_Gen_File(path, back), "");
+    const Par_Gen_Read read = Load_Par_Gen_File(path, back);
+    ASSERT_TRUE(read.applied && read.exists && !read.unusable);
     EXPECT_EQ(back, v);
     EXPECT_TRUE(
         ws.Read("ParGen.xml").contains("<LoRa_DataRate>8  -\tLoRa: SF12/500kHz 980 [bit/s]</LoRa_DataRate>"));
@@ -172,7 +178,8 @@ TEST(Par_Gen_Document, ListsWithoutSelectionAreWrittenEmptyAndBitRateAsMinusOne)
 TEST(Par_Gen_Document, MissingFileGivesTheDefaults) {
     test::Temp_Workspace ws;
     Par_Gen_Values v = Unlike_Defaults();
-    EXPECT_EQ(Load_Par_Gen_File(ws.File("ParGen.xml"), v), "");
+    const Par_Gen_Read read = Load_Par_Gen_File(ws.File("ParGen.xml"), v);
+    EXPECT_TRUE(read.applied && !read.exists && !read.unusable);
     EXPECT_EQ(v, Par_Gen_Defaults());
     EXPECT_EQ(v.DataRate_Text(), "6\t- LoRa: SF7/250kHz 11000 [bit/s]");
 }
@@ -181,9 +188,12 @@ TEST(Par_Gen_Document, UnparsableFileReportsTheParserAndKeepsTheValues) {
     test::Temp_Workspace ws;
     ws.Write("ParGen.xml", "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band>\n<Ethernet_IP1>1</Par_Gen>");
     Par_Gen_Values v = Unlike_Defaults();
-    const QString error = Load_Par_Gen_File(ws.File("ParGen.xml"), v);
-    EXPECT_TRUE(error.contains("ParGen.xml")) << error.toStdString();
-    EXPECT_TRUE(error.contains("line 2")) << error.toStdString();
+    const Par_Gen_Read read = Load_Par_Gen_File(ws.File("ParGen.xml"), v);
+    EXPECT_FALSE(read.applied);
+    ASSERT_TRUE(read.unusable.has_value());
+    const QString message = Par_Gen_Unusable_Message(ws.state.Lang, ws.File("ParGen.xml"), *read.unusable);
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(ws.File("ParGen.xml")))) << message.toStdString();
+    EXPECT_TRUE(message.contains("line 2")) << message.toStdString();
     EXPECT_EQ(v, Unlike_Defaults());
 }
 

@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -111,6 +113,52 @@ TEST_F(Par_Gen_Window, NewConfigurationShowsTheDefaultsAndOKWritesThem) {
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml"), Default_Document);
+}
+
+TEST_F(Par_Gen_Window, MaxPayloadSizeLooksReadOnly) {
+    Open();
+    QLineEdit* payload = Edit("E_LoRa_Payload_Size");
+    QLineEdit* editable = Edit("E_LoRa_JoinEUI");
+    EXPECT_TRUE(payload->isReadOnly());
+    EXPECT_TRUE(payload->isEnabled()); // its value can still be selected and copied
+    EXPECT_EQ(payload->text(), "230");
+    // The read-only look: the window's colour behind the text, not the white of an edit.
+    EXPECT_EQ(payload->palette().color(QPalette::Base), payload->palette().color(QPalette::Window));
+    EXPECT_NE(payload->palette().color(QPalette::Base), editable->palette().color(QPalette::Base));
+    QTest::keyClicks(payload, "9");
+    EXPECT_EQ(payload->text(), "230");
+}
+
+TEST_F(Par_Gen_Window, ListPopupsShowEveryItemWhole) {
+    Open();
+    QComboBox* band = List("CB_LoRa_RF_Band");
+    QComboBox* rate = List("CB_LoRa_DataRate");
+    for (int b = 0; b < band->count(); ++b) {
+        band->setCurrentIndex(b);
+        SCOPED_TRACE(band->currentText().toStdString());
+        rate->showPopup();
+        QAbstractItemView* view = rate->view();
+        QApplication::processEvents();
+        ASSERT_TRUE(view->isVisible());
+        for (int i = 0; i < rate->count(); ++i) {
+            const QModelIndex index = view->model()->index(i, 0);
+            // The item keeps its tab; the list shows a space in its place.
+            EXPECT_EQ(index.data().toString(), Data_Rate_List(band->currentText()).at(i));
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index));
+            ASSERT_NE(delegate, nullptr);
+            const QString shown = delegate->displayText(index.data(), view->locale());
+            EXPECT_EQ(shown, index.data().toString().replace(u'\t', u' '));
+            // Wide enough for the item whole.
+            EXPECT_GE(view->viewport()->width(), view->sizeHintForIndex(index).width()) << i;
+        }
+        rate->hidePopup();
+    }
+    // Choosing an item stores its text with the tab.
+    band->setCurrentIndex(2); // EU868
+    rate->setCurrentIndex(3);
+    Click_OK();
+    EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml")
+                    .contains("<LoRa_DataRate>3 -\tLoRa: SF9/125kHz 1760 [bit/s]</LoRa_DataRate>"));
 }
 
 TEST_F(Par_Gen_Window, PanelsAndTextsAreInPlace) {
@@ -223,6 +271,8 @@ TEST_F(Par_Gen_Window, TypingInHexAndByteEdits) {
         {"E_LoRa_Network_Session_Key", "", "0123456789ABCDEF0123456789abcdefFF",
          "0123456789ABCDEF0123456789ABCDEF"},
         {"E_LoRa_Application_Key", "", "zZ9", "9"},
+        // Typing upper-cases what it adds; text already there keeps its case.
+        {"E_LoRa_Application_Key", "00aa", "bb", "00aaBB"},
         // A longer text from the file stays whole; typing cannot make it longer.
         {"E_LoRa_Device_Address", "0123456789", "A", "0123456789"},
         {"E_Ethernet_IP1", "", "1a -", "1a -"},
@@ -243,6 +293,11 @@ TEST_F(Par_Gen_Window, TypingInHexAndByteEdits) {
     QApplication::clipboard()->setText("22-33 zz44556677889900");
     QTest::keySequence(eui, QKeySequence::Paste);
     EXPECT_EQ(eui->text(), "00112233 4455667");
+    eui->setText("ab");
+    eui->end(false);
+    QApplication::clipboard()->setText("cd");
+    QTest::keySequence(eui, QKeySequence::Paste);
+    EXPECT_EQ(eui->text(), "abCD");
 
     // Backspace still works in an over-long text.
     QLineEdit* address = Edit("E_LoRa_Device_Address");
@@ -314,7 +369,8 @@ TEST_F(Par_Gen_Window, OpeningReadsTheFileAndCancelKeepsIt) {
     EXPECT_FALSE(List("CB_LoRa_FrequencySubBand")->isHidden());
     EXPECT_EQ(List("CB_LoRa_FrequencySubBand")->currentText(), "2");
     EXPECT_FALSE(Edit("E_LoRa_Application_Key")->isHidden());
-    EXPECT_EQ(Edit("E_LoRa_Application_Key")->text(), "00112233445566778899AABBCCDDEEFF");
+    // Loaded text keeps its letter case.
+    EXPECT_EQ(Edit("E_LoRa_Application_Key")->text(), "00112233445566778899aabbccddeeff");
     EXPECT_EQ(List("CB_CAN_Baudrate")->currentIndex(), -1);
 
     List("CB_LoRa_RF_Band")->setCurrentIndex(0);
@@ -332,6 +388,7 @@ TEST_F(Par_Gen_Window, OpeningReadsTheFileAndCancelKeepsIt) {
     const QByteArray written = ws.Read("PROJECTS/Plant/ParGen.xml");
     EXPECT_TRUE(written.contains("<LoRa_Payload_Size>33</LoRa_Payload_Size>"));
     EXPECT_TRUE(written.contains("<CAN_BAUDRATE>-1</CAN_BAUDRATE>"));
+    EXPECT_TRUE(written.contains("<LoRa_Application_Key>00112233445566778899aabbccddeeff</LoRa_Application_Key>"));
 }
 
 TEST_F(Par_Gen_Window, UnparsableFileShowsTheParserTextAndKeepsTheFields) {
@@ -346,6 +403,45 @@ TEST_F(Par_Gen_Window, UnparsableFileShowsTheParserTextAndKeepsTheFields) {
     EXPECT_TRUE(tp.messages.Last().contains("ParGen.xml")) << tp.messages.Last().toStdString();
     EXPECT_EQ(List("CB_LoRa_RF_Band")->currentText(), "EU868");
     EXPECT_EQ(Edit("E_Ethernet_IP1")->text(), "10");
+
+    // OK keeps the file that could not be read beside the new one.
+    Click_OK();
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml.unreadable"), "<Par_Gen><LoRa_RF_Band>AS923</LoRa_RF_Band>");
+    EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").contains("<LoRa_RF_Band>EU868<"));
+}
+
+// A ParGen.xml that begins with a declaration gives every fallback, as the file
+// format says; the window says so once and keeps the file when OK replaces it.
+TEST_F(Par_Gen_Window, FileNotBeginningWithItsRootShowsTheFallbacksAndIsKeptOnOK) {
+    const QByteArray stored = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band><Ethernet_IP1>10</Ethernet_IP1></Par_Gen>";
+    ws.Write("PROJECTS/Plant/ParGen.xml", stored);
+    ws.state.Lang.Apply_Lines("STR10010=Unusable %1 because %2");
+    Open();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error_Text);
+    EXPECT_TRUE(tp.messages.Last().startsWith("Unusable " + QDir::toNativeSeparators(ws.state.ParGen_File) +
+                                              " because "))
+        << tp.messages.Last().toStdString();
+    EXPECT_EQ(List("CB_LoRa_RF_Band")->currentText(), "AS923");
+    EXPECT_EQ(List("CB_LoRa_DataRate")->currentIndex(), 0);
+    EXPECT_EQ(Edit("E_Ethernet_IP1")->text(), "192");
+
+    // Cancel leaves the file alone; the next opening says it again.
+    QTest::mouseClick(Get<QPushButton>("Btn_Cancel"), Qt::LeftButton);
+    EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml"), stored);
+    EXPECT_FALSE(QFile::exists(ws.state.ParGen_File + ".unreadable"));
+    window->show();
+    EXPECT_EQ(tp.messages.log.size(), 2u);
+
+    Click_OK();
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(tp.messages.log.size(), 2u);
+    EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml.unreadable"), stored);
+    EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").startsWith("<Par_Gen><LoRa_RF_Band>AS923<"));
+    window->show();
+    EXPECT_EQ(tp.messages.log.size(), 2u);
 }
 
 TEST_F(Par_Gen_Window, FailedWriteShowsTheErrorAndStaysOpen) {

@@ -60,6 +60,38 @@ TEST_F(Xml_Io, Unreadable_Files_Report_An_Error) {
     EXPECT_FALSE(sw::Load_Xml_File(doc, Path("folder.xml")).isEmpty());
 }
 
+// A document that must begin with its root element: each way it can fail
+// carries its own reason, and only a document that was parsed is kept.
+TEST_F(Xml_Io, Load_Xml_Document_Says_Why_A_File_Cannot_Be_Used) {
+    ASSERT_TRUE(QDir(QFileInfo(Path("x")).path()).mkdir(QStringLiteral("folder.xml")));
+    const struct {
+        const char* name;
+        QByteArray text; // null: no file written
+        int entry;       // 0: usable
+        bool parsed;
+    } cases[] = {
+        {"usable.xml", "<Par_Gen><A>1</A></Par_Gen><!--v-->", 0, true},
+        {"declaration.xml", "<?xml version=\"1.0\"?>\n<Par_Gen/>", 10003, true},
+        {"comment.xml", "<!--x--><Par_Gen/>", 10003, true},
+        {"broken.xml", "<Par_Gen>\n<A>1</Par_Gen>", 10002, false},
+        {"missing.xml", QByteArray(), 10001, false},
+        {"folder.xml", QByteArray(), 10001, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.text.isNull()) Write(c.name, c.text);
+        pugi::xml_document doc;
+        const sw::Status s = sw::Load_Xml_Document(doc, Path(c.name));
+        EXPECT_EQ(s.Ok() ? 0 : s.Failure().entry, c.entry);
+        EXPECT_EQ(bool(sw::First_Node(doc)), c.parsed);
+    }
+    pugi::xml_document doc;
+    const sw::Status broken = sw::Load_Xml_Document(doc, Path("broken.xml"));
+    ASSERT_FALSE(broken.Ok());
+    ASSERT_EQ(broken.Failure().args.size(), 3);
+    EXPECT_EQ(broken.Failure().args[1], QStringLiteral("2")); // line
+}
+
 TEST_F(Xml_Io, First_Node_Is_What_The_File_Starts_With) {
     const struct {
         const char* name;
@@ -91,6 +123,7 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     pugi::xml_document doc;
     const QByteArray text = "<R><Empty></Empty><Short/><Twice>first</Twice><Twice>second</Twice>"
                             "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Only_Blanks> </Only_Blanks><Utf8>Grüße €</Utf8>"
+                            "<Split>1<!--x-->2</Split><Pieces>a<?pi x?><![CDATA[<b>]]><i>c</i>d</Pieces>"
                             "<row Enable=\"Y\" Mnemonic=\"\" Text=\"a &quot;b&quot;\"/></R>";
     ASSERT_EQ(sw::Load_Xml_Text(doc, text, "t.xml"), QString());
     const pugi::xml_node root = sw::First_Node(doc);
@@ -105,6 +138,16 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     EXPECT_EQ(sw::Child_Text(root, "Only_Blanks"), std::optional<QString>(QStringLiteral(" ")));
     EXPECT_EQ(sw::Child_Text(root, "Utf8"), std::optional<QString>(QStringLiteral("Grüße €")));
     EXPECT_EQ(sw::Child_Text(root, "empty"), std::nullopt); // names are case-sensitive
+    // The text of an element is all of its text, whatever lies between the pieces.
+    EXPECT_EQ(sw::Child_Text(root, "Split"), std::optional<QString>(QStringLiteral("12")));
+    EXPECT_EQ(sw::Child_Text(root, "Pieces"), std::optional<QString>(QStringLiteral("a<b>cd")));
+    // However deep the nesting of a hand-made document, the text is found.
+    pugi::xml_document deep;
+    const int depth = 200000;
+    const QByteArray nested = "<R><V>1" + QByteArray("<i>").repeated(depth) + "2" +
+                              QByteArray("</i>").repeated(depth) + "3</V></R>";
+    ASSERT_EQ(sw::Load_Xml_Text(deep, nested, "deep.xml"), QString());
+    EXPECT_EQ(sw::Child_Text(sw::First_Node(deep), "V"), std::optional<QString>(QStringLiteral("123")));
 
     const pugi::xml_node row = root.child("row");
     EXPECT_EQ(sw::Attribute_Text(row, "Enable"), std::optional<QString>(QStringLiteral("Y")));

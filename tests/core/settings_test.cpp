@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(Startup, EmptyFolderGetsTheThreeFoldersAndTheDefaults) {
     App_State state;
     state.Project_Name = QStringLiteral("left over");
     state.Update_Read_Back = false;
-    EXPECT_TRUE(Init_Workspace(state, dir.path() + QStringLiteral("/")).isEmpty());
+    EXPECT_TRUE(Init_Workspace(state, dir.path() + QStringLiteral("/")).Ok());
 
     EXPECT_EQ(state.Exe_Dir, dir.path());
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
@@ -55,7 +56,7 @@ TEST(Settings, WrittenValuesReadBackTheSame) {
 
     App_State read;
     read.Exe_Dir = ws.Path();
-    EXPECT_TRUE(Read_Settings(read).isEmpty());
+    EXPECT_TRUE(Read_Settings(read).Ok());
     EXPECT_EQ(read.Project_Name, ws.state.Project_Name);
     EXPECT_EQ(read.Last_IP_Address, QStringLiteral("10.0.0.7"));
     EXPECT_EQ(read.Language_Name, QStringLiteral("Français"));
@@ -82,7 +83,7 @@ TEST_P(Settings_Reader, EveryValueIsLookedUpAndDefaultedByItself) {
     App_State state;
     state.Exe_Dir = ws.Path();
     state.Internet_Enabled = state.Update_Check_Enabled = state.Jump_Field_Enabled = state.Auto_Size_Enabled = true;
-    EXPECT_TRUE(Read_Settings(state).isEmpty());
+    EXPECT_TRUE(Read_Settings(state).Ok());
     EXPECT_EQ(state.Project_Name, c.project);
     EXPECT_EQ(state.Last_IP_Address, c.ip);
     EXPECT_EQ(state.Language_Name, c.language);
@@ -120,32 +121,96 @@ INSTANTIATE_TEST_SUITE_P(
                       "<lastlang><language>Klingon</language></lastlang></Conf_Settings>",
                       "", "not an address", "Klingon", false, false, false, false}));
 
-TEST(Settings, BrokenFileGivesTheDefaultsAndStartUpCompletes) {
-    test::Temp_Workspace ws;
-    ws.Write(QStringLiteral("Tessera.xml"),
-             "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj><lastlang>");
-    ws.Make_Project(QStringLiteral("Plant1"));
-    ws.state.Internet_Enabled = true;
+// A settings file that cannot be used gives the defaults, as a missing one does,
+// but it is not lost: start-up says so once and keeps it under another name, so
+// the settings written later do not replace it.
+TEST(Settings, UnusableFileIsReportedAndKeptBeforeTheDefaultsAreWritten) {
+    const struct {
+        const char* what;
+        QByteArray file;
+        const char* reason; // a part of the message that names the cause
+    } cases[] = {
+        {"declaration first",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Conf_Settings><lastproj><projectname>Plant1</projectname>"
+         "</lastproj><lastinternet><enable_internet>1</enable_internet></lastinternet></Conf_Settings>\n",
+         "root element"},
+        {"comment first",
+         "<!-- saved by hand --><Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj>"
+         "</Conf_Settings>",
+         "root element"},
+        {"not well-formed", "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj><lastlang>",
+         "line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Temp_Workspace ws;
+        ws.Make_Project(QStringLiteral("Plant1"));
+        ws.Write(QStringLiteral("Tessera.xml"), c.file);
+        ws.Write(QStringLiteral("Tessera.xml.unreadable"), "an earlier one");
+        ws.state.Internet_Enabled = true;
 
-    const QString error = Init_Workspace(ws.state, ws.Path());
-    EXPECT_TRUE(error.contains(QStringLiteral("Tessera.xml"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("line 1"))) << error.toStdString();
-    EXPECT_TRUE(ws.state.Project_Name.isEmpty());
-    EXPECT_FALSE(ws.state.Project_Active());
-    EXPECT_EQ(ws.state.Last_IP_Address, Ip);
-    EXPECT_EQ(ws.state.Language_Name, En);
-    EXPECT_FALSE(ws.state.Internet_Enabled);
-    EXPECT_EQ(ws.state.Lang.Size(), 6300);
+        const Status started = Init_Workspace(ws.state, ws.Path());
+        ASSERT_FALSE(started.Ok());
+        const QString message = ws.state.Lang.Message(started.Failure());
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(ws.File(QStringLiteral("Tessera.xml"))) + u'"'))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Tessera.xml.unreadable-2"))) << message.toStdString();
+        // The defaults, as for a missing file.
+        EXPECT_TRUE(ws.state.Project_Name.isEmpty());
+        EXPECT_FALSE(ws.state.Project_Active());
+        EXPECT_EQ(ws.state.Last_IP_Address, Ip);
+        EXPECT_FALSE(ws.state.Internet_Enabled);
+        EXPECT_EQ(ws.state.Lang.Size(), 6300);
+        // The file is kept whole, beside the earlier kept one.
+        EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml.unreadable-2")), c.file);
+        EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml.unreadable")), "an earlier one");
+        EXPECT_FALSE(QFileInfo::exists(ws.File(QStringLiteral("Tessera.xml"))));
+
+        ASSERT_EQ(Save_Setting(ws.state), QString());
+        EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
+        EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml.unreadable-2")), c.file);
+
+        // The next start reads the new file without a word.
+        EXPECT_TRUE(Init_Workspace(ws.state, ws.Path()).Ok());
+    }
+}
+
+TEST(Settings, UnusableFileInPlaceWhenSavingIsKeptFirst) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"), "<!--x--><Conf_Settings/>");
+    ASSERT_EQ(Save_Setting(ws.state), QString());
+    EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml.unreadable")), "<!--x--><Conf_Settings/>");
+    EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
+    // A usable file is simply replaced.
+    ASSERT_EQ(Save_Setting(ws.state), QString());
+    EXPECT_FALSE(QFileInfo::exists(ws.File(QStringLiteral("Tessera.xml.unreadable-2"))));
+}
+
+TEST(Settings, UnusableFileThatCannotBeKeptIsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop the super-user";
+    test::Temp_Workspace ws;
+    const QByteArray broken = "<Conf_Settings><lastlang>";
+    ws.Write(QStringLiteral("Tessera.xml"), broken);
+    QFile::setPermissions(ws.Path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const Status started = Init_Workspace(ws.state, ws.Path());
+    const QString save_error = Save_Setting(ws.state);
+    QFile::setPermissions(ws.Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_FALSE(started.Ok());
+    const QString message = ws.state.Lang.Message(started.Failure());
+    EXPECT_TRUE(message.contains(QStringLiteral("not replaced"))) << message.toStdString();
+    EXPECT_TRUE(save_error.contains(QStringLiteral("not replaced"))) << save_error.toStdString();
+    EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), broken);
 }
 
 TEST(Startup, LanguageFromTheSettingsNeedsItsFile) {
     test::Temp_Workspace ws;
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
-    Init_Workspace(ws.state, ws.Path());
+    EXPECT_TRUE(Init_Workspace(ws.state, ws.Path()).Ok());
     EXPECT_EQ(ws.state.Language_Name, En);
 
     ws.Write(QStringLiteral("LANGUAGE/Italiano.lng"), "STR100 = Crea Nuova Configurazione\r\n");
-    Init_Workspace(ws.state, ws.Path());
+    EXPECT_TRUE(Init_Workspace(ws.state, ws.Path()).Ok());
     EXPECT_EQ(ws.state.Language_Name, QStringLiteral("Italiano"));
     EXPECT_EQ(ws.state.Txt(100), QStringLiteral("Crea Nuova Configurazione"));
 }
@@ -153,7 +218,7 @@ TEST(Startup, LanguageFromTheSettingsNeedsItsFile) {
 TEST(Startup, LastConfigurationIsActiveOnlyWhileItsFolderExists) {
     test::Temp_Workspace ws;
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
-    Init_Workspace(ws.state, ws.Path());
+    EXPECT_TRUE(Init_Workspace(ws.state, ws.Path()).Ok());
     EXPECT_EQ(ws.state.Project_Name, QStringLiteral("Plant1"));
     EXPECT_FALSE(ws.state.Project_Active());
     EXPECT_TRUE(ws.state.CAN_Send_File.isEmpty());
@@ -161,7 +226,7 @@ TEST(Startup, LastConfigurationIsActiveOnlyWhileItsFolderExists) {
     EXPECT_TRUE(Settings_Bytes(ws.state).contains("<projectname>Plant1</projectname>"));
 
     QDir().mkpath(ws.File(QStringLiteral("PROJECTS/Plant1")));
-    Init_Workspace(ws.state, ws.Path());
+    EXPECT_TRUE(Init_Workspace(ws.state, ws.Path()).Ok());
     EXPECT_EQ(ws.state.Project_Dir, ws.File(QStringLiteral("PROJECTS/Plant1")));
     EXPECT_EQ(ws.state.ParGen_File, ws.File(QStringLiteral("PROJECTS/Plant1/ParGen.xml")));
     EXPECT_EQ(ws.state.LoRaWAN_Access_File, ws.File(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml")));

@@ -175,14 +175,30 @@ TEST(Save_Banks, Writes_Both_Files_Whole) {
     EXPECT_EQ(QDir(p.Bin(QString())).entryList(QDir::Files).size(), 2); // no temporary file left
 }
 
-TEST(Save_Banks, Without_Bin_Folder_Writes_Nothing) {
+// A configuration folder is expected to hold a "bin" folder; one that lost it
+// gets it back.
+TEST(Save_Banks, Creates_A_Missing_Bin_Folder) {
     Image_Project p;
     ASSERT_TRUE(QDir(p.Bin(QString())).removeRecursively());
     Bank_Images images;
     ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    ASSERT_EQ(Save_Banks(p.ws.state, images), QString());
+    EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), images.bank1);
+    EXPECT_EQ(Read(p.Bin(QStringLiteral("bank2.bin"))), images.bank2);
+}
+
+TEST(Save_Banks, Bin_Folder_That_Cannot_Be_Made_Is_Named) {
+    Image_Project p;
+    ASSERT_TRUE(QDir(p.Bin(QString())).removeRecursively());
+    p.ws.Write(QStringLiteral("PROJECTS/Plant/bin"), "a file in the folder's place");
+    p.ws.state.Lang.Apply_Lines(QStringLiteral("STR10020=Ordner %1 fehlt (%2)"));
+    Bank_Images images;
+    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
     const QString reason = Save_Banks(p.ws.state, images);
-    EXPECT_TRUE(reason.contains(QStringLiteral("bin"))) << reason.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(p.Bin(QString())));
+    const QString bin = QDir(p.ws.state.Project_Dir).filePath(QStringLiteral("bin"));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Ordner ") + QDir::toNativeSeparators(bin) + QStringLiteral(" fehlt (")))
+        << reason.toStdString();
+    EXPECT_TRUE(QFileInfo(bin).isFile());
 }
 
 TEST(Save_Banks, Refuses_Incomplete_Images_And_No_Configuration) {

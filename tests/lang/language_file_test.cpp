@@ -133,6 +133,15 @@ TEST(Language_Lines, Message_Fills_The_Values_Of_A_Failure) {
     EXPECT_EQ(table.Message(sw::Make_Error(first, QStringLiteral("a%2"), QStringLiteral("b"))),
               QStringLiteral("b [a%2] %3 100%"));
     EXPECT_EQ(table.Message(sw::Error{first, {}}), QStringLiteral("%2 [%1] %3 100%"));
+
+    // A table not yet filled still gives the English default: a failure never
+    // reads as an empty text.
+    const sw::Language_Table unfilled;
+    const sw::Error error = sw::Make_Error(first, QStringLiteral("x"));
+    EXPECT_FALSE(unfilled.Message(error).isEmpty());
+    sw::Language_Table defaults;
+    defaults.Set_Default_Lang();
+    EXPECT_EQ(unfilled.Message(error), defaults.Message(error));
 }
 
 // ---- decoding ----------------------------------------------------------------
@@ -159,8 +168,16 @@ TEST(Language_Decoding, Byte_Order_Mark_Or_Windows_1252) {
         {"Windows-1252", QByteArray("STR11 = \xB6Gr\xFC\xDF\x65 \x80 : \xB6"), text},
         {"Windows-1252 quotes and dashes", QByteArray("\x93\x94\x96\x97\x85"),
          QStringLiteral("\u201C\u201D\u2013\u2014\u2026")},
-        // Without a mark, UTF-8 bytes are read as Windows-1252 too.
-        {"UTF-8 without BOM", QByteArray("\xC3\xBC"), QStringLiteral("\u00C3\u00BC")},
+        // Without a mark, bytes that are valid UTF-8 and hold non-ASCII text are
+        // UTF-8, as most editors on Linux save them.
+        {"UTF-8 without BOM", QByteArray("\xC3\xBC"), QStringLiteral("\u00FC")},
+        {"UTF-8 without BOM, pilcrows and euro", text.toUtf8(), text},
+        // Anything that is not valid UTF-8 stays Windows-1252, byte for byte.
+        {"one stray byte among UTF-8", QByteArray("\xC3\xBC\xFC"), QStringLiteral("\u00C3\u00BC\u00FC")},
+        {"overlong form", QByteArray("\xC0\xAF"), QStringLiteral("\u00C0\u00AF")},
+        {"encoded surrogate", QByteArray("\xED\xA0\x80"), QStringLiteral("\u00ED\u00A0\u20AC")},
+        {"sequence cut at the end", QByteArray("a\xE2\x82"), QStringLiteral("a\u00E2\u201A")},
+        {"ASCII only", QByteArray("STR12 = Hello"), QStringLiteral("STR12 = Hello")},
     };
     for (const Decode_Case& c : cases) {
         EXPECT_EQ(sw::Decode_Language_File(c.bytes), c.expected) << c.name;
@@ -193,6 +210,7 @@ TEST_F(Language_Dir, Load_Lang_File_Decodes_Each_Encoding) {
         {"utf16le.lng", QByteArray("\xFF\xFE", 2) + Encode(QStringConverter::Utf16LE, line)},
         {"utf16be.lng", QByteArray("\xFE\xFF", 2) + Encode(QStringConverter::Utf16BE, line)},
         {"cp1252.lng", QByteArray("STR11 = \xB6Gr\xFC\xDF\x65 \x80 : \xB6\r\n")},
+        {"utf8-unmarked.lng", line.toUtf8()},
     };
     for (const auto& [name, bytes] : files) {
         sw::Language_Table table;

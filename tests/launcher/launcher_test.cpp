@@ -142,6 +142,34 @@ TEST_F(Launcher_Test, WithAConfigurationEachStepOpensItsWindow) {
     EXPECT_TRUE(tp.messages.log.empty());
 }
 
+// A settings file as many editors save it, with a declaration first: the
+// defaults apply as the file format says, the user is told once, and the file
+// survives the settings written at exit.
+TEST_F(Launcher_Test, SettingsFileThatCannotBeUsedIsReportedOnceAndKept) {
+    ws.Make_Project(QStringLiteral("Plant1"));
+    const QByteArray settings =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>\n";
+    ws.Write(QStringLiteral("Tessera.xml"), settings);
+    ws.Write(QStringLiteral("LANGUAGE/English.lng"), Marker_Language(QStringLiteral("E"), 0, 399) +
+                                                       "STR10000 = Tessera %1 | %2 | %3\r\n");
+    TFTesseraFirmWare& l = Start();
+    EXPECT_FALSE(ws.state.Project_Active());
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error_Text);
+    const QString kept = ws.File(QStringLiteral("Tessera.xml.unreadable"));
+    EXPECT_TRUE(tp.messages.log[0].text.startsWith(QStringLiteral("Tessera ")));
+    EXPECT_TRUE(tp.messages.log[0].text.endsWith(QDir::toNativeSeparators(kept)))
+        << tp.messages.log[0].text.toStdString();
+
+    l.close();
+    EXPECT_EQ(tp.messages.log.size(), 1u);
+    QFile old_file(kept);
+    ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old_file.readAll(), settings);
+    EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
+}
+
 TEST_F(Launcher_Test, StepWithoutItsWindowDoesNothing) {
     ws.Make_Project(QStringLiteral("Plant1"));
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");

@@ -62,7 +62,9 @@ TEST(Check_Version, RepliesOfTheServer) {
     } cases[] = {
         {200, "VER. 1.002", true}, {200, "ver. 1.003", true},  {200, "VER. 1.0", false},
         {200, "VER. 0.000", false}, {200, "VER. 1.000", false}, {404, "VER. 9.999", false},
-        {500, "VER. 9.999", false}, {200, "VER. 1.002\xff", false},
+        {500, "VER. 9.999", false},
+        // A body that is not valid UTF-8 is read as Windows-1252, not dropped.
+        {200, "VER. 1.002\xff", true}, {200, "\x93VER.\x94 1.003", true},
     };
     for (const auto& c : cases) {
         test::Local_Http_Server server(test::Local_Http_Server::Reply(c.status, c.body));

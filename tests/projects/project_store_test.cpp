@@ -100,6 +100,9 @@ TEST(Search_Open_Conf, IgnoresTheCaseOfAsciiLettersOnly) {
     EXPECT_EQ(Search_Open_Conf(list, QStringLiteral("Ärger")), 4);
     EXPECT_EQ(Search_Open_Conf(list, QString()), -1);
     EXPECT_EQ(Search_Open_Conf({}, QStringLiteral("x")), -1);
+    // An entry written exactly as the name wins over an earlier one in another case.
+    EXPECT_EQ(Search_Open_Conf(list, QStringLiteral("PLANT1")), 3);
+    EXPECT_EQ(Search_Open_Conf(list, QStringLiteral("plant1")), 1);
 }
 
 TEST(Project_Folder_Name, IsThePartBelowProjects) {

@@ -167,6 +167,39 @@ TEST_F(Project_Windows, OpenConfigurationPreselectsTheActiveOneWithoutRegardToCa
     EXPECT_EQ(d.Name_Conf(), QStringLiteral("Zeta"));
 }
 
+TEST_F(Project_Windows, OpenConfigurationPrefersTheFolderWrittenExactlyAsTheActiveOne) {
+    // On a file system that tells letter case apart both folders exist; whichever
+    // the listing gives first, the active one is preselected.
+    for (const char* folder : {"Plant1", "plant1"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
+    for (const char* active : {"plant1", "Plant1"}) {
+        SCOPED_TRACE(active);
+        ws.state.Project_Name = QString::fromLatin1(active);
+        ws.state.Project_Dir = ws.File(QStringLiteral("PROJECTS/") + active);
+        TFOpenConf d(ws.state, tp.platform);
+        d.show();
+        auto* list = Find<QListWidget>(&d, "ListBox1");
+        ASSERT_EQ(list->count(), 2);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(), ws.state.Project_Name);
+        EXPECT_EQ(d.Name_Conf(), ws.state.Project_Name);
+    }
+}
+
+TEST_F(Project_Windows, OpenConfigurationDoubleClickActsAsOk) {
+    for (const char* folder : {"ALPHA", "Zeta"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
+    TFOpenConf d(ws.state, tp.platform);
+    d.show();
+    auto* list = Find<QListWidget>(&d, "ListBox1");
+    QListWidgetItem* item = list->item(d.SL().indexOf(QStringLiteral("Zeta")));
+    const QPoint at = list->visualItemRect(item).center();
+    // As a user double-clicks: press, release, then the double-click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.Name_Conf(), QStringLiteral("Zeta"));
+}
+
 TEST_F(Project_Windows, OpenConfigurationWithoutAnActiveOnePreselectsTheFirstFolder) {
     for (const char* folder : {"ALPHA", "plant1", "Zeta"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
     ws.Write(QStringLiteral("PROJECTS/readme.txt"), "not a configuration");

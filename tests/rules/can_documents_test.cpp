@@ -137,23 +137,5 @@ TEST_F(CAN_Documents, RulesBeyondTheGridAreCounted) {
               QString("Warning!! 3 rules of the document could not be shown; they are lost if you save."));
 }
 
-TEST_F(CAN_Documents, UnreadableFileIsKeptUnderAFreeName) {
-    const QString path = ws.Write("CAN_Send_Frames.xml", "broken 1");
-    QString kept;
-    ASSERT_EQ(Keep_Unreadable_File(path, &kept), QString());
-    EXPECT_EQ(kept, path + ".unreadable");
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(ws.Read("CAN_Send_Frames.xml.unreadable"), "broken 1");
-
-    ws.Write("CAN_Send_Frames.xml", "broken 2");
-    ASSERT_EQ(Keep_Unreadable_File(path, &kept), QString());
-    EXPECT_EQ(kept, path + ".unreadable-2");
-    EXPECT_EQ(ws.Read("CAN_Send_Frames.xml.unreadable"), "broken 1");
-    EXPECT_EQ(ws.Read("CAN_Send_Frames.xml.unreadable-2"), "broken 2");
-
-    // Nothing to keep once the file is gone.
-    EXPECT_EQ(Keep_Unreadable_File(path), QString());
-}
-
 } // namespace
 } // namespace sw

@@ -163,10 +163,12 @@ TEST_F(LoRa_Access_Document, ParGenGivesThePayloadSizeAndThePortMode) {
          "<P><LoRa_Payload_Size>11</LoRa_Payload_Size><LoRa_Payload_Size>22</LoRa_Payload_Size></P>", 11,
          true, false},
         {"not well-formed", "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>", 0, true, true},
+        // Read as Set Communication reads it: the first node is the root, so
+        // nothing is found under a comment, and that is no failure.
         {"comment before the root",
          "<!--x--><Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Variable</LoRa_FPort></"
          "Par_Gen>",
-         0, true, true},
+         0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +179,7 @@ TEST_F(LoRa_Access_Document, ParGenGivesThePayloadSizeAndThePortMode) {
         EXPECT_EQ(limits.exists, !c.bytes.isNull());
         EXPECT_EQ(limits.MaxPayloadSize, c.payload);
         EXPECT_EQ(limits.FPortFixed, c.fixed);
-        EXPECT_EQ(!limits.error.isEmpty(), c.error) << limits.error.toStdString();
+        EXPECT_EQ(limits.error.has_value(), c.error);
     }
 }
 

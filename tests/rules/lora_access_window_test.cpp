@@ -8,6 +8,7 @@
 #include "support/test_platform.h"
 
 #include <QColor>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -352,10 +353,27 @@ TEST_F(LoRa_Window, UnusableDocumentOpensEmptyAndIsKeptOnSave) {
     }
 }
 
+// ParGen.xml read as Set Communication reads it: one that begins with a
+// declaration gives the fallbacks (no payload size, port fixed), so the payload
+// warning alone appears.
+TEST_F(LoRa_Window, ParGenNotBeginningWithItsRootGivesTheFallbacksAndThePayloadWarning) {
+    ws.Write(Par_Gen_Relative(), "<?xml version=\"1.0\"?>\n<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>"
+                                 "<LoRa_FPort>Variable</LoRa_FPort></Par_Gen>");
+    TFLoRa_Set_Access w(ws.state, tp.platform);
+    w.show();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Kind::Warning);
+    EXPECT_EQ(tp.messages.log[0].text, Payload_Warning);
+    EXPECT_EQ(w.MaxPayloadSize, 0);
+    EXPECT_TRUE(w.FPortFixed);
+}
+
 // ParGen.xml that cannot be read: its reason, then the payload warning; the rules
 // still open, so nothing of them can be lost by the next OK.
 TEST_F(LoRa_Window, UnreadableParGenIsReportedAndTheRulesStillOpen) {
     ws.Write(Par_Gen_Relative(), "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>");
+    // The message is the language's, like every other.
+    ws.state.Lang.Apply_Lines("STR10010=Datei %1 unbrauchbar. %2");
     const QByteArray doc =
         "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"N\" StartByte=\"1\" FPort=\"9\"/>"
         "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
@@ -364,7 +382,9 @@ TEST_F(LoRa_Window, UnreadableParGenIsReportedAndTheRulesStillOpen) {
     w.show();
     ASSERT_EQ(tp.messages.log.size(), 2u);
     EXPECT_EQ(tp.messages.log[0].kind, Kind::Error_Text);
-    EXPECT_TRUE(tp.messages.log[0].text.contains("ParGen.xml")) << tp.messages.log[0].text.toStdString();
+    EXPECT_TRUE(tp.messages.log[0].text.startsWith("Datei " + QDir::toNativeSeparators(ws.state.ParGen_File) +
+                                                   " unbrauchbar. "))
+        << tp.messages.log[0].text.toStdString();
     EXPECT_TRUE(tp.messages.log[0].text.contains("Set Communication"));
     EXPECT_EQ(tp.messages.log[1].kind, Kind::Warning);
     EXPECT_EQ(tp.messages.log[1].text, Payload_Warning);

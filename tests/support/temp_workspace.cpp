@@ -10,7 +10,7 @@ namespace sw::test {
 
 Temp_Workspace::Temp_Workspace() {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-    Init_Workspace(state, dir_.path());
+    static_cast<void>(Init_Workspace(state, dir_.path())); // a fresh folder: no settings file
 }
 
 QString Temp_Workspace::File(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }

@@ -8,6 +8,7 @@
 #include "platform/icmp_echo_client.h"
 #include "update_test_support.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -212,6 +215,27 @@ TEST_F(Boot_Window, ShowingRestoresAddressOptionAndReadBack) {
     EXPECT_FALSE(Read_Back()->isChecked());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(QApplication::focusWidget(), Ip(1));
+}
+
+TEST_F(Boot_Window, OptionListPopupIsWideEnoughForALongTranslation) {
+    ws.state.Lang.Apply_Lines(QStringLiteral(
+        "STR1015=Firmware und Konfiguration des Gateways \u00FCber die Ethernet-Schnittstelle aktualisieren\n"));
+    TFBoot& w = Window();
+    QComboBox* options = Options();
+    // Also where the style makes the open list only as wide as the box.
+    std::unique_ptr<QStyle> narrow(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_NE(narrow, nullptr);
+    options->setStyle(narrow.get());
+    w.show();
+    ASSERT_GT(options->fontMetrics().horizontalAdvance(options->itemText(0)), options->width());
+    options->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = options->view();
+    ASSERT_TRUE(view->isVisible());
+    for (int i = 0; i < options->count(); ++i)
+        EXPECT_GE(view->viewport()->width(), view->sizeHintForIndex(view->model()->index(i, 0)).width()) << i;
+    options->hidePopup();
+    options->setStyle(nullptr);
 }
 
 TEST_F(Boot_Window, DotMovesToTheNextPartAndIsNeverTyped) {

@@ -63,16 +63,31 @@ TEST_F(Update_Device, DocumentThatCannotBeParsedShowsTheParserText) {
     EXPECT_EQ(watch.shows, 0);
 }
 
-TEST_F(Update_Device, ImagesThatCannotBeSavedKeepTheWindowClosed) {
+TEST_F(Update_Device, MissingBinFolderIsCreated) {
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), Par_Gen);
+    ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
+    ASSERT_TRUE(QDir(ws.File(QStringLiteral("PROJECTS/Plant1/bin"))).removeRecursively());
+    Run();
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_TRUE(Bank_Exists("bank1.bin"));
+    EXPECT_TRUE(Bank_Exists("bank2.bin"));
+    EXPECT_EQ(watch.shows, 1);
+}
+
+// Images that cannot be saved are reported; the window still opens, since an
+// update of the firmware alone needs no image.
+TEST_F(Update_Device, ImagesThatCannotBeSavedAreReportedAndTheWindowStillOpens) {
     ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), Par_Gen);
     ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
     ASSERT_TRUE(QDir(ws.File(QStringLiteral("PROJECTS/Plant1/bin"))).removeRecursively());
     ws.Write(QStringLiteral("PROJECTS/Plant1/bin"), "not a folder");
     Run();
     ASSERT_EQ(tp.messages.log.size(), 1u);
-    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error_Text);
-    EXPECT_FALSE(tp.messages.log[0].text.isEmpty());
-    EXPECT_EQ(watch.shows, 0);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+    EXPECT_TRUE(tp.messages.log[0].text.contains(QDir::toNativeSeparators(ws.File(QStringLiteral("PROJECTS/Plant1/bin")))))
+        << tp.messages.log[0].text.toStdString();
+    EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("\"Firmware\""))) << tp.messages.log[0].text.toStdString();
+    EXPECT_EQ(watch.shows, 1);
 }
 
 TEST_F(Update_Device, NoActiveConfigurationWritesNothing) {
