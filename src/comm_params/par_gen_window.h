@@ -36,8 +36,13 @@ class TFParGen : public TF_Window {
     // and recomputes the maximum payload. Runs on every showing.
     void FormShow();
 
-    // True when every check passes; otherwise shows the first failure's message.
+    // True when every check passes; otherwise shows the first failure's message
+    // and puts the focus on its field.
     bool Controllo_Dati();
+
+    // Cancel, Escape and the close box: after a change the window asks whether
+    // to drop it (No keeps it open); without one it closes at once.
+    void reject() override;
 
     // Checks, writes ParGen.xml and closes with the OK result; stays open on a
     // failed check or a failed write.
@@ -70,6 +75,7 @@ class TFParGen : public TF_Window {
     void Create_Ethernet_Panel();
     void Set_Tab_Order();
     void Watch_Column(QWidget* widget);
+    void Show_Field(QWidget* field);
     void Scroll_Column(QWheelEvent* event);
     bool Byte_Edit_Dot(QObject* watched);
 
@@ -77,6 +83,7 @@ class TFParGen : public TF_Window {
     Platform& platform_;
     bool loading_ = false;
     int wheel_rest_ = 0;
+    Par_Gen_Values opened_values_; // the fields as the window opened
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
