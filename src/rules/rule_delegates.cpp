@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStringListModel>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
 
@@ -115,13 +116,14 @@ List_Cell_Editor::List_Cell_Editor(const QStringList& items, QStringListModel* m
     setFrame(false);
     setMaxVisibleItems(List_Delegate_Rows);
     view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &List_Cell_Editor::Complete);
     // QComboBox reports arrow keys, the wheel and Enter in the line as
     // "activated" too; only a pick in the drop-down ends the edit.
     connect(this, &QComboBox::activated, this, [this] {
         if (!closing_popup_) return;
         closing_popup_ = false;
-        emit Item_Picked();
+        emit Item_Picked(picked_with_);
     });
 }
 
@@ -138,6 +140,9 @@ void List_Cell_Editor::showPopup() {
         setCurrentIndex(static_cast<int>(*at));
     view()->setMinimumWidth(popup_width_);
     QComboBox::showPopup();
+    // Without an item picked, the first one is marked, so that Enter takes what
+    // is seen and Down goes to the second.
+    if (currentIndex() < 0 && count() > 0) view()->setCurrentIndex(model()->index(0, modelColumn()));
 }
 
 void List_Cell_Editor::hidePopup() {
@@ -149,11 +154,20 @@ void List_Cell_Editor::hidePopup() {
 }
 
 bool List_Cell_Editor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        QComboBox::hidePopup();
-        emit Edit_Cancelled();
-        return true;
+    // The drop-down takes Enter already as a shortcut override.
+    const bool key_event = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched == view() && key_event) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            if (view()->isVisible()) { // once, for the override or the key press
+                QComboBox::hidePopup();
+                emit Edit_Cancelled();
+            }
+            return true;
+        }
+        picked_with_ = key;
+    } else if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        picked_with_ = 0;
     }
     return QComboBox::eventFilter(watched, event);
 }
@@ -213,32 +227,56 @@ List_Delegate::List_Delegate(Rule_Grid* grid, QStringList items)
 void List_Delegate::Set_Items(QStringList items) {
     items_ = std::move(items);
     model_->setStringList(items_);
-    popup_width_ = -1;
+    widest_item_ = -1;
 }
 
 bool List_Delegate::Opens_Drop_Down() const {
     return !items_.isEmpty() && items_.size() <= List_Delegate_Rows;
 }
 
-int List_Delegate::Popup_Width(const QWidget* parent) const {
-    if (popup_width_ < 0) {
+int List_Delegate::Widest_Item(const QWidget* parent) const {
+    if (widest_item_ < 0) {
         const QFontMetrics metrics = parent->fontMetrics();
-        int widest = 0;
+        widest_item_ = 0;
         for (const QString& item : items_)
-            widest = std::max(widest, metrics.horizontalAdvance(item));
-        const QStyle* style = parent->style();
-        // The item view's text margins, a scroll bar and the drop-down's frame,
-        // with room for a menu-like style's padding.
-        const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) +
-                            2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) +
-                            2 * metrics.averageCharWidth();
-        const int scroll_bar =
-            items_.size() > List_Delegate_Rows ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-        popup_width_ = widest + margins + scroll_bar;
+            widest_item_ = std::max(widest_item_, metrics.horizontalAdvance(item));
     }
+    return widest_item_;
+}
+
+int List_Delegate::Popup_Width(const QWidget* parent) const {
+    const QStyle* style = parent->style();
+    // The item view's text margins, a scroll bar and the drop-down's frame,
+    // with room for a menu-like style's padding.
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) +
+                        2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                        2 * parent->fontMetrics().averageCharWidth();
+    const int scroll_bar =
+        items_.size() > List_Delegate_Rows ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int width = Widest_Item(parent) + margins + scroll_bar;
     // Never wider than the screen.
     const QScreen* screen = parent->screen();
-    return screen ? std::min(popup_width_, screen->availableGeometry().width()) : popup_width_;
+    return screen ? std::min(width, screen->availableGeometry().width()) : width;
+}
+
+void List_Delegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // In a column narrower than its longest item the editor reaches over the
+    // next cell, so that what is typed or picked shows whole; at the right edge
+    // of the grid it reaches over the cell before instead.
+    QStyleOptionComboBox box;
+    box.initFrom(editor);
+    box.editable = true;
+    box.frame = false;
+    const QSize text(Widest_Item(editor) + editor->fontMetrics().averageCharWidth(), editor->height());
+    const int wanted = editor->style()->sizeFromContents(QStyle::CT_ComboBox, &box, text, editor).width();
+    QRect area = editor->geometry();
+    if (area.width() >= wanted) return;
+    area.setWidth(wanted);
+    if (const QWidget* viewport = editor->parentWidget(); viewport && area.right() >= viewport->width())
+        area.moveRight(std::max(viewport->width() - 1, area.width() - 1));
+    editor->setGeometry(area);
 }
 
 QWidget* List_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
@@ -246,10 +284,13 @@ QWidget* List_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     auto* self = const_cast<List_Delegate*>(this);
     // The drop-down had the keyboard, not the editor: the grid takes it back, so
     // that the keys go on where the user left them.
-    connect(editor, &List_Cell_Editor::Item_Picked, self, [self, editor] {
+    // A pick with Enter moves on as Enter does elsewhere in the grid.
+    connect(editor, &List_Cell_Editor::Item_Picked, self, [self, editor](int key) {
         emit self->commitData(editor);
         emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        if (self->grid_) self->grid_->setFocus(Qt::PopupFocusReason);
+        if (!self->grid_) return;
+        self->grid_->setFocus(Qt::PopupFocusReason);
+        self->grid_->Jump_Next_Field(key);
     });
     connect(editor, &List_Cell_Editor::Edit_Cancelled, self, [self, editor] {
         emit self->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);

@@ -66,8 +66,9 @@ class List_Cell_Editor : public QComboBox {
     void hidePopup() override;
 
   signals:
-    // An item was clicked, or chosen with Enter, in the drop-down.
-    void Item_Picked();
+    // An item was clicked, or chosen with a key (Enter), in the drop-down;
+    // `key` is that key, or 0 for a click.
+    void Item_Picked(int key);
     // Escape in the drop-down: the edit ends and the cell keeps its text.
     void Edit_Cancelled();
 
@@ -83,6 +84,7 @@ class List_Cell_Editor : public QComboBox {
     int popup_width_;
     bool erasing_ = false;       // the last key erased: typing did not add text
     bool closing_popup_ = false; // between hiding the drop-down and its pick
+    int picked_with_ = 0;        // the last key pressed in the drop-down; 0 after a click
 };
 
 // A drop-down list of fixed items, no free typing. The one item list serves
@@ -103,13 +105,16 @@ class List_Delegate : public Rule_Cell_Delegate {
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
 
   private:
+    int Widest_Item(const QWidget* parent) const;
     int Popup_Width(const QWidget* parent) const;
 
     QStringList items_;
     QStringListModel* model_;
-    mutable int popup_width_ = -1; // of the widest item; -1 until an editor needs it
+    mutable int widest_item_ = -1; // pixels; -1 until an editor needs it
 };
 
 } // namespace sw

@@ -247,15 +247,20 @@ void Rule_Grid::Grid_Paste_Row(int row) {
 void Rule_Grid::Auto_Size_Column(int row, int column) {
     if (!state_.Auto_Size_Enabled || row != 0 || column < 0 || column >= model_->columnCount()) return;
     // The widest text with the margins the style draws around it, so that no
-    // text is cut short: the header's, and each cell's as its delegate sizes it.
+    // text is cut short: the header's, and each cell's as its delegate sizes it
+    // plus the grid line, which the cell gives up.
     int width = horizontalHeader()->sectionSizeHint(column);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QAbstractItemDelegate* delegate = itemDelegateForColumn(column);
     if (!delegate) delegate = itemDelegate();
     for (int r = 0; r < model_->rowCount(); ++r)
-        width = std::max(width, delegate->sizeHint(option, model_->index(r, column)).width());
+        width = std::max(width, delegate->sizeHint(option, model_->index(r, column)).width() + Grid_Line());
     setColumnWidth(column, width);
+}
+
+int Rule_Grid::Grid_Line() const {
+    return showGrid() ? 1 : 0;
 }
 
 bool Rule_Grid::Jump_Wanted(int key) const {

@@ -113,6 +113,7 @@ class Rule_Grid : public QTableView {
 
   private:
     List_Delegate* List_For(int column) const;
+    int Grid_Line() const; // pixels a cell gives up to the grid line
 
     App_State& state_;
     Messages& messages_;

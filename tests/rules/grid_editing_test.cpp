@@ -195,6 +195,21 @@ TEST_F(Grid_Editing, TypeCellOpensWithOneClickAndShowsItsTwoItems) {
     }
 }
 
+TEST_F(Grid_Editing, WithTheEnterOptionAListCellMovesOnAsTextCellsDo) {
+    ws.state.Jump_Field_Enabled = true;
+    CAN_Window c = Open(true);
+    Rule_Grid& g = *c.grid;
+    Focus(g, 1, S::Byte8);
+    Type("25{Enter}");
+    EXPECT_EQ(Cell(g, 1, S::Byte8), "25");
+    EXPECT_EQ(g.currentIndex(), g.Model().index(0, S::Mnemonic));
+    Focus(g, 1, S::Type);
+    Type("{F2}{Down}{Enter}"); // picked in the drop-down
+    EXPECT_EQ(Cell(g, 1, S::Type), "2.0B (29 bits)");
+    EXPECT_EQ(g.currentIndex(), g.Model().index(0, S::Dimension));
+    EXPECT_EQ(g.indexWidget(g.Model().index(0, S::Type)), nullptr);
+}
+
 TEST_F(Grid_Editing, DropDownsFitTheScreenAndTheirLongestItem) {
     CAN_Window c = Open(true);
     Rule_Grid& g = *c.grid;

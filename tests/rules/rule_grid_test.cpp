@@ -180,12 +180,14 @@ TEST_F(Rule_Grid_Test, AutoSizeOnlyWithTheOptionAndOnlyOnTheHeader) {
     grid->Auto_Size_Column(2, 6); // a data cell
     EXPECT_EQ(grid->columnWidth(6), before);
     emit grid->horizontalHeader()->sectionDoubleClicked(6);
-    // Wide enough for the text within the margins the style keeps in a cell.
+    // Wide enough for the text within the margins the style keeps in a cell, as
+    // the cell is drawn (without the grid line).
     const QString text = "a rather long description of this rule";
     const int margins =
         2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid.get()) + 1);
-    EXPECT_EQ(grid->fontMetrics().elidedText(text, Qt::ElideRight, grid->columnWidth(6) - margins), text);
-    EXPECT_LE(grid->columnWidth(6), grid->fontMetrics().horizontalAdvance(text) + 3 * margins);
+    const int room = grid->visualRect(Index(3, 6)).width() - margins;
+    EXPECT_EQ(grid->fontMetrics().elidedText(text, Qt::ElideRight, room), text);
+    EXPECT_LE(room, grid->fontMetrics().horizontalAdvance(text) + margins);
 }
 
 TEST_F(Rule_Grid_Test, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
