@@ -283,8 +283,8 @@ QWidget* List_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     auto* editor = new List_Cell_Editor(items_, model_, Popup_Width(parent), parent);
     auto* self = const_cast<List_Delegate*>(this);
     // The drop-down had the keyboard, not the editor: the grid takes it back, so
-    // that the keys go on where the user left them.
-    // A pick with Enter moves on as Enter does elsewhere in the grid.
+    // that the keys go on where the user left them. A pick with Enter moves on
+    // as Enter does elsewhere in the grid.
     connect(editor, &List_Cell_Editor::Item_Picked, self, [self, editor](int key) {
         emit self->commitData(editor);
         emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -167,13 +167,26 @@ void Rule_Grid::Load(const Rule_Rows& rows) {
 }
 
 void Rule_Grid::Undo() {
-    Commit_Editing();
-    undo_->undo();
+    Follow_Step([this] { undo_->undo(); });
 }
 
 void Rule_Grid::Redo() {
+    Follow_Step([this] { undo_->redo(); });
+}
+
+void Rule_Grid::Follow_Step(const std::function<void()>& step) {
     Commit_Editing();
-    undo_->redo();
+    // The focus cell goes to the first row the step changed, in its column, so
+    // that the user sees what was undone or redone.
+    int changed_row = -1;
+    const QMetaObject::Connection watch =
+        connect(model_, &QAbstractItemModel::dataChanged, this,
+                [&changed_row](const QModelIndex& top_left) { changed_row = top_left.row(); });
+    step();
+    disconnect(watch);
+    if (changed_row < 0) return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 1;
+    Set_Current_Cell(changed_row + 1, column);
 }
 
 void Rule_Grid::Clear_Selected_Cells() {

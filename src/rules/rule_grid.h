@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 #include <map>
 
 class QUndoStack;
@@ -113,6 +114,7 @@ class Rule_Grid : public QTableView {
 
   private:
     List_Delegate* List_For(int column) const;
+    void Follow_Step(const std::function<void()>& step);
     int Grid_Line() const; // pixels a cell gives up to the grid line
 
     App_State& state_;

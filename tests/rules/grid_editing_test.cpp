@@ -282,36 +282,37 @@ TEST_F(Grid_Editing, UndoAndRedoRestoreTheDocumentByteForByte) {
 
     struct Case {
         const char* name;
+        int first_row; // the first row the action changes
         std::function<void(TFTransmitCAN&, Rule_Grid&)> act;
     };
     const Case cases[] = {
-        {"cell edit",
+        {"cell edit", 2,
          [](TFTransmitCAN&, Rule_Grid& g) {
              Focus(g, 2, S::CobID);
              Type("77{Enter}");
          }},
-        {"list cell edit",
+        {"list cell edit", 3,
          [](TFTransmitCAN&, Rule_Grid& g) {
              Focus(g, 3, S::Byte1);
              Type("12{Enter}");
          }},
-        {"check box",
+        {"check box", 1,
          [](TFTransmitCAN&, Rule_Grid& g) {
              Focus(g, 1, S::OnCMD);
              Type("{Space}");
          }},
-        {"Insert Row",
+        {"Insert Row", 2,
          [](TFTransmitCAN& w, Rule_Grid& g) {
              Focus(g, 2, S::CobID);
              Click(w, "Btn_InsRow");
          }},
-        {"Delete Row",
+        {"Delete Row", 1,
          [this](TFTransmitCAN& w, Rule_Grid& g) {
              tp.messages.answers = {true};
              Focus(g, 1, S::CobID);
              Click(w, "Btn_DelRow");
          }},
-        {"Paste Row",
+        {"Paste Row", 3,
          [this](TFTransmitCAN& w, Rule_Grid& g) {
              Focus(g, 1, S::CobID);
              Click(w, "Btn_CopyRow");
@@ -332,9 +333,12 @@ TEST_F(Grid_Editing, UndoAndRedoRestoreTheDocumentByteForByte) {
         const Rule_Rows changed = g.Rows();
         ASSERT_NE(changed, opened);
 
+        // Undo brings the changed row into view.
+        g.Set_Current_Cell(300, S::Mnemonic);
         g.setFocus();
         Type("{Ctrl+Z}");
         EXPECT_EQ(g.Rows(), opened);
+        EXPECT_EQ(g.currentIndex(), g.Model().index(c.first_row - 1, S::Mnemonic));
         Type("{Ctrl+Y}");
         EXPECT_EQ(g.Rows(), changed);
         Type("{Ctrl+Z}{Ctrl+Shift+Z}");
