@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QUndoStack>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <memory>
 
