@@ -69,7 +69,7 @@ bool Documents_Readable(const App_State& state, Io& io) {
 // Collects the verdict of each document: its first message, or "ok".
 class Check_Report {
 public:
-    explicit Check_Report(Io& io) : io_(io) {}
+    Check_Report(Io& io, const Language_Table& lang) : io_(io), lang_(lang) {}
 
     void Fail(const QString& document, const QString& message) {
         io_.err << document << ": " << message << "\n";
@@ -80,12 +80,12 @@ public:
     // A rule document as the editor opens it: unusable, or holding more rules
     // than the editor's grid keeps, is a failure before any rule is checked.
     bool Usable(const QString& document, const Rule_Document_Load& load) {
-        if (!load.error.isEmpty()) {
-            Fail(document, load.error);
+        if (load.failure) {
+            Fail(document, lang_.Message(*load.failure));
             return false;
         }
-        if (load.dropped > 0) {
-            Fail(document, Dropped_Rules_Warning(load.dropped));
+        if (load.Dropped_Count() > 0) {
+            Fail(document, Dropped_Rules_Warning(load, lang_));
             return false;
         }
         return true;
@@ -100,6 +100,7 @@ public:
 
 private:
     Io& io_;
+    const Language_Table& lang_;
     bool failed_ = false;
 };
 
@@ -110,7 +111,7 @@ int Run_Check(const QStringList& args, Io& io) {
     App_State state;
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
     const Language_Table& lang = state.Lang;
-    Check_Report report(io);
+    Check_Report report(io, lang);
 
     const QString par_gen = QStringLiteral("ParGen.xml");
     Par_Gen_Values values = Par_Gen_Defaults();

@@ -47,6 +47,8 @@ constexpr int Title_Height = 64;
 // they held before. ...".
 constexpr int Unusable_Defaults_Entry = 10011;
 constexpr int Unusable_Kept_Values_Entry = 10012;
+// "The changes have not been saved. Discard them and close the window?"
+constexpr int Discard_Question_Entry = 10100;
 
 int Bottom(const QWidget* w) {
     return w->y() + w->height();
@@ -494,14 +496,63 @@ void TFParGen::FormShow() {
     }
     Move_GroupBoxs();
     Set_Max_Payload_Size();
+    opened_values_ = Values();
 }
 
 bool TFParGen::Controllo_Dati() {
-    if (const std::optional<QString> failure = Check_Par_Gen(Values(), state_.Lang)) {
-        platform_.messages.Error(*failure);
-        return false;
+    const std::optional<Par_Gen_Failure> failure = Find_Par_Gen_Failure(Values(), state_.Lang);
+    if (!failure) return true;
+    platform_.messages.Error(failure->message);
+    const auto byte = static_cast<size_t>(failure->byte);
+    switch (failure->field) {
+    case Par_Gen_Field::RF_Band:
+        Show_Field(CB_LoRa_RF_Band);
+        break;
+    case Par_Gen_Field::Network_Type:
+        Show_Field(CB_LoRa_Network_Type);
+        break;
+    case Par_Gen_Field::DataRate:
+        Show_Field(CB_LoRa_DataRate);
+        break;
+    case Par_Gen_Field::Transmission_Type:
+        Show_Field(CB_LoRa_Transmission_Type);
+        break;
+    case Par_Gen_Field::Payload_Size:
+        Show_Field(E_LoRa_Payload_Size);
+        break;
+    case Par_Gen_Field::Activation_Method:
+        Show_Field(CB_LoRa_Activation_Method);
+        break;
+    case Par_Gen_Field::IP:
+        Show_Field(E_Ethernet_IP[byte]);
+        break;
+    case Par_Gen_Field::SM:
+        Show_Field(E_Ethernet_SM[byte]);
+        break;
+    case Par_Gen_Field::GAT:
+        Show_Field(E_Ethernet_GAT[byte]);
+        break;
+    case Par_Gen_Field::DNS:
+        Show_Field(E_Ethernet_DNS[byte]);
+        break;
     }
-    return true;
+    return false;
+}
+
+void TFParGen::Show_Field(QWidget* field) {
+    // An item of a collapsed panel is shown first.
+    for (Collapsible_Panel* p : {CP_LoRa, CP_CAN, CP_Ethernet}) {
+        if (p->isAncestorOf(field) && p->Collapsed()) p->Set_Collapsed(false);
+    }
+    CPG->ensureWidgetVisible(field);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void TFParGen::reject() {
+    if (isVisible() && Values() != opened_values_ &&
+        !platform_.messages.Confirm(state_.Txt(Discard_Question_Entry)))
+        return;
+    TF_Window::reject();
 }
 
 void TFParGen::Btn_OKClick() {

@@ -36,8 +36,13 @@ class TFParGen : public TF_Window {
     // and recomputes the maximum payload. Runs on every showing.
     void FormShow();
 
-    // True when every check passes; otherwise shows the first failure's message.
+    // True when every check passes; otherwise shows the first failure's message
+    // and puts the focus on its field.
     bool Controllo_Dati();
+
+    // Cancel, Escape and the close box: after a change the window asks whether
+    // to drop it (No keeps it open); without one it closes at once.
+    void reject() override;
 
     // Checks, writes ParGen.xml and closes with the OK result; stays open on a
     // failed check or a failed write. A file that could not be used when the
@@ -71,6 +76,7 @@ class TFParGen : public TF_Window {
     void Create_Ethernet_Panel();
     void Set_Tab_Order();
     void Watch_Column(QWidget* widget);
+    void Show_Field(QWidget* field);
     void Scroll_Column(QWheelEvent* event);
     bool Byte_Edit_Dot(QObject* watched);
 
@@ -81,6 +87,7 @@ class TFParGen : public TF_Window {
     // writes the new one.
     bool keep_unreadable_ = false;
     int wheel_rest_ = 0;
+    Par_Gen_Values opened_values_; // the fields as the window opened
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

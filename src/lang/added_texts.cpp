@@ -42,6 +42,15 @@ constexpr Added_Entry Added_Texts[] = {
     // Writing and reading files (10050-10099)
 
     // Rule grids (10100-10199)
+    {10100, u"The changes have not been saved. Discard them and close the window?"},
+    {10101, u"%1: the document does not begin with its root element."},
+    {10102, u"%1: the document has no \"%2\" section."},
+    {10103, u"The document cannot be used: %1"},
+    {10104, u"The list opens empty. If you save it, the old file is kept beside the new one under its name followed by \".unreadable\"."},
+    {10106, u"Warning!! The document holds more rules than the list has rows. If you save, these rows of the document are lost:"},
+    {10107, u"rows %1 to %2 (%3 in all): the list ends at row %1, whose %4 is empty"},
+    {10108, u"rows %1 to %2 (%3 in all): the list has %4 rows"},
+    {10109, u"row %1: the list has %2 rows"},
 
     // Spreadsheets: CSV and clipboard (10200-10299)
 

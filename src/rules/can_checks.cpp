@@ -23,26 +23,28 @@ bool CAN_Type_Is_29_Bit(const QString& type_cell) {
     return Trim_Ctl(type_cell) == CAN_Type_29_Bit;
 }
 
-std::optional<QString> Check_CobID(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
-                                   const Language_Table& lang) {
+std::optional<Field_Failure> Check_CobID(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
+                                         const Language_Table& lang) {
     const QString& cobid = rows.Cell(row, Key_Column);
     if (CAN_Type_Is_29_Bit(rows.Cell(row, layout.type_column))) {
-        if (!Cell_In_Range(cobid, 0, 0x1FFFFFFF)) return lang.Text(layout.cobid_29_entry);
+        if (!Cell_In_Range(cobid, 0, 0x1FFFFFFF))
+            return Field_Failure{Key_Column, lang.Text(layout.cobid_29_entry)};
     } else if (!Cell_In_Range(cobid, 0, 2047)) {
-        return lang.Text(layout.cobid_11_entry);
+        return Field_Failure{Key_Column, lang.Text(layout.cobid_11_entry)};
     }
     return std::nullopt;
 }
 
-std::optional<QString> Check_Dimension(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
-                                       const Language_Table& lang) {
+std::optional<Field_Failure> Check_Dimension(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
+                                             const Language_Table& lang) {
     if (!Cell_In_Range(rows.Cell(row, layout.dimension_column), 1, 8))
-        return lang.Text(layout.dimension_entry);
+        return Field_Failure{layout.dimension_column, lang.Text(layout.dimension_entry)};
     return std::nullopt;
 }
 
-std::optional<QString> Check_Byte_Positions(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
-                                            const Language_Table& lang, int max_byte) {
+std::optional<Field_Failure> Check_Byte_Positions(const Rule_Rows& rows, int row,
+                                                  const CAN_Check_Layout& layout, const Language_Table& lang,
+                                                  int max_byte) {
     // Only reached with a Dimension from 1 to 8.
     const int dimension = Str_To_Int_Def(rows.Cell(row, layout.dimension_column), -1);
     for (int k = 1; k <= dimension && k <= 8; ++k) {
@@ -50,8 +52,9 @@ std::optional<QString> Check_Byte_Positions(const Rule_Rows& rows, int row, cons
         const QString trimmed = Trim_Ctl(cell);
         if (trimmed.isEmpty() || trimmed == Byte_None) continue;
         if (!Cell_In_Range(cell, 0, max_byte - 1)) {
-            return lang.Text(layout.byte_entries[static_cast<size_t>(k - 1)]) +
-                   QString::number(max_byte - 1) + lang.Text(layout.or_none_entry);
+            return Field_Failure{layout.byte1_column + k - 1,
+                                 lang.Text(layout.byte_entries[static_cast<size_t>(k - 1)]) +
+                                     QString::number(max_byte - 1) + lang.Text(layout.or_none_entry)};
         }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 // Checks and lists that the CAN receive and transmit editors share: the CobID
 // against the frame format, the Dimension, and the data-memory positions of the
 // bytes within the Dimension.
+#include "rules/row_operations.h"
 #include "rules/rule_rows.h"
 
 #include <QString>
@@ -39,13 +40,14 @@ struct CAN_Check_Layout {
     int or_none_entry;
 };
 
-std::optional<QString> Check_CobID(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
-                                   const Language_Table& lang);
-std::optional<QString> Check_Dimension(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
-                                       const Language_Table& lang);
+std::optional<Field_Failure> Check_CobID(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
+                                         const Language_Table& lang);
+std::optional<Field_Failure> Check_Dimension(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
+                                             const Language_Table& lang);
 // Bytes 1 to Dimension: empty or "None" (after trimming), or a position from 0
 // to max_byte - 1. The reason ends with the limit and the " or None" entry.
-std::optional<QString> Check_Byte_Positions(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
-                                            const Language_Table& lang, int max_byte);
+std::optional<Field_Failure> Check_Byte_Positions(const Rule_Rows& rows, int row,
+                                                  const CAN_Check_Layout& layout, const Language_Table& lang,
+                                                  int max_byte);
 
 } // namespace sw

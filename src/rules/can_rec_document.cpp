@@ -80,15 +80,20 @@ QString Write_CAN_Rec_Frames(const QString& path, const Rule_Rows& rows) {
     return Write_Flat_Rule_Document(Format, path, rows);
 }
 
-std::optional<QString> Check_CAN_Receive(const Rule_Rows& rows, const Language_Table& lang, int max_byte) {
+std::optional<Rule_Failure> Find_CAN_Receive_Failure(const Rule_Rows& rows, const Language_Table& lang,
+                                                     int max_byte) {
     return Check_Rule_List(rows, Enable_Case::Any, lang.Text(CAN_Rec::Prefix_Entry),
-                           [&](const Rule_Rows& r_rows, int r) -> std::optional<QString> {
+                           [&](const Rule_Rows& r_rows, int r) -> std::optional<Field_Failure> {
                                if (auto reason = Check_CobID(r_rows, r, Layout, lang)) return reason;
                                if (auto reason = Check_Dimension(r_rows, r, Layout, lang)) return reason;
                                if (!Cell_In_Range(r_rows.Cell(r, CAN_Rec::TimeOut), 0, 100000000))
-                                   return lang.Text(TimeOut_Entry);
+                                   return Field_Failure{CAN_Rec::TimeOut, lang.Text(TimeOut_Entry)};
                                return Check_Byte_Positions(r_rows, r, Layout, lang, max_byte);
                            });
+}
+
+std::optional<QString> Check_CAN_Receive(const Rule_Rows& rows, const Language_Table& lang, int max_byte) {
+    return Failure_Message(Find_CAN_Receive_Failure(rows, lang, max_byte));
 }
 
 } // namespace sw

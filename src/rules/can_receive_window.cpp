@@ -44,18 +44,17 @@ void TFReceiveCAN::FormShow() {
 
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Rec_Frames(state_.CAN_Rec_File, rows);
-    ACG_CAN_Receive->Model().Set_Rows(rows);
-    ACG_CAN_Receive->Set_Do_Copy(false);
-    ACG_CAN_Receive->Set_Current_Cell(1, 1);
+    ACG_CAN_Receive->Load(rows);
     if (ACG_CAN_Receive->focusPolicy() != Qt::NoFocus && ACG_CAN_Receive->isEnabled())
         ACG_CAN_Receive->setFocus();
     Report_Document(load);
 }
 
 bool TFReceiveCAN::Controllo_dati() {
-    const std::optional<QString> failure = Check_CAN_Receive(ACG_CAN_Receive->Rows(), state_.Lang, MAX_Byte);
+    const std::optional<Rule_Failure> failure =
+        Find_CAN_Receive_Failure(ACG_CAN_Receive->Rows(), state_.Lang, MAX_Byte);
     if (!failure) return true;
-    platform_.messages.Error(*failure);
+    Show_Failure(*failure);
     return false;
 }
 

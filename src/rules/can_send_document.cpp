@@ -86,17 +86,22 @@ QString Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows) {
     return Write_Flat_Rule_Document(Format, path, rows);
 }
 
-std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang, int max_byte) {
+std::optional<Rule_Failure> Find_CAN_Transmit_Failure(const Rule_Rows& rows, const Language_Table& lang,
+                                                      int max_byte) {
     return Check_Rule_List(rows, Enable_Case::Any, lang.Text(CAN_Send::Prefix_Entry),
-                           [&](const Rule_Rows& r_rows, int r) -> std::optional<QString> {
+                           [&](const Rule_Rows& r_rows, int r) -> std::optional<Field_Failure> {
                                if (auto reason = Check_CobID(r_rows, r, Layout, lang)) return reason;
                                if (auto reason = Check_Dimension(r_rows, r, Layout, lang)) return reason;
                                const bool on_timer = Trim_Ctl(r_rows.Cell(r, CAN_Send::OnTimer)).toUpper() ==
                                                      QLatin1String("Y");
                                if (on_timer && !Cell_In_Range(r_rows.Cell(r, CAN_Send::Time), 0, 100000000))
-                                   return lang.Text(Time_Entry);
+                                   return Field_Failure{CAN_Send::Time, lang.Text(Time_Entry)};
                                return Check_Byte_Positions(r_rows, r, Layout, lang, max_byte);
                            });
+}
+
+std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang, int max_byte) {
+    return Failure_Message(Find_CAN_Transmit_Failure(rows, lang, max_byte));
 }
 
 } // namespace sw

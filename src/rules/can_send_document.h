@@ -2,6 +2,7 @@
 // CAN_Send_Frames.xml, the CAN frames the gateway transmits: the grid's column
 // table, the reader, the writer and the checks of the transmit-frames editor.
 #include "rules/row_document.h"
+#include "rules/row_operations.h"
 #include "rules/rule_columns.h"
 #include "rules/rule_rows.h"
 
@@ -45,7 +46,7 @@ const Column_Table& CAN_Transmit_Columns();
 Rule_Rows New_CAN_Transmit_Rows();
 
 // Resets `rows` to 512 reset rows and fills them from the document at `path`.
-// On a failure (`error` set) the rows stay reset.
+// On a failure (`failure` set) the rows stay reset.
 Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows);
 
 // The document for the rules of `rows` (rows 1 to the end of the rule list).
@@ -53,7 +54,11 @@ QByteArray CAN_Send_Frames_Bytes(const Rule_Rows& rows);
 // Writes it through the atomic writer; empty text on success.
 QString Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows);
 
-// The checks of the editor's OK: the first failing rule's message, or nothing.
+// The checks of the editor's OK: the first failing rule, with its message and
+// its cell, or nothing.
+std::optional<Rule_Failure> Find_CAN_Transmit_Failure(const Rule_Rows& rows, const Language_Table& lang,
+                                                      int max_byte = CAN_Send::MAX_Byte);
+// The first failing rule's message, or nothing.
 std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang,
                                           int max_byte = CAN_Send::MAX_Byte);
 

@@ -45,19 +45,17 @@ void TFTransmitCAN::FormShow() {
 
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Send_Frames(state_.CAN_Send_File, rows);
-    ACG_CAN_Transmit->Model().Set_Rows(rows);
-    ACG_CAN_Transmit->Set_Do_Copy(false);
-    ACG_CAN_Transmit->Set_Current_Cell(1, 1);
+    ACG_CAN_Transmit->Load(rows);
     if (ACG_CAN_Transmit->focusPolicy() != Qt::NoFocus && ACG_CAN_Transmit->isEnabled())
         ACG_CAN_Transmit->setFocus();
     Report_Document(load);
 }
 
 bool TFTransmitCAN::Controllo_dati() {
-    const std::optional<QString> failure =
-        Check_CAN_Transmit(ACG_CAN_Transmit->Rows(), state_.Lang, MAX_Byte);
+    const std::optional<Rule_Failure> failure =
+        Find_CAN_Transmit_Failure(ACG_CAN_Transmit->Rows(), state_.Lang, MAX_Byte);
     if (!failure) return true;
-    platform_.messages.Error(*failure);
+    Show_Failure(*failure);
     return false;
 }
 

@@ -18,6 +18,7 @@ class TFTransmitCAN : public Rule_Window {
     bool Controllo_dati() override;
     void Btn_OKClick() override;
     Rule_Grid* Active_Grid() override { return ACG_CAN_Transmit; }
+    QList<Rule_Grid*> Grids() override { return {ACG_CAN_Transmit}; }
 
     Rule_Grid* ACG_CAN_Transmit;
     int MAX_Byte = 0; // memory positions offered in the byte lists, set on opening

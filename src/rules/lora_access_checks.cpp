@@ -64,39 +64,45 @@ QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits, const QStrin
            lang.Text(Limits_Fallback_Entry);
 }
 
-std::optional<QString> Check_LoRa_Access(const LoRa_Access_Rules& rules, int max_payload_size,
-                                         bool fport_shown, const Language_Table& lang) {
+std::optional<Rule_Failure> Find_LoRa_Access_Failure(const LoRa_Access_Rules& rules, int max_payload_size,
+                                                     bool fport_shown, const Language_Table& lang) {
     // 64-bit, so that no payload size can make the limit wrap.
     const qint64 num_limit = static_cast<qint64>(max_payload_size) - 2;
     const QString prefix = lang.Text(LoRa_Access::Prefix_Entry);
+    using Failure = std::optional<Field_Failure>;
 
-    std::optional<QString> failure =
-        Check_Rule_List(rules.uplink, Enable_Case::Exact, prefix,
-                        [&](const Rule_Rows& rows, int r) -> std::optional<QString> {
-                            if (!Cell_In_Range(rows.Cell(r, Up::StartByte), 0, Max_Start_Byte))
-                                return lang.Text(Up_Start_Entry);
-                            if (!Cell_In_Range(rows.Cell(r, Up::NumByte), 0, num_limit))
-                                return lang.Text(Up_Num_Entry) + QString::number(num_limit);
-                            if (Trim_Ctl(rows.Cell(r, Up::OnTimer)) == QLatin1String("Y") &&
-                                !Cell_In_Range(rows.Cell(r, Up::Time), Min_Time, Max_Time))
-                                return lang.Text(Up_Time_Entry);
-                            if (fport_shown && !Cell_In_Range(rows.Cell(r, Up::FPort), Min_FPort, Max_FPort))
-                                return lang.Text(Up_FPort_Entry);
-                            return std::nullopt;
-                        });
-    if (failure) return failure;
+    if (std::optional<Rule_Failure> up = Check_Rule_List(
+            rules.uplink, Enable_Case::Exact, prefix, [&](const Rule_Rows& rows, int r) -> Failure {
+                if (!Cell_In_Range(rows.Cell(r, Up::StartByte), 0, Max_Start_Byte))
+                    return Field_Failure{Up::StartByte, lang.Text(Up_Start_Entry)};
+                if (!Cell_In_Range(rows.Cell(r, Up::NumByte), 0, num_limit))
+                    return Field_Failure{Up::NumByte, lang.Text(Up_Num_Entry) + QString::number(num_limit)};
+                if (Trim_Ctl(rows.Cell(r, Up::OnTimer)) == QLatin1String("Y") &&
+                    !Cell_In_Range(rows.Cell(r, Up::Time), Min_Time, Max_Time))
+                    return Field_Failure{Up::Time, lang.Text(Up_Time_Entry)};
+                if (fport_shown && !Cell_In_Range(rows.Cell(r, Up::FPort), Min_FPort, Max_FPort))
+                    return Field_Failure{Up::FPort, lang.Text(Up_FPort_Entry)};
+                return std::nullopt;
+            }))
+        return up;
 
-    return Check_Rule_List(rules.downlink, Enable_Case::Exact, prefix,
-                           [&](const Rule_Rows& rows, int r) -> std::optional<QString> {
-                               if (!Cell_In_Range(rows.Cell(r, Down::StartByte), 0, Max_Start_Byte))
-                                   return lang.Text(Down_Start_Entry);
-                               if (!Cell_In_Range(rows.Cell(r, Down::NumByte), 0, num_limit))
-                                   return lang.Text(Down_Num_Entry) + QString::number(num_limit);
-                               if (fport_shown &&
-                                   !Cell_In_Range(rows.Cell(r, Down::FPort), Min_FPort, Max_FPort))
-                                   return lang.Text(Down_FPort_Entry);
-                               return std::nullopt;
-                           });
+    std::optional<Rule_Failure> down = Check_Rule_List(
+        rules.downlink, Enable_Case::Exact, prefix, [&](const Rule_Rows& rows, int r) -> Failure {
+            if (!Cell_In_Range(rows.Cell(r, Down::StartByte), 0, Max_Start_Byte))
+                return Field_Failure{Down::StartByte, lang.Text(Down_Start_Entry)};
+            if (!Cell_In_Range(rows.Cell(r, Down::NumByte), 0, num_limit))
+                return Field_Failure{Down::NumByte, lang.Text(Down_Num_Entry) + QString::number(num_limit)};
+            if (fport_shown && !Cell_In_Range(rows.Cell(r, Down::FPort), Min_FPort, Max_FPort))
+                return Field_Failure{Down::FPort, lang.Text(Down_FPort_Entry)};
+            return std::nullopt;
+        });
+    if (down) down->grid = 1;
+    return down;
+}
+
+std::optional<QString> Check_LoRa_Access(const LoRa_Access_Rules& rules, int max_payload_size,
+                                         bool fport_shown, const Language_Table& lang) {
+    return Failure_Message(Find_LoRa_Access_Failure(rules, max_payload_size, fport_shown, lang));
 }
 
 std::optional<QString> Check_LoRa_Access(const LoRa_Access_Rules& rules, const LoRa_Access_Limits& limits,

@@ -3,6 +3,7 @@
 // bound them: the payload size and the port mode.
 #include "common/error.h"
 #include "rules/lora_access_document.h"
+#include "rules/row_operations.h"
 
 #include <QString>
 #include <optional>
@@ -38,7 +39,12 @@ QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits, const QStrin
 // "Y" after trimming, exact case) up to the end of its grid's rule list, Start
 // Byte 0 to 1536, Num. Byte 0 to `max_payload_size` - 2, Time 30 to 86400 when
 // On Timer is "Y", FPort 1 to 223 while the FPort columns are shown. The first
-// failure's message ("Error row " + grid row + reason), or nothing.
+// failure ("Error row " + grid row + reason, its cell, and grid 1 for the
+// downlink grid), or nothing.
+std::optional<Rule_Failure> Find_LoRa_Access_Failure(const LoRa_Access_Rules& rules, int max_payload_size,
+                                                     bool fport_shown, const Language_Table& lang);
+
+// The first failure's message, or nothing.
 std::optional<QString> Check_LoRa_Access(const LoRa_Access_Rules& rules, int max_payload_size,
                                          bool fport_shown, const Language_Table& lang);
 

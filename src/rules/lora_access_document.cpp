@@ -77,13 +77,19 @@ Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, L
     for (const auto& [section, name] :
          {std::pair{uplink, LoRa_Access::Uplink_Name}, std::pair{downlink, LoRa_Access::Downlink_Name}}) {
         if (!section) {
-            load.error = QStringLiteral("%1: the document has no \"%2\" section.")
-                             .arg(QDir::toNativeSeparators(path), QLatin1String(name));
+            load.failure = Make_Error(Document_Entry::No_Section, QDir::toNativeSeparators(path),
+                                      QString::fromLatin1(name));
             return load;
         }
     }
-    load.dropped = Read_Row_Nodes(uplink, Uplink_Attributes, rules.uplink) +
-                   Read_Row_Nodes(downlink, Downlink_Attributes, rules.downlink);
+    const int uplink_rows = Read_Row_Nodes(uplink, Uplink_Attributes, rules.uplink);
+    const int downlink_rows = Read_Row_Nodes(downlink, Downlink_Attributes, rules.downlink);
+    for (const Dropped_Rows& d :
+         {Find_Dropped_Rows(rules.uplink, uplink_rows, LoRa_Uplink_Columns(), LoRa_Access::Uplink_Tab_Entry),
+          Find_Dropped_Rows(rules.downlink, downlink_rows, LoRa_Downlink_Columns(),
+                            LoRa_Access::Downlink_Tab_Entry)}) {
+        if (d.Count() > 0) load.dropped.push_back(d);
+    }
     return load;
 }
 

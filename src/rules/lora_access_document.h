@@ -33,6 +33,8 @@ enum Column { N, Enable, StartByte, NumByte, FPort, Mnemonic, Column_Count };
 inline constexpr int Prefix_Entry = 1243;          // "Error row "
 inline constexpr int Delete_Entry = 1249;          // "Are you sure to delete the Row number "
 inline constexpr int Payload_Missing_Entry = 1242; // "Warning!! Max Payload Size not Set Up. ..."
+inline constexpr int Uplink_Tab_Entry = 1214;      // "LoRaWAN Uplink"
+inline constexpr int Downlink_Tab_Entry = 1215;    // "LoRaWAN Downlink"
 } // namespace LoRa_Access
 
 // Data rows of both grids for the port mode.
@@ -53,8 +55,8 @@ LoRa_Access_Rules New_LoRa_Access_Rules(int data_rows);
 
 // Resets both grids to `data_rows` rows and fills them from the document at
 // `path`. A document that cannot be used (not well-formed, not starting with its
-// root, or without one of its two sections) sets `error` and leaves both grids
-// reset. `dropped` counts the rules of both sections that found no row.
+// root, or without one of its two sections) sets `failure` and leaves both grids
+// reset. `dropped` names the rows of each section that saving would lose.
 Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, LoRa_Access_Rules& rules);
 
 // The document for the rules of both grids (each from row 1 to the end of its

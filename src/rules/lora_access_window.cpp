@@ -65,6 +65,14 @@ Rule_Grid* TFLoRa_Set_Access::Active_Grid() {
     return PC_LoRa->currentWidget() == TS_LoRa_Downlink ? ACG_LoRa_Downlink : ACG_LoRa_Uplink;
 }
 
+QList<Rule_Grid*> TFLoRa_Set_Access::Grids() {
+    return {ACG_LoRa_Uplink, ACG_LoRa_Downlink};
+}
+
+void TFLoRa_Set_Access::Show_Grid(Rule_Grid* grid) {
+    PC_LoRa->setCurrentWidget(grid == ACG_LoRa_Downlink ? TS_LoRa_Downlink : TS_LoRa_Uplink);
+}
+
 void TFLoRa_Set_Access::Row_Copied(Rule_Grid* grid) {
     (grid == ACG_LoRa_Uplink ? ACG_LoRa_Downlink : ACG_LoRa_Uplink)->Set_Do_Copy(false);
 }
@@ -92,20 +100,17 @@ void TFLoRa_Set_Access::FormShow() {
 
     LoRa_Access_Rules rules;
     const Rule_Document_Load load = Read_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, data_rows, rules);
-    ACG_LoRa_Uplink->Model().Set_Rows(rules.uplink);
-    ACG_LoRa_Downlink->Model().Set_Rows(rules.downlink);
-    for (Rule_Grid* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
-        grid->Set_Do_Copy(false);
-        grid->Set_Current_Cell(1, 1);
-    }
+    ACG_LoRa_Uplink->Load(rules.uplink);
+    ACG_LoRa_Downlink->Load(rules.downlink);
     Report_Document(load);
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {
     const LoRa_Access_Rules rules{ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()};
-    const std::optional<QString> failure = Check_LoRa_Access(rules, MaxPayloadSize, !FPortFixed, state_.Lang);
+    const std::optional<Rule_Failure> failure =
+        Find_LoRa_Access_Failure(rules, MaxPayloadSize, !FPortFixed, state_.Lang);
     if (!failure) return true;
-    platform_.messages.Error(*failure);
+    Show_Failure(*failure);
     return false;
 }
 

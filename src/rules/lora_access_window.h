@@ -21,6 +21,7 @@ class TFLoRa_Set_Access : public Rule_Window {
     void Btn_OKClick() override;
     // The grid of the active tab.
     Rule_Grid* Active_Grid() override;
+    QList<Rule_Grid*> Grids() override;
 
     // The row-copied flags and the header hints of the two grids.
     bool Do_Copy_Uplink() const { return ACG_LoRa_Uplink->Do_Copy(); }
@@ -41,6 +42,8 @@ class TFLoRa_Set_Access : public Rule_Window {
   protected:
     // A copy in one grid clears the other grid's flag.
     void Row_Copied(Rule_Grid* grid) override;
+    // Turns to the grid's tab.
+    void Show_Grid(Rule_Grid* grid) override;
 };
 
 } // namespace sw

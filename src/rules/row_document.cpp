@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/xml_io.h"
+#include "lang/language_table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,17 +11,13 @@ namespace sw {
 
 int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows) {
     int row = 0;
-    int dropped = 0;
     for (const pugi::xml_node node : parent.children()) {
         // Only elements are rules, as for the image compiler: a comment, a
         // processing instruction or text between rows of a hand-edited document
         // is no row, and so cannot end the rule list early.
         if (node.type() != pugi::node_element) continue;
         ++row;
-        if (row > rows.Row_Count()) {
-            ++dropped;
-            continue;
-        }
+        if (row > rows.Row_Count()) continue;
         int column = 1;
         for (const Row_Attribute& a : attributes) {
             if (const std::optional<QString> text = Attribute_Text(node, a.name)) {
@@ -34,7 +31,7 @@ int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> 
             ++column;
         }
     }
-    return dropped;
+    return row;
 }
 
 void Append_Row_Nodes(pugi::xml_node parent, std::span<const Row_Attribute> attributes, const Rule_Rows& rows,
@@ -56,6 +53,26 @@ pugi::xml_node Start_Rule_Document(pugi::xml_document& doc, const char* root_nam
     return root;
 }
 
+Dropped_Rows Find_Dropped_Rows(const Rule_Rows& rows, int document_rows, const Column_Table& columns,
+                               int section_entry) {
+    Dropped_Rows dropped;
+    if (document_rows <= rows.Row_Count()) return dropped;
+    dropped.first = Rule_List_End(rows) + 1;
+    dropped.last = document_rows;
+    dropped.grid_rows = rows.Row_Count();
+    if (Key_Column < static_cast<int>(columns.size()))
+        dropped.key_entry = columns[static_cast<size_t>(Key_Column)].header_entry;
+    dropped.section_entry = section_entry;
+    return dropped;
+}
+
+int Rule_Document_Load::Dropped_Count() const {
+    int count = 0;
+    for (const Dropped_Rows& d : dropped)
+        count += d.Count();
+    return count;
+}
+
 Rule_Document_Load Open_Rule_Document(const QString& path, pugi::xml_document& doc, pugi::xml_node& root) {
     Rule_Document_Load load;
     root = pugi::xml_node();
@@ -64,12 +81,13 @@ Rule_Document_Load Open_Rule_Document(const QString& path, pugi::xml_document& d
     // no document; writing over it fails later with its own message.
     if (path.isEmpty() || !QFileInfo(path).isFile()) return load;
     load.exists = true;
-    load.error = Load_Xml_File(doc, path);
-    if (!load.error.isEmpty()) return load;
+    if (const QString error = Load_Xml_File(doc, path); !error.isEmpty()) {
+        load.failure = Make_Error(Document_Entry::Unusable, error);
+        return load;
+    }
     const pugi::xml_node first = First_Node(doc);
     if (first.type() != pugi::node_element) {
-        load.error = QStringLiteral("%1: the document does not begin with its root element.")
-                         .arg(QDir::toNativeSeparators(path));
+        load.failure = Make_Error(Document_Entry::Not_Root, QDir::toNativeSeparators(path));
         doc.reset();
         return load;
     }
@@ -77,17 +95,31 @@ Rule_Document_Load Open_Rule_Document(const QString& path, pugi::xml_document& d
     return load;
 }
 
-QString Unreadable_Document_Message(const Rule_Document_Load& load) {
-    return load.error +
-           QStringLiteral("\n\nThe list opens empty. If you save it, the old file is kept beside the new one "
-                          "under its name followed by \".unreadable\".");
+QString Unreadable_Document_Message(const Rule_Document_Load& load, const Language_Table& lang) {
+    if (!load.failure) return {};
+    return lang.Message(*load.failure) + QStringLiteral("\n\n") + lang.Text(Document_Entry::Opens_Empty);
 }
 
-QString Dropped_Rules_Warning(int dropped) {
-    if (dropped == 1)
-        return QStringLiteral("Warning!! 1 rule of the document could not be shown; it is lost if you save.");
-    return QStringLiteral("Warning!! %1 rules of the document could not be shown; they are lost if you save.")
-        .arg(dropped);
+QString Dropped_Rules_Warning(const Rule_Document_Load& load, const Language_Table& lang) {
+    QString text = lang.Text(Document_Entry::Dropped_Header);
+    for (const Dropped_Rows& d : load.dropped) {
+        if (d.Count() == 0) continue;
+        const QString first = QString::number(d.first);
+        const QString last = QString::number(d.last);
+        const QString count = QString::number(d.Count());
+        const QString grid_rows = QString::number(d.grid_rows);
+        Error line;
+        if (d.first <= d.grid_rows)
+            line = Make_Error(Document_Entry::Dropped_At_Gap, first, last, count, lang.Text(d.key_entry));
+        else if (d.Count() == 1)
+            line = Make_Error(Document_Entry::Dropped_One_Past_End, first, grid_rows);
+        else
+            line = Make_Error(Document_Entry::Dropped_Past_End, first, last, count, grid_rows);
+        text += QLatin1Char('\n');
+        if (d.section_entry >= 0) text += lang.Text(d.section_entry) + QStringLiteral(": ");
+        text += lang.Message(line);
+    }
+    return text;
 }
 
 } // namespace sw
@@ -100,7 +132,10 @@ Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, con
     pugi::xml_document doc;
     pugi::xml_node root;
     Rule_Document_Load load = Open_Rule_Document(path, doc, root);
-    if (root) load.dropped = Read_Row_Nodes(root, format.attributes, rows);
+    if (!root) return load;
+    const int document_rows = Read_Row_Nodes(root, format.attributes, rows);
+    if (const Dropped_Rows d = Find_Dropped_Rows(rows, document_rows, format.columns()); d.Count() > 0)
+        load.dropped.push_back(d);
     return load;
 }
 

@@ -39,15 +39,20 @@ bool Grid_Paste_Row(Rule_Rows& rows, int row, bool copied, const QStringList& cl
     return true;
 }
 
-std::optional<QString> Check_Rule_List(const Rule_Rows& rows, Enable_Case enable, const QString& prefix,
-                                       const Rule_Check& check) {
+std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Enable_Case enable, const QString& prefix,
+                                            const Rule_Check& check) {
     const int end = Rule_List_End(rows);
     for (int r = 1; r <= end; ++r) {
         if (!Rule_Enabled(rows.Cell(r, Enable_Column), enable)) continue;
-        if (const std::optional<QString> reason = check(rows, r))
-            return prefix + QString::number(r) + *reason;
+        if (const std::optional<Field_Failure> field = check(rows, r))
+            return Rule_Failure{prefix + QString::number(r) + field->reason, r, field->column};
     }
     return std::nullopt;
+}
+
+std::optional<QString> Failure_Message(const std::optional<Rule_Failure>& failure) {
+    if (!failure) return std::nullopt;
+    return failure->message;
 }
 
 bool Cell_In_Range(const QString& cell, qint64 low, qint64 high) {

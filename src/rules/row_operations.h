@@ -40,15 +40,34 @@ void Grid_Copy_Row(const Rule_Rows& rows, int row, QStringList& clipboard);
 bool Grid_Paste_Row(Rule_Rows& rows, int row, bool copied, const QStringList& clipboard,
                     const Language_Table& lang, Messages& messages);
 
-// Reason why the rule in grid row `row` fails, or nothing when it passes. (A
+// A field of a rule that fails its check: its grid column, and the reason. (A
 // reason may be an empty text: a language file can empty any entry.)
-using Rule_Check = std::function<std::optional<QString>(const Rule_Rows& rows, int row)>;
+struct Field_Failure {
+    int column = 0;
+    QString reason;
+};
 
-// The validation pattern: rows 1 to the end of the rule list, enabled rules only,
-// the first failure gives `prefix` + the row number + the reason; nothing when
-// every enabled rule passes.
-std::optional<QString> Check_Rule_List(const Rule_Rows& rows, Enable_Case enable, const QString& prefix,
-                                       const Rule_Check& check);
+// The first rule that fails its checks: the message shown, and the cell it is
+// about, for the window to select.
+struct Rule_Failure {
+    QString message;
+    int row = 0;    // grid row
+    int column = 0; // grid column
+    int grid = 0;   // which grid of the window, from 0 (the LoRaWAN downlink grid is 1)
+    bool operator==(const Rule_Failure&) const = default;
+};
+
+// The failing field of the rule in grid row `row`, or nothing when it passes.
+using Rule_Check = std::function<std::optional<Field_Failure>(const Rule_Rows& rows, int row)>;
+
+// The validation pattern: rows 1 to the end of the rule list, enabled rules only;
+// the first failure gives `prefix` + the row number + the reason, with its cell.
+// Nothing when every enabled rule passes.
+std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Enable_Case enable, const QString& prefix,
+                                            const Rule_Check& check);
+
+// The message of a failure, or nothing.
+std::optional<QString> Failure_Message(const std::optional<Rule_Failure>& failure);
 
 // True when `cell`, read as a whole-number text with the fallback -1 (not
 // trimmed), lies from `low` to `high`.

@@ -1,12 +1,15 @@
 #include "rules/rule_grid.h"
 
+#include "rules/list_items.h"
 #include "rules/row_operations.h"
 #include "rules/rule_delegates.h"
 #include "core/app_state.h"
 #include "core/platform.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QUndoStack>
 #include <algorithm>
 #include <set>
 
@@ -15,7 +18,9 @@ namespace sw {
 Rule_Grid::Rule_Grid(App_State& state, Messages& messages, const Rule_Grid_Setup& setup, QWidget* parent)
     : QTableView(parent), state_(state), messages_(messages), delete_entry_(setup.delete_entry),
       model_(new Rule_Table_Model(setup.columns, setup.data_rows, setup.number_base, this)),
-      text_delegate_(new Text_Delegate(this)), check_delegate_(new Check_Box_Delegate(this)) {
+      text_delegate_(new Text_Delegate(this)), check_delegate_(new Check_Box_Delegate(this)),
+      undo_(new QUndoStack(this)), opened_(model_->Rows()) {
+    model_->Set_Undo_Stack(undo_);
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -43,6 +48,11 @@ Rule_Grid::Rule_Grid(App_State& state, Messages& messages, const Rule_Grid_Setup
             [this](int column) { Auto_Size_Column(0, column); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Auto_Size_Column(Rule_Table_Model::Grid_Row(index), index.column());
+    });
+    // A short list opens with one click, its drop-down shown.
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const List_Delegate* list = List_For(index.column());
+        if (list && list->Opens_Drop_Down() && this->state() != EditingState) edit(index);
     });
     if (setup.select_row_on_number_click) {
         connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -103,8 +113,13 @@ void Rule_Grid::Set_List_Items(const QList<int>& columns, QStringList items) {
 
 const QStringList& Rule_Grid::List_Items(int column) const {
     static const QStringList none;
+    const List_Delegate* list = List_For(column);
+    return list ? list->Items() : none;
+}
+
+List_Delegate* Rule_Grid::List_For(int column) const {
     const auto it = list_delegates_.find(column);
-    return it == list_delegates_.end() ? none : it->second->Items();
+    return it == list_delegates_.end() ? nullptr : it->second;
 }
 
 void Rule_Grid::Apply_Texts() {
@@ -134,9 +149,74 @@ void Rule_Grid::Set_Current_Cell(int row, int column) {
 void Rule_Grid::Reset() {
     Discard_Editing();
     model_->Reset_Rows();
+    undo_->clear();
+    opened_ = model_->Rows();
     do_copy_ = false;
     Set_Current_Cell(1, 1);
     scrollToTop();
+}
+
+void Rule_Grid::Load(const Rule_Rows& rows) {
+    Discard_Editing();
+    model_->Set_Rows(rows);
+    undo_->clear();
+    opened_ = model_->Rows();
+    do_copy_ = false;
+    Set_Current_Cell(1, 1);
+    scrollToTop();
+}
+
+void Rule_Grid::Undo() {
+    Follow_Step([this] { undo_->undo(); });
+}
+
+void Rule_Grid::Redo() {
+    Follow_Step([this] { undo_->redo(); });
+}
+
+void Rule_Grid::Follow_Step(const std::function<void()>& step) {
+    Commit_Editing();
+    // The focus cell goes to the first row the step changed, in its column, so
+    // that the user sees what was undone or redone.
+    int changed_row = -1;
+    const QMetaObject::Connection watch =
+        connect(model_, &QAbstractItemModel::dataChanged, this,
+                [&changed_row](const QModelIndex& top_left) { changed_row = top_left.row(); });
+    step();
+    disconnect(watch);
+    if (changed_row < 0) return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 1;
+    Set_Current_Cell(changed_row + 1, column);
+}
+
+void Rule_Grid::Clear_Selected_Cells() {
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid()) cells.append(currentIndex());
+    Rule_Rows rows = model_->Rows();
+    for (const QModelIndex& cell : cells) {
+        const int row = Rule_Table_Model::Grid_Row(cell);
+        switch (rows.Kind(cell.column())) {
+        case Column_Kind::Text:
+            rows.Set_Cell(row, cell.column(), QString());
+            break;
+        case Column_Kind::List:
+            rows.Set_Cell(row, cell.column(), Empty_List_Choice(List_Items(cell.column())));
+            break;
+        case Column_Kind::Check_Box:
+        case Column_Kind::Row_Number:
+            break;
+        }
+    }
+    model_->Change_Rows(rows);
+}
+
+void Rule_Grid::Show_Cell(int row, int column) {
+    const QModelIndex index = model_->index(row - 1, column);
+    if (!index.isValid()) return;
+    Commit_Editing();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void Rule_Grid::Commit_Editing() {
@@ -153,14 +233,15 @@ void Rule_Grid::Discard_Editing() {
 
 void Rule_Grid::Grid_Delete_Row(int row) {
     Commit_Editing();
-    model_->Edit_Rows([&](Rule_Rows& rows) {
-        return sw::Grid_Delete_Row(rows, row, delete_entry_, state_.Lang, messages_);
-    });
+    Rule_Rows rows = model_->Rows();
+    if (sw::Grid_Delete_Row(rows, row, delete_entry_, state_.Lang, messages_)) model_->Change_Rows(rows);
 }
 
 void Rule_Grid::Grid_Insert_Row(int row) {
     Commit_Editing();
-    model_->Edit_Rows([&](Rule_Rows& rows) { sw::Grid_Insert_Row(rows, row); });
+    Rule_Rows rows = model_->Rows();
+    sw::Grid_Insert_Row(rows, row);
+    model_->Change_Rows(rows);
 }
 
 void Rule_Grid::Grid_Copy_Row(int row) {
@@ -171,22 +252,28 @@ void Rule_Grid::Grid_Copy_Row(int row) {
 
 void Rule_Grid::Grid_Paste_Row(int row) {
     Commit_Editing();
-    model_->Edit_Rows([&](Rule_Rows& rows) {
-        return sw::Grid_Paste_Row(rows, row, do_copy_, state_.Row_Clipboard, state_.Lang, messages_);
-    });
+    Rule_Rows rows = model_->Rows();
+    if (sw::Grid_Paste_Row(rows, row, do_copy_, state_.Row_Clipboard, state_.Lang, messages_))
+        model_->Change_Rows(rows);
 }
 
 void Rule_Grid::Auto_Size_Column(int row, int column) {
     if (!state_.Auto_Size_Enabled || row != 0 || column < 0 || column >= model_->columnCount()) return;
-    const QFontMetrics cells = fontMetrics();
-    int width = horizontalHeader()->fontMetrics().horizontalAdvance(
-        model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-    for (int r = 0; r < model_->rowCount(); ++r) {
-        const QString text = model_->data(model_->index(r, column), Qt::EditRole).toString();
-        const QString shown = text.isEmpty() ? model_->data(model_->index(r, column)).toString() : text;
-        width = std::max(width, cells.horizontalAdvance(shown));
-    }
+    // The widest text with the margins the style draws around it, so that no
+    // text is cut short: the header's, and each cell's as its delegate sizes it
+    // plus the grid line, which the cell gives up.
+    int width = horizontalHeader()->sectionSizeHint(column);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate* delegate = itemDelegateForColumn(column);
+    if (!delegate) delegate = itemDelegate();
+    for (int r = 0; r < model_->rowCount(); ++r)
+        width = std::max(width, delegate->sizeHint(option, model_->index(r, column)).width() + Grid_Line());
     setColumnWidth(column, width);
+}
+
+int Rule_Grid::Grid_Line() const {
+    return showGrid() ? 1 : 0;
 }
 
 bool Rule_Grid::Jump_Wanted(int key) const {
@@ -215,7 +302,31 @@ void Rule_Grid::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && state() != EditingState) {
+        if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+            Clear_Selected_Cells();
+            event->accept();
+            return;
+        }
+        // The space bar opens a list cell as F2 does; it never types a blank.
+        if (event->key() == Qt::Key_Space && List_For(currentIndex().column())) {
+            edit(currentIndex());
+            event->accept();
+            return;
+        }
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool Rule_Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool was_open = indexWidget(index) != nullptr;
+    if (!QTableView::edit(index, trigger, event)) return false;
+    const List_Delegate* list = List_For(index.column());
+    if (!was_open && trigger != AnyKeyPressed && list && list->Opens_Drop_Down()) {
+        if (auto* editor = qobject_cast<QComboBox*>(indexWidget(index))) editor->showPopup();
+    }
+    return true;
 }
 
 } // namespace sw

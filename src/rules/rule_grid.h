@@ -8,7 +8,10 @@
 #include <QList>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 #include <map>
+
+class QUndoStack;
 
 namespace sw {
 
@@ -53,8 +56,29 @@ class Rule_Grid : public QTableView {
     // Puts the focus cell on a grid row and column.
     void Set_Current_Cell(int row, int column);
 
-    // Opening: every row reset, no row copied, the focus cell on row 1.
+    // Opening: every row reset, no row copied, no undo history, the focus cell
+    // on row 1.
     void Reset();
+    // Opening: the rows of the document, no row copied, no undo history, the
+    // focus cell on row 1. Changed() compares with these rows.
+    void Load(const Rule_Rows& rows);
+    // Whether the cells differ from what the window opened with.
+    bool Changed() const { return model_->Rows() != opened_; }
+
+    // The edits since the opening, for undo and redo: cell edits, Delete (the
+    // key), and the row operations Insert, Delete and Paste Row.
+    QUndoStack& Undo_Stack() { return *undo_; }
+    void Undo();
+    void Redo();
+
+    // Delete or Backspace outside an editor: every selected text cell becomes
+    // empty and every selected list cell takes its list's empty choice; check
+    // boxes keep their value. One step of the undo history.
+    void Clear_Selected_Cells();
+
+    // Selects the cell, makes it the focus cell, scrolls it into view and gives
+    // the grid the keyboard focus.
+    void Show_Cell(int row, int column);
 
     // Ends an open cell edit, keeping what was typed, or dropping it.
     void Commit_Editing();
@@ -80,10 +104,19 @@ class Rule_Grid : public QTableView {
     bool Jump_Wanted(int key) const;
     bool Jump_Next_Field(int key);
 
+    using QTableView::edit; // edit(index), next to the override below
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A short list shows its drop-down when its editor opens, unless the editor
+    // opened for typing.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
   private:
+    List_Delegate* List_For(int column) const;
+    void Follow_Step(const std::function<void()>& step);
+    int Grid_Line() const; // pixels a cell gives up to the grid line
+
     App_State& state_;
     Messages& messages_;
     int delete_entry_;
@@ -91,6 +124,8 @@ class Rule_Grid : public QTableView {
     Text_Delegate* text_delegate_;
     Check_Box_Delegate* check_delegate_;
     std::map<int, List_Delegate*> list_delegates_; // by column
+    QUndoStack* undo_;
+    Rule_Rows opened_; // the cells as the window opened
     bool do_copy_ = false;
 };
 

@@ -4,12 +4,32 @@
 #include <QBrush>
 #include <QColor>
 #include <QPalette>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <algorithm>
 
 namespace sw {
 
 namespace {
 const QString Checked_Text = QStringLiteral("Y");
 const QString Unchecked_Text = QStringLiteral("N");
+
+// One undoable step: rows from `first` on change from `before` to `after`.
+class Rows_Command : public QUndoCommand {
+  public:
+    Rows_Command(Rule_Table_Model& model, int first, std::vector<QStringList> before,
+                 std::vector<QStringList> after)
+        : model_(model), first_(first), before_(std::move(before)), after_(std::move(after)) {}
+    void redo() override { model_.Put_Rows(first_, after_); }
+    void undo() override { model_.Put_Rows(first_, before_); }
+
+  private:
+    Rule_Table_Model& model_;
+    int first_;
+    std::vector<QStringList> before_;
+    std::vector<QStringList> after_;
+};
+
 } // namespace
 
 Rule_Table_Model::Rule_Table_Model(const Column_Table& columns, int data_rows, int number_base,
@@ -46,6 +66,42 @@ void Rule_Table_Model::Set_Row_Count(int data_rows) {
     }
     // The numbers of the rows do not move, but a view may cache them.
     if (data_rows > 0) emit dataChanged(index(0, 0), index(data_rows - 1, 0), {Qt::DisplayRole});
+}
+
+bool Rule_Table_Model::Change_Rows(const Rule_Rows& after) {
+    if (after.Row_Count() != rows_.Row_Count() || after.Column_Count() != rows_.Column_Count()) return false;
+    int first = 0;
+    int last = 0;
+    for (int r = 1; r <= rows_.Row_Count(); ++r) {
+        if (rows_.Row_Texts(r) == after.Row_Texts(r)) continue;
+        if (first == 0) first = r;
+        last = r;
+    }
+    if (first == 0) return false;
+    std::vector<QStringList> before_texts;
+    std::vector<QStringList> after_texts;
+    for (int r = first; r <= last; ++r) {
+        before_texts.push_back(rows_.Row_Texts(r));
+        after_texts.push_back(after.Row_Texts(r));
+    }
+    auto* step = new Rows_Command(*this, first, std::move(before_texts), std::move(after_texts));
+    if (undo_) {
+        undo_->push(step); // applies it
+    } else {
+        step->redo();
+        delete step;
+    }
+    return true;
+}
+
+void Rule_Table_Model::Put_Rows(int first_row, const std::vector<QStringList>& texts) {
+    if (texts.empty()) return;
+    int row = first_row;
+    for (const QStringList& t : texts)
+        rows_.Set_Row_Texts(row++, t);
+    const int last_row = std::min(row - 1, rows_.Row_Count());
+    if (first_row >= 1 && first_row <= last_row && columnCount() > 1)
+        emit dataChanged(index(first_row - 1, 1), index(last_row - 1, columnCount() - 1));
 }
 
 void Rule_Table_Model::Set_Header_Texts(const QStringList& texts) {
@@ -115,8 +171,17 @@ bool Rule_Table_Model::setData(const QModelIndex& index, const QVariant& value, 
     } else {
         return false;
     }
-    rows_.Set_Cell(Grid_Row(index), index.column(), text);
-    emit dataChanged(index, index);
+    const int row = Grid_Row(index);
+    if (rows_.Cell(row, index.column()) == text) return true;
+    QStringList after = rows_.Row_Texts(row);
+    after[index.column() - 1] = text;
+    auto* step = new Rows_Command(*this, row, {rows_.Row_Texts(row)}, {after});
+    if (undo_) {
+        undo_->push(step);
+    } else {
+        step->redo();
+        delete step;
+    }
     return true;
 }
 

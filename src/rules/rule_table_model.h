@@ -7,6 +7,9 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <vector>
+
+class QUndoStack;
 
 namespace sw {
 
@@ -26,7 +29,20 @@ class Rule_Table_Model : public QAbstractTableModel {
     // Changes the number of data rows; new rows are reset.
     void Set_Row_Count(int data_rows);
 
-    // Runs `edit` on the rows and tells the views that cells changed.
+    // Edits made through setData (every edit of a view) and through Change_Rows
+    // become steps of `stack`, so they can be undone; without a stack they apply
+    // at once. Set_Rows, Reset_Rows, Set_Row_Count and Edit_Rows are never steps.
+    void Set_Undo_Stack(QUndoStack* stack) { undo_ = stack; }
+
+    // Makes the cells equal to `after` (same rows and columns) in one step; only
+    // the rows that differ change. False when nothing differs.
+    bool Change_Rows(const Rule_Rows& after);
+
+    // Columns 1 to last of the rows from `first_row` on take `texts`, one list
+    // per row, and the views hear of exactly those rows. Not a step.
+    void Put_Rows(int first_row, const std::vector<QStringList>& texts);
+
+    // Runs `edit` on the rows and tells the views that cells changed. Not a step.
     template <class Edit> auto Edit_Rows(Edit&& edit) {
         struct Notify {
             Rule_Table_Model* m;
@@ -58,6 +74,7 @@ class Rule_Table_Model : public QAbstractTableModel {
     int number_base_;
     QStringList headers_;
     QStringList hints_;
+    QUndoStack* undo_ = nullptr;
 };
 
 } // namespace sw

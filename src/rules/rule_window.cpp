@@ -5,7 +5,9 @@
 #include "core/platform.h"
 #include "shell/window_util.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -14,6 +16,9 @@
 namespace sw {
 
 namespace {
+
+// "The changes have not been saved. Discard them and close the window?"
+constexpr int Discard_Question_Entry = 10100;
 
 QPushButton* Make_Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -81,6 +86,38 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
     connect(Btn_PasteRow, &QPushButton::clicked, this, [this] {
         if (Rule_Grid* g = Active_Grid()) g->Grid_Paste_Row(g->Current_Row());
     });
+
+    // Undo and redo act on the active grid wherever the focus is in the window,
+    // except in an open cell editor, which undoes its own typing.
+    auto* undo = new QAction(this);
+    undo->setShortcuts(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [this] {
+        if (Rule_Grid* g = Active_Grid()) g->Undo();
+    });
+    auto* redo = new QAction(this);
+    QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!redo_keys.contains(key)) redo_keys.append(key);
+    redo->setShortcuts(redo_keys);
+    connect(redo, &QAction::triggered, this, [this] {
+        if (Rule_Grid* g = Active_Grid()) g->Redo();
+    });
+    addAction(undo);
+    addAction(redo);
+}
+
+bool Rule_Window::Changed() {
+    for (Rule_Grid* g : Grids()) {
+        g->Commit_Editing();
+        if (g->Changed()) return true;
+    }
+    return false;
+}
+
+void Rule_Window::reject() {
+    if (isVisible() && Changed() && !platform_.messages.Confirm(state_.Txt(Discard_Question_Entry))) return;
+    TF_Window::reject();
 }
 
 void Rule_Window::Set_Grid_Area(QWidget* area) {
@@ -102,10 +139,21 @@ void Rule_Window::Apply_Frame_Texts(int title_entry, int desc_entry, int first_c
 
 void Rule_Window::Row_Copied(Rule_Grid*) {}
 
+void Rule_Window::Show_Grid(Rule_Grid*) {}
+
+void Rule_Window::Show_Failure(const Rule_Failure& failure) {
+    platform_.messages.Error(failure.message);
+    const QList<Rule_Grid*> grids = Grids();
+    if (failure.grid < 0 || failure.grid >= grids.size()) return;
+    Rule_Grid* grid = grids[failure.grid];
+    Show_Grid(grid);
+    grid->Show_Cell(failure.row, failure.column);
+}
+
 void Rule_Window::Report_Document(const Rule_Document_Load& load) {
-    keep_unreadable_ = !load.error.isEmpty();
-    if (keep_unreadable_) platform_.messages.Show_Error_Text(Unreadable_Document_Message(load));
-    if (load.dropped > 0) platform_.messages.Warning(Dropped_Rules_Warning(load.dropped));
+    keep_unreadable_ = load.failure.has_value();
+    if (keep_unreadable_) platform_.messages.Show_Error_Text(Unreadable_Document_Message(load, state_.Lang));
+    if (load.Dropped_Count() > 0) platform_.messages.Warning(Dropped_Rules_Warning(load, state_.Lang));
 }
 
 bool Rule_Window::Prepare_Save(const QString& path) {

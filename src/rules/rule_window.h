@@ -1,9 +1,13 @@
 #pragma once
 // The frame that every rule window shares: the title band, the grid area and
-// the row of six buttons, the row operations on the active grid, and what
-// happens to a document that could not be used.
+// the row of six buttons, the row operations, undo and redo on the active grid,
+// the question before unsaved changes are dropped, a failed check shown at its
+// cell, and what happens to a document that could not be used.
 #include "rules/row_document.h"
+#include "rules/row_operations.h"
 #include "shell/tf_window.h"
+
+#include <QList>
 
 class QLabel;
 class QPushButton;
@@ -25,8 +29,17 @@ class Rule_Window : public TF_Window {
     // Check, write the document, close with the OK result.
     virtual void Btn_OKClick() = 0;
 
-    // The grid the row buttons act on.
+    // The grid the row buttons, undo and redo act on.
     virtual Rule_Grid* Active_Grid() = 0;
+    // Every grid of the window, in the order the checks number them.
+    virtual QList<Rule_Grid*> Grids() = 0;
+
+    // Whether a grid differs from what the window opened with.
+    bool Changed();
+
+    // Cancel, Escape and the close box: after a change the window asks whether
+    // to drop it (No keeps it open); without one it closes at once.
+    void reject() override;
 
   protected:
     Rule_Window(App_State& state, Platform& platform, QWidget* parent);
@@ -39,6 +52,11 @@ class Rule_Window : public TF_Window {
 
     // After Copy Row in `grid` (the LoRaWAN window clears its other grid's flag).
     virtual void Row_Copied(Rule_Grid* grid);
+    // Makes `grid` visible (the LoRaWAN window turns to its tab).
+    virtual void Show_Grid(Rule_Grid* grid);
+
+    // A failed check: its message box, then the failing cell selected and in view.
+    void Show_Failure(const Rule_Failure& failure);
 
     // Shows what went wrong while the window's document was opened: the reason
     // when it could not be used (and remembers to keep the file before the next

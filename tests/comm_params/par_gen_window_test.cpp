@@ -345,11 +345,22 @@ TEST_F(Par_Gen_Window, FailedCheckShowsItsMessageAndWritesNothing) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Edit("E_Ethernet_GAT4")->text(), "999");
     EXPECT_FALSE(QFile::exists(ws.state.ParGen_File));
+    // The failing field has the focus, its collapsed panel opened again.
+    EXPECT_EQ(window->focusWidget(), Edit("E_Ethernet_GAT4"));
+    Panel("CP_Ethernet")->Set_Collapsed(true);
+    Edit("E_Ethernet_SM2")->setText("");
+    Get<QPushButton>("Btn_OK")->setFocus();
+    Click_OK();
+    EXPECT_EQ(tp.messages.Last(), "Error Ethernet!! SubNet Mask 2 must be between 0 and 255");
+    EXPECT_FALSE(Panel("CP_Ethernet")->Collapsed());
+    EXPECT_EQ(window->focusWidget(), Edit("E_Ethernet_SM2"));
+    Edit("E_Ethernet_SM2")->setText("255");
+    tp.messages.Clear();
 
     // With the box off the bad byte is written as it stands.
     Get<QCheckBox>("CB_Ethernet_En_GAT")->setChecked(false);
     Click_OK();
-    EXPECT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_TRUE(tp.messages.log.empty());
     EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").contains("<Ethernet_GAT4>999</Ethernet_GAT4>"));
 }
 
@@ -389,6 +400,43 @@ TEST_F(Par_Gen_Window, OpeningReadsTheFileAndCancelKeepsIt) {
     EXPECT_TRUE(written.contains("<LoRa_Payload_Size>33</LoRa_Payload_Size>"));
     EXPECT_TRUE(written.contains("<CAN_BAUDRATE>-1</CAN_BAUDRATE>"));
     EXPECT_TRUE(written.contains("<LoRa_Application_Key>00112233445566778899aabbccddeeff</LoRa_Application_Key>"));
+}
+
+TEST_F(Par_Gen_Window, UnsavedChangesAreDroppedOnlyAfterYes) {
+    const QString question = "The changes have not been saved. Discard them and close the window?";
+    // Unchanged: Cancel, Escape and the close box close at once.
+    for (int way = 0; way < 3; ++way) {
+        Open();
+        if (way == 0) QTest::mouseClick(Get<QPushButton>("Btn_Cancel"), Qt::LeftButton);
+        if (way == 1) QTest::keyClick(window.get(), Qt::Key_Escape);
+        if (way == 2) window->close();
+        EXPECT_FALSE(window->isVisible()) << way;
+    }
+    EXPECT_TRUE(tp.messages.log.empty());
+
+    Open();
+    List("CB_CAN_Baudrate")->setCurrentIndex(3);
+    tp.messages.answers = {false};
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Confirm);
+    EXPECT_EQ(tp.messages.log[0].text, question);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(List("CB_CAN_Baudrate")->currentIndex(), 3);
+
+    // Set back by hand, nothing is changed any more.
+    List("CB_CAN_Baudrate")->setCurrentIndex(9);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(tp.messages.log.size(), 1u);
+
+    Open();
+    Edit("E_Ethernet_IP4")->setText("11");
+    tp.messages.answers = {true};
+    QTest::mouseClick(Get<QPushButton>("Btn_Cancel"), Qt::LeftButton);
+    EXPECT_EQ(tp.messages.log.size(), 2u);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(ws.state.ParGen_File));
 }
 
 TEST_F(Par_Gen_Window, UnparsableFileShowsTheParserTextAndKeepsTheFields) {

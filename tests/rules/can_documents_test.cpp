@@ -26,8 +26,8 @@ TEST_F(CAN_Documents, ReceiveRowsTakeTheEditorDefaultsForMissingAttributes) {
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Rec_Frames(path, rows);
     EXPECT_TRUE(load.exists);
-    EXPECT_EQ(load.error, QString());
-    EXPECT_EQ(load.dropped, 0);
+    EXPECT_EQ(load.failure, std::nullopt);
+    EXPECT_TRUE(load.dropped.empty());
     EXPECT_EQ(rows.Row_Texts(1), (QStringList{"Y", "5", "", "", "0", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(rows.Row_Texts(2),
               (QStringList{"N", "", "2.0B (29 bits)", "3", "", "", "7", "", "", "", "", "", "", "m"}));
@@ -40,7 +40,7 @@ TEST_F(CAN_Documents, TransmitRowsTakeTheEditorDefaultsAndTimeFollowsOnTimer) {
                                       R"x(<row COBID="3" OnTimer="y"/><row COBID="4" OnTimer="Y" Time="7"/>)x"
                                       R"x(</Transmit_Frames><!--SW_VERSION = 1.000-->)x");
     Rule_Rows rows;
-    ASSERT_EQ(Read_CAN_Send_Frames(path, rows).error, QString());
+    ASSERT_EQ(Read_CAN_Send_Frames(path, rows).failure, std::nullopt);
     const QStringList first{"Y", "1", "2.0A (11 bits)", "", "Y", "N", "N", "", "", "", "", "", "", "", "",
                             "",  ""};
     EXPECT_EQ(rows.Row_Texts(1), first);
@@ -82,7 +82,7 @@ TEST_F(CAN_Documents, RoundTripKeepsCellsExactlyAndStopsAtTheGap) {
     ASSERT_EQ(Write_CAN_Rec_Frames(path, rows), QString());
 
     Rule_Rows back;
-    ASSERT_EQ(Read_CAN_Rec_Frames(path, back).error, QString());
+    ASSERT_EQ(Read_CAN_Rec_Frames(path, back).failure, std::nullopt);
     for (int r = 1; r <= 3; ++r)
         EXPECT_EQ(back.Row_Texts(r), rows.Row_Texts(r)) << "row " << r;
     // Row 4 has no CobID: it ends the list, so row 5 was not written.
@@ -110,7 +110,9 @@ TEST_F(CAN_Documents, DocumentsThatCannotBeUsedLeaveTheRowsReset) {
         Rule_Rows rows;
         const Rule_Document_Load load = Read_CAN_Send_Frames(path, rows);
         EXPECT_TRUE(load.exists);
-        EXPECT_TRUE(load.error.contains(QString::fromUtf8(c.error_part))) << load.error.toStdString();
+        ASSERT_TRUE(load.failure.has_value());
+        const QString message = ws.state.Lang.Message(*load.failure);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.error_part))) << message.toStdString();
         EXPECT_EQ(rows, New_CAN_Transmit_Rows());
     }
 }
@@ -119,22 +121,48 @@ TEST_F(CAN_Documents, MissingDocumentIsNoFailure) {
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.File("none.xml"), rows);
     EXPECT_FALSE(load.exists);
-    EXPECT_EQ(load.error, QString());
+    EXPECT_EQ(load.failure, std::nullopt);
     EXPECT_EQ(rows, New_CAN_Receive_Rows());
 }
 
-TEST_F(CAN_Documents, RulesBeyondTheGridAreCounted) {
-    QByteArray doc = "<Receive_Frames>";
-    for (int i = 1; i <= 515; ++i)
-        doc += "<row COBID=\"" + QByteArray::number(i) + "\"/>";
-    doc += "</Receive_Frames>";
-    Rule_Rows rows;
-    const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.Write("big.xml", doc), rows);
-    EXPECT_EQ(load.error, QString());
-    EXPECT_EQ(load.dropped, 3);
-    EXPECT_EQ(rows.Cell(512, R::CobID), "512");
-    EXPECT_EQ(Dropped_Rules_Warning(3),
-              QString("Warning!! 3 rules of the document could not be shown; they are lost if you save."));
+TEST_F(CAN_Documents, TheWarningNamesExactlyTheRowsThatSavingLoses) {
+    struct Case {
+        const char* name;
+        int rows;
+        int gap; // row without a CobID, 0 for none
+        int first_lost, lost;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"past the end", 515, 0, 513, 3, "rows 513 to 515 (3 in all): the list has 512 rows"},
+        {"one past the end", 513, 0, 513, 1, "row 513: the list has 512 rows"},
+        {"a gap inside the grid", 600, 3, 3, 598,
+         "rows 3 to 600 (598 in all): the list ends at row 3, whose CobID is empty"},
+        {"a gap past the end", 600, 550, 513, 88, "rows 513 to 600 (88 in all): the list has 512 rows"},
+        {"a gap, all rows in the grid", 512, 3, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray doc = "<Receive_Frames>";
+        for (int i = 1; i <= c.rows; ++i)
+            doc += i == c.gap ? QByteArray("<row Mnemonic=\"spare\"/>")
+                              : "<row COBID=\"" + QByteArray::number(i) + "\"/>";
+        doc += "</Receive_Frames>";
+        Rule_Rows rows;
+        const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.Write("big.xml", doc), rows);
+        EXPECT_EQ(load.failure, std::nullopt);
+        EXPECT_EQ(load.Dropped_Count(), c.lost);
+        if (c.lost == 0) continue; // a document the grid holds loses rows after a gap without a warning
+        // Exactly the rows that the document saved from this grid no longer holds.
+        EXPECT_EQ(CAN_Rec_Frames_Bytes(rows).count("<row "), c.rows - c.lost);
+        ASSERT_EQ(load.dropped.size(), 1u);
+        EXPECT_EQ(load.dropped[0].first, c.first_lost);
+        EXPECT_EQ(
+            Dropped_Rules_Warning(load, ws.state.Lang),
+            "Warning!! The document holds more rules than the list has rows. If you save, these rows of "
+            "the document are lost:\n" +
+                QString::fromUtf8(c.line));
+    }
 }
 
 } // namespace

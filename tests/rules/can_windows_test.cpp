@@ -135,7 +135,7 @@ TEST_F(CAN_Windows, TransmitOpensEditsAndSavesOnOK) {
 
     // Read back, the document gives the window's cells.
     Rule_Rows back;
-    ASSERT_EQ(Read_CAN_Send_Frames(ws.File(Send_Relative()), back).error, QString());
+    ASSERT_EQ(Read_CAN_Send_Frames(ws.File(Send_Relative()), back).failure, std::nullopt);
     EXPECT_EQ(back, g.Rows());
 }
 
@@ -198,7 +198,7 @@ TEST_F(CAN_Windows, UnreadableDocumentOpensEmptyAndIsKeptOnSave) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(ws.Read(Send_Relative() + ".unreadable"), broken);
     Rule_Rows saved;
-    ASSERT_EQ(Read_CAN_Send_Frames(ws.File(Send_Relative()), saved).error, QString());
+    ASSERT_EQ(Read_CAN_Send_Frames(ws.File(Send_Relative()), saved).failure, std::nullopt);
     EXPECT_EQ(saved.Cell(1, S::CobID), "3");
 }
 
@@ -212,8 +212,10 @@ TEST_F(CAN_Windows, TooManyRulesAreReportedWhenTheWindowOpens) {
     w.show();
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Warning);
-    EXPECT_EQ(tp.messages.log[0].text,
-              "Warning!! 1 rule of the document could not be shown; it is lost if you save.");
+    EXPECT_EQ(
+        tp.messages.log[0].text,
+        "Warning!! The document holds more rules than the list has rows. If you save, these rows of the "
+        "document are lost:\nrow 513: the list has 512 rows");
     EXPECT_EQ(w.ACG_CAN_Receive->Rows().Cell(512, CAN_Rec::CobID), "1");
 }
 

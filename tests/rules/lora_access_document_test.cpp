@@ -28,8 +28,8 @@ TEST_F(LoRa_Access_Document, RowsTakeTheEditorDefaultsForMissingAttributes) {
     LoRa_Access_Rules rules;
     const Rule_Document_Load load = Read_LoRaWAN_Set_Access(path, 256, rules);
     EXPECT_TRUE(load.exists);
-    EXPECT_EQ(load.error, QString());
-    EXPECT_EQ(load.dropped, 0);
+    EXPECT_EQ(load.failure, std::nullopt);
+    EXPECT_TRUE(load.dropped.empty());
     // Missing OnTimer gives "N", missing Mnemonic an empty description.
     EXPECT_EQ(rules.uplink.Row_Texts(1), (QStringList{"Y", "10", "4", "N", "N", "N", "", "", ""}));
     EXPECT_EQ(rules.uplink.Row_Texts(2), (QStringList{"N", " 7 ", "", "Y", "", "Y", "60", "5", " m "}));
@@ -73,7 +73,7 @@ TEST_F(LoRa_Access_Document, RoundTripKeepsCellsAndStopsAtTheGap) {
     ASSERT_EQ(Write_LoRaWAN_Set_Access(path, rules), QString());
 
     LoRa_Access_Rules back;
-    ASSERT_EQ(Read_LoRaWAN_Set_Access(path, 223, back).error, QString());
+    ASSERT_EQ(Read_LoRaWAN_Set_Access(path, 223, back).failure, std::nullopt);
     EXPECT_EQ(back.uplink.Row_Texts(1), rules.uplink.Row_Texts(1));
     EXPECT_EQ(back.downlink.Row_Texts(1), rules.downlink.Row_Texts(1));
     EXPECT_EQ(back.downlink.Row_Texts(2), rules.downlink.Row_Texts(2));
@@ -106,14 +106,16 @@ TEST_F(LoRa_Access_Document, DocumentsThatCannotBeUsedLeaveBothGridsReset) {
         LoRa_Access_Rules rules;
         const Rule_Document_Load load = Read_LoRaWAN_Set_Access(ws.Write("bad.xml", c.bytes), 256, rules);
         EXPECT_TRUE(load.exists);
-        EXPECT_TRUE(load.error.contains(QString::fromUtf8(c.error_part))) << load.error.toStdString();
+        ASSERT_TRUE(load.failure.has_value());
+        const QString message = ws.state.Lang.Message(*load.failure);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.error_part))) << message.toStdString();
         EXPECT_EQ(rules, New_LoRa_Access_Rules(256));
     }
 
     LoRa_Access_Rules rules;
     const Rule_Document_Load none = Read_LoRaWAN_Set_Access(ws.File("none.xml"), 223, rules);
     EXPECT_FALSE(none.exists);
-    EXPECT_EQ(none.error, QString());
+    EXPECT_EQ(none.failure, std::nullopt);
     EXPECT_EQ(rules, New_LoRa_Access_Rules(223));
 }
 
@@ -128,10 +130,18 @@ TEST_F(LoRa_Access_Document, RulesBeyondTheGridAreCountedInBothSections) {
     const QString path = ws.Write("big.xml", doc);
 
     LoRa_Access_Rules rules;
-    EXPECT_EQ(Read_LoRaWAN_Set_Access(path, 256, rules).dropped, 0);
+    EXPECT_EQ(Read_LoRaWAN_Set_Access(path, 256, rules).Dropped_Count(), 0);
     const Rule_Document_Load load = Read_LoRaWAN_Set_Access(path, 223, rules);
-    EXPECT_EQ(load.error, QString());
-    EXPECT_EQ(load.dropped, 7 + 1);
+    EXPECT_EQ(load.failure, std::nullopt);
+    EXPECT_EQ(load.Dropped_Count(), 7 + 1);
+    EXPECT_EQ(load.dropped,
+              (std::vector<Dropped_Rows>{{224, 230, 223, 1218, 1214}, {224, 224, 223, 1235, 1215}}));
+    EXPECT_EQ(
+        Dropped_Rules_Warning(load, ws.state.Lang),
+        "Warning!! The document holds more rules than the list has rows. If you save, these rows of the "
+        "document are lost:\n"
+        "LoRaWAN Uplink: rows 224 to 230 (7 in all): the list has 223 rows\n"
+        "LoRaWAN Downlink: row 224: the list has 223 rows");
     EXPECT_EQ(rules.uplink.Cell(223, Up::StartByte), "222");
     EXPECT_EQ(rules.downlink.Cell(223, Down::StartByte), "222");
 }

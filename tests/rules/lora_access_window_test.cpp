@@ -170,8 +170,10 @@ TEST_F(LoRa_Window, ThePortModeDecidesRowsAndFPortOnEveryOpening) {
     w.show();
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Kind::Warning);
-    EXPECT_EQ(tp.messages.log[0].text,
-              "Warning!! 2 rules of the document could not be shown; they are lost if you save.");
+    EXPECT_EQ(
+        tp.messages.log[0].text,
+        "Warning!! The document holds more rules than the list has rows. If you save, these rows of the "
+        "document are lost:\nLoRaWAN Uplink: rows 224 to 225 (2 in all): the list has 223 rows");
     EXPECT_EQ(w.MaxPayloadSize, 51);
     EXPECT_FALSE(w.FPortFixed);
     Rule_Grid& up = *w.ACG_LoRa_Uplink;
@@ -348,7 +350,7 @@ TEST_F(LoRa_Window, UnusableDocumentOpensEmptyAndIsKeptOnSave) {
         EXPECT_EQ(w.result(), QDialog::Accepted);
         EXPECT_EQ(ws.Read(Access_Relative() + ".unreadable"), bad);
         LoRa_Access_Rules saved;
-        ASSERT_EQ(Read_LoRaWAN_Set_Access(ws.File(Access_Relative()), 256, saved).error, QString());
+        ASSERT_EQ(Read_LoRaWAN_Set_Access(ws.File(Access_Relative()), 256, saved).failure, std::nullopt);
         EXPECT_EQ(saved.downlink.Cell(1, Down::StartByte), "8");
     }
 }
@@ -396,7 +398,7 @@ TEST_F(LoRa_Window, UnreadableParGenIsReportedAndTheRulesStillOpen) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(QFile::exists(ws.File(Access_Relative() + ".unreadable")));
     LoRa_Access_Rules saved;
-    ASSERT_EQ(Read_LoRaWAN_Set_Access(ws.File(Access_Relative()), 256, saved).error, QString());
+    ASSERT_EQ(Read_LoRaWAN_Set_Access(ws.File(Access_Relative()), 256, saved).failure, std::nullopt);
     EXPECT_EQ(saved.uplink.Row_Texts(1), (QStringList{"N", "1", "", "N", "N", "N", "", "9", ""}));
 }
 

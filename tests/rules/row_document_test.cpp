@@ -19,8 +19,8 @@ TEST(Row_Document, OnlyElementsAreRowsSoNothingElseEndsTheRuleList) {
                       "</Receive_Frames>");
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.File("r.xml"), rows);
-    ASSERT_EQ(load.error, QString());
-    EXPECT_EQ(load.dropped, 0);
+    ASSERT_EQ(load.failure, std::nullopt);
+    EXPECT_TRUE(load.dropped.empty());
     EXPECT_EQ(rows.Cell(1, R::CobID), "1");
     EXPECT_EQ(rows.Cell(2, R::CobID), "2");
     EXPECT_EQ(rows.Cell(3, R::CobID), "3");
@@ -29,7 +29,7 @@ TEST(Row_Document, OnlyElementsAreRowsSoNothingElseEndsTheRuleList) {
     // Saved again, every rule is still there.
     ASSERT_EQ(Write_CAN_Rec_Frames(ws.File("r.xml"), rows), QString());
     Rule_Rows back;
-    ASSERT_EQ(Read_CAN_Rec_Frames(ws.File("r.xml"), back).error, QString());
+    ASSERT_EQ(Read_CAN_Rec_Frames(ws.File("r.xml"), back).failure, std::nullopt);
     EXPECT_EQ(back, rows);
 }
 
@@ -43,7 +43,7 @@ TEST(Row_Document, CommentsAreNotCountedAsRulesThatDidNotFit) {
     ws.Write("full.xml", doc);
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.File("full.xml"), rows);
-    EXPECT_EQ(load.dropped, 0);
+    EXPECT_TRUE(load.dropped.empty());
     EXPECT_EQ(rows.Cell(R::Data_Rows, R::CobID), QString::number(R::Data_Rows));
 }
 

@@ -186,21 +186,21 @@ TEST(Rule_List, FirstEmptyKeyEndsTheList) {
 TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
     // The check fails every rule it sees; the rows it saw tell what was scanned.
     QList<int> seen;
-    const Rule_Check fail_all = [&](const Rule_Rows&, int row) -> std::optional<QString> {
+    const Rule_Check fail_all = [&](const Rule_Rows&, int row) -> std::optional<Field_Failure> {
         seen.append(row);
-        return QStringLiteral("!! bad");
+        return Field_Failure{3, QStringLiteral("!! bad")};
     };
     const QStringList Disabled{"N", "1", "", "", ""};
     const QStringList Lower{" y ", "2", "", "", ""};
     const QStringList Gap{"Y", "", "", "", ""};
 
     EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Enable_Case::Any, "Error row ", fail_all),
-              QString("Error row 2!! bad"));
+              (Rule_Failure{"Error row 2!! bad", 2, 3}));
     EXPECT_EQ(seen, QList<int>{2});
 
     seen.clear();
     EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Enable_Case::Exact, "Error row ", fail_all),
-              QString("Error row 3!! bad"));
+              (Rule_Failure{"Error row 3!! bad", 3, 3}));
     EXPECT_EQ(seen, QList<int>{3});
 
     seen.clear();
@@ -209,8 +209,11 @@ TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
     EXPECT_TRUE(seen.isEmpty());
 
     // A reason emptied by a language file still fails.
-    const Rule_Check empty_reason = [](const Rule_Rows&, int) -> std::optional<QString> { return QString(); };
-    EXPECT_EQ(Check_Rule_List(Make({A}), Enable_Case::Any, "E", empty_reason), QString("E1"));
+    const Rule_Check empty_reason = [](const Rule_Rows&, int) -> std::optional<Field_Failure> {
+        return Field_Failure{2, QString()};
+    };
+    EXPECT_EQ(Failure_Message(Check_Rule_List(Make({A}), Enable_Case::Any, "E", empty_reason)),
+              QString("E1"));
 }
 
 TEST(Rule_Rows, RowCountChangesKeepRowsAndResetNewOnes) {

@@ -119,15 +119,15 @@ TEST_F(Rule_Grid_Test, ListEditorIsFilledOnlyWhenItOpens) {
     grid->Commit_Editing();
     EXPECT_EQ(Cell(1, 3), "loaded, not an item");
 
+    // QComboBox reports arrow keys as "activated" too: that alone stores nothing
+    // and keeps the editor open.
     grid->edit(Index(1, 3));
     auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(Index(1, 3)));
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->count(), 2);
     combo->setCurrentIndex(1);
     emit combo->activated(1);
-    EXPECT_EQ(Cell(1, 3), "B");
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grid->indexWidget(Index(1, 3)), nullptr);
+    EXPECT_EQ(Cell(1, 3), "loaded, not an item");
+    EXPECT_EQ(grid->indexWidget(Index(1, 3)), combo);
 }
 
 TEST_F(Rule_Grid_Test, EnterMovesOnlyWithTheOptionAndWraps) {
@@ -180,8 +180,14 @@ TEST_F(Rule_Grid_Test, AutoSizeOnlyWithTheOptionAndOnlyOnTheHeader) {
     grid->Auto_Size_Column(2, 6); // a data cell
     EXPECT_EQ(grid->columnWidth(6), before);
     emit grid->horizontalHeader()->sectionDoubleClicked(6);
-    EXPECT_EQ(grid->columnWidth(6),
-              grid->fontMetrics().horizontalAdvance("a rather long description of this rule"));
+    // Wide enough for the text within the margins the style keeps in a cell, as
+    // the cell is drawn (without the grid line).
+    const QString text = "a rather long description of this rule";
+    const int margins =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid.get()) + 1);
+    const int room = grid->visualRect(Index(3, 6)).width() - margins;
+    EXPECT_EQ(grid->fontMetrics().elidedText(text, Qt::ElideRight, room), text);
+    EXPECT_LE(room, grid->fontMetrics().horizontalAdvance(text) + margins);
 }
 
 TEST_F(Rule_Grid_Test, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
