@@ -2,6 +2,7 @@
 #include "core/platform.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace sw {
 
@@ -20,6 +21,16 @@ QString Settings_Path(const App_State& state) { return QDir(state.Exe_Dir).fileP
 
 QString Maker_Url(const QString& path_and_query) {
     return QStringLiteral("http://") + QString::fromLatin1(Maker_Domain) + path_and_query;
+}
+
+void Activate_Project(App_State& state, const QString& name) {
+    state.Project_Name = name;
+    // A hand-edited settings file must not point outside PROJECTS.
+    const bool plain_name = !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+                            !name.contains(u'/') && !name.contains(u'\\');
+    const QString dir = QDir(state.Projects_Dir).filePath(name);
+    state.Project_Dir = plain_name && QFileInfo(dir).isDir() ? dir : QString();
+    Set_Files(state);
 }
 
 } // namespace sw

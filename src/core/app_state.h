@@ -46,6 +46,11 @@ struct App_State {
 // Points the four document paths into the active configuration's folder.
 void Set_Files(App_State& state);
 
+// Makes `name` the active configuration when its folder exists under PROJECTS,
+// else leaves none active (Project_Name keeps the name). Sets the document
+// paths. Every activation goes through here: start-up, New and Open.
+void Activate_Project(App_State& state, const QString& name);
+
 // The settings file beside the executable.
 QString Settings_Path(const App_State& state);
 

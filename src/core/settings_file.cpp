@@ -22,11 +22,14 @@ bool Flag(const pugi::xml_node& root, const char* name) {
 } // namespace
 
 Status Read_Settings(App_State& state) {
-    state.Project_Name.clear();
-    state.Last_IP_Address = QStringLiteral("192.168.2.205");
-    state.Language_Name = QStringLiteral("English");
-    state.Internet_Enabled = state.Update_Check_Enabled = false;
-    state.Jump_Field_Enabled = state.Auto_Size_Enabled = false;
+    const App_State defaults; // the start values of every setting
+    state.Project_Name = defaults.Project_Name;
+    state.Last_IP_Address = defaults.Last_IP_Address;
+    state.Language_Name = defaults.Language_Name;
+    state.Internet_Enabled = defaults.Internet_Enabled;
+    state.Update_Check_Enabled = defaults.Update_Check_Enabled;
+    state.Jump_Field_Enabled = defaults.Jump_Field_Enabled;
+    state.Auto_Size_Enabled = defaults.Auto_Size_Enabled;
 
     const QString path = Settings_Path(state);
     if (!QFileInfo::exists(path)) return {};
@@ -35,9 +38,9 @@ Status Read_Settings(App_State& state) {
     // nothing is found under its first node, so every value takes its default.
     const Status loaded = Load_Xml_Document(doc, path);
     const pugi::xml_node root = First_Node(doc);
-    state.Project_Name = Value(root, "lastproj", "projectname").value_or(QString());
-    state.Last_IP_Address = Value(root, "lastipadd", "ipaddress").value_or(QStringLiteral("192.168.2.205"));
-    state.Language_Name = Value(root, "lastlang", "language").value_or(QStringLiteral("English"));
+    state.Project_Name = Value(root, "lastproj", "projectname").value_or(defaults.Project_Name);
+    state.Last_IP_Address = Value(root, "lastipadd", "ipaddress").value_or(defaults.Last_IP_Address);
+    state.Language_Name = Value(root, "lastlang", "language").value_or(defaults.Language_Name);
     state.Internet_Enabled = Flag(root, "enable_internet");
     state.Update_Check_Enabled = Flag(root, "enable_update");
     state.Jump_Field_Enabled = Flag(root, "enable_jump_field_tables");

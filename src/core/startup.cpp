@@ -45,14 +45,4 @@ Status Init_Workspace(App_State& state, const QString& exe_dir) {
                       kept ? QString() : state.Lang.Message(kept.Failure()));
 }
 
-void Activate_Project(App_State& state, const QString& name) {
-    state.Project_Name = name;
-    // A hand-edited settings file must not point outside PROJECTS.
-    const bool plain_name = !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-                            !name.contains(u'/') && !name.contains(u'\\');
-    const QString dir = QDir(state.Projects_Dir).filePath(name);
-    state.Project_Dir = plain_name && QFileInfo(dir).isDir() ? dir : QString();
-    Set_Files(state);
-}
-
 } // namespace sw

@@ -12,8 +12,4 @@ namespace sw {
 // message to show, once, in the language just loaded.
 Status Init_Workspace(App_State& state, const QString& exe_dir);
 
-// Makes `name` the active configuration when its folder exists under PROJECTS,
-// else leaves none active (Project_Name keeps the name). Sets the document paths.
-void Activate_Project(App_State& state, const QString& name);
-
 } // namespace sw

@@ -220,11 +220,8 @@ void TFTesseraFirmWare::Create_New_Project() {
 
 void TFTesseraFirmWare::Open_Project() {
     if (!windows_.OpenConf || windows_.OpenConf->exec() != QDialog::Accepted) return;
-    const QString name = windows_.OpenConf->Name_Conf();
-    state_.Project_Name = name;
-    state_.Project_Dir = name.isEmpty() ? QString() : QDir(state_.Projects_Dir).filePath(name);
+    Activate_Project(state_, windows_.OpenConf->Name_Conf());
     Set_Lang();
-    Set_Files();
 }
 
 void TFTesseraFirmWare::Update_Device() {

@@ -77,9 +77,7 @@ void TFNew_Project::Btn_OKClick() {
     case Create_Result::Created:
         break;
     }
-    state_.Project_Name = name;
-    state_.Project_Dir = QDir(state_.Projects_Dir).filePath(name);
-    Set_Files(state_);
+    Activate_Project(state_, name);
     accept();
 }
 
