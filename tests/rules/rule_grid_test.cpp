@@ -1,8 +1,8 @@
 // The rule grid widget: model roles, delegates, options read at the moment of
 // use, and the row operations through the grid.
-#include "qt_print.h"
 #include "rules/rule_delegates.h"
 #include "rules/rule_grid.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 

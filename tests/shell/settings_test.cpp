@@ -2,12 +2,12 @@
 // the re-activation of the last configuration.
 #include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "shell/curl_http_client.h"
 #include "shell/local_http_server.h"
 #include "shell/version_check.h"
+#include "support/qt_printers.h"
 
 #include <QElapsedTimer>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 
