@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what is missing first.
-.PHONY: deps build run test asan bench clean
+.PHONY: deps build run test check asan bench clean
 
 deps:
 	@scripts/install-deps
@@ -13,6 +13,15 @@ run: build
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset default
+
+# Formatting (clang-format), the folder order of the includes and clang-tidy.
+# All three run; any failure fails the target.
+check: build
+	@status=0; \
+	scripts/check-format || status=1; \
+	scripts/check-includes || status=1; \
+	scripts/check-tidy build/default || status=1; \
+	exit $$status
 
 asan: deps
 	cmake --preset asan

@@ -13,6 +13,11 @@ QString Field(const QString& name, std::size_t offset, const QString& value) {
     return QStringLiteral("  %1 %2 %3").arg(QStringLiteral("%1").arg(offset), 5).arg(name, -28).arg(value);
 }
 
+// Offset of a record's field: where the record starts plus the field's place in it.
+qsizetype At(qsizetype record, std::size_t field) {
+    return record + static_cast<qsizetype>(field);
+}
+
 QString Hex32(std::uint32_t v) {
     return QStringLiteral("0x") + QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
 }
@@ -141,11 +146,11 @@ void List_CAN_Frames(const QByteArray& b, Lines& out) {
             empty = empty && Image_U8(b, e + k) == 0xFF;
         if (empty) continue;
         ++listed;
-        const std::uint32_t cob = Image_U32(b, e + ce::Cob_Id);
-        const std::uint8_t flags = Image_U8(b, e + ce::Flags);
+        const std::uint32_t cob = Image_U32(b, At(e, ce::Cob_Id));
+        const std::uint8_t flags = Image_U8(b, At(e, ce::Flags));
         QStringList words;
         for (qsizetype k = 0; k < 8; ++k)
-            words << Byte_Word(Image_U16(b, e + ce::Byte_Words + 2 * k));
+            words << Byte_Word(Image_U16(b, At(e, ce::Byte_Words) + 2 * k));
         QString kind = QStringLiteral("receive");
         if (flags != 0) {
             QStringList on;
@@ -160,9 +165,9 @@ void List_CAN_Frames(const QByteArray& b, Lines& out) {
                    .arg((cob & ce::Ext_Id_Bit) ? QStringLiteral("29-bit") : QStringLiteral("11-bit"))
                    .arg(kind)
                    .arg(flags)
-                   .arg(Image_U32(b, e + ce::Time))
-                   .arg(Image_U32(b, e + ce::Timeout))
-                   .arg(Image_U8(b, e + ce::Dim))
+                   .arg(Image_U32(b, At(e, ce::Time)))
+                   .arg(Image_U32(b, At(e, ce::Timeout)))
+                   .arg(Image_U8(b, At(e, ce::Dim)))
                    .arg(words.join(u' '));
     }
     if (listed == 0) out << QStringLiteral("  none");
@@ -181,11 +186,11 @@ void List_Slots(const QByteArray& b, qsizetype table, bool uplink, Lines& out) {
         ++listed;
         QString line = QStringLiteral("  [%1] StartByte %2, NumByte %3, FPort %4")
                            .arg(i)
-                           .arg(Image_U16(b, s + rs::Start_Byte))
-                           .arg(Image_U16(b, s + rs::Num_Byte))
-                           .arg(Image_U8(b, s + rs::FPort));
+                           .arg(Image_U16(b, At(s, rs::Start_Byte)))
+                           .arg(Image_U16(b, At(s, rs::Num_Byte)))
+                           .arg(Image_U8(b, At(s, rs::FPort)));
         if (uplink) {
-            const std::uint8_t flags = Image_U8(b, s + rs::Flags);
+            const std::uint8_t flags = Image_U8(b, At(s, rs::Flags));
             QStringList on;
             if (flags & rs::On_Change) on << QStringLiteral("OnChange");
             if (flags & rs::On_Cmd) on << QStringLiteral("OnCMD");
@@ -193,7 +198,7 @@ void List_Slots(const QByteArray& b, qsizetype table, bool uplink, Lines& out) {
             line += QStringLiteral(", flags %1%2, Time %3")
                         .arg(flags)
                         .arg(on.isEmpty() ? QString() : QStringLiteral(" (") + on.join(u'+') + u')')
-                        .arg(Image_U32(b, s + rs::Time));
+                        .arg(Image_U32(b, At(s, rs::Time)));
         }
         out << line;
     }

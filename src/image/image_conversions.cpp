@@ -80,7 +80,7 @@ bool Hex_To_Bytes(const QString& text, int digits, std::span<std::uint8_t> desti
     const QString padded = QString(digits - text.size(), u'0') + text;
     const std::size_t count = std::min(destination.size(), static_cast<std::size_t>(digits / 2));
     for (std::size_t i = 0; i < count; ++i) {
-        const QString pair = padded.mid(static_cast<qsizetype>(2 * i), 2);
+        const QString pair = padded.mid(2 * static_cast<qsizetype>(i), 2);
         destination[i] = static_cast<std::uint8_t>(Str_To_Int_Def(QStringLiteral("0x") + pair, 0));
     }
     return true;

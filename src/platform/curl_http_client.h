@@ -9,7 +9,7 @@ namespace sw {
 // unless it exceeds `max_body` bytes.
 class Curl_Http_Client : public Http_Client {
 public:
-    explicit Curl_Http_Client(int timeout_ms = 10000, qsizetype max_body = 64 * 1024)
+    explicit Curl_Http_Client(int timeout_ms = 10000, qsizetype max_body = qsizetype{64} * 1024)
         : timeout_ms_(timeout_ms), max_body_(max_body) {}
     std::optional<QByteArray> Get(const QString& url) override;
 

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
+#include <QTimer>
 
 namespace sw {
 
@@ -99,6 +99,11 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
     Btn_Update->setAutoDefault(false);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+
+    attempt_timer_ = new QTimer(this);
+    attempt_timer_->setSingleShot(true);
+    attempt_timer_->setTimerType(Qt::PreciseTimer);
+    connect(attempt_timer_, &QTimer::timeout, this, &TFBoot::Attempt_Over);
 
     // Serial-port layout of other models of the family; never shown by this model.
     P_Serial = Make_Panel(this, "P_Serial", Serial_Height);
@@ -201,33 +206,58 @@ QString TFBoot::Address_Text() const {
 }
 
 void TFBoot::PingReply(const Echo_Result& reply) {
-    ping_res = reply.kind == Echo_Result::Kind::Reply && reply.bytes_received > 0 ? 1 : 2;
+    ping_res = reply.kind == Echo_Result::Kind::Reply && reply.bytes_received > 0 ? Ping_Reply::With_Data
+                                                                                  : Ping_Reply::Without_Data;
 }
 
-bool TFBoot::Send_Ping() {
-    ping_res = 0;
-    QElapsedTimer since_start;
-    since_start.start();
-    const QString host = Address_Text();
-    const QByteArray data = host.toUtf8();
-    int good = 0;
+qint64 TFBoot::Now() const {
+    if (timing.now_ms) return timing.now_ms();
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
+}
+
+void TFBoot::Send_Ping() {
+    ping_running_ = true;
+    ping_res = Ping_Reply::None;
+    ping_start_ = Now();
+    ping_host_ = Address_Text();
+    good_replies_ = 0;
+    Ping_Attempt();
+}
+
+// One echo request after another. A reply with data is followed at once; after
+// a miss the rest of the attempt's time passes on the timer first, however fast
+// the miss was reported, and the window handles its events meanwhile.
+void TFBoot::Ping_Attempt() {
     for (;;) {
-        QElapsedTimer since_attempt;
-        since_attempt.start();
-        const Echo_Result reply = platform_.echo.Echo(host, data, timing.attempt_ms);
-        if (reply.kind == Echo_Result::Kind::Error) return false;
+        attempt_start_ = Now();
+        const Echo_Result reply = platform_.echo.Echo(ping_host_, ping_host_.toUtf8(), timing.attempt_ms);
+        // An error ends the ping at once and leaves ping_res as it was.
+        if (reply.kind == Echo_Result::Kind::Error) return Ping_Finished(false);
         PingReply(reply);
-        if (ping_res == 1) ++good;
-        // Keep the window responsive; after a miss, let the attempt's full time
-        // pass before asking again, however fast the miss was reported.
-        QCoreApplication::processEvents();
-        while (ping_res != 1 && !ping_abandoned_ && since_attempt.elapsed() < timing.attempt_ms) {
-            QThread::msleep(10);
-            QCoreApplication::processEvents();
+        if (ping_res == Ping_Reply::With_Data) ++good_replies_;
+        const qint64 left =
+            ping_res == Ping_Reply::With_Data ? 0 : timing.attempt_ms - (Now() - attempt_start_);
+        if (left > 0) {
+            attempt_timer_->start(static_cast<int>(left));
+            return;
         }
-        if (ping_abandoned_ || good >= timing.good_replies || since_start.elapsed() > timing.total_ms) break;
+        if (Ping_Over()) return Ping_Finished(ping_res == Ping_Reply::With_Data);
     }
-    return ping_res == 1;
+}
+
+void TFBoot::Attempt_Over() {
+    if (!ping_running_) return;
+    if (Ping_Over()) {
+        Ping_Finished(ping_res == Ping_Reply::With_Data);
+    } else {
+        Ping_Attempt();
+    }
+}
+
+bool TFBoot::Ping_Over() const {
+    return good_replies_ >= timing.good_replies || Now() - ping_start_ > timing.total_ms;
 }
 
 QString TFBoot::Compile_XML_Parameter_New_Boot() {
@@ -241,21 +271,25 @@ QString TFBoot::Compile_XML_Parameter_New_Boot() {
 
 void TFBoot::reject() {
     // Closing the window while the ping waits abandons the update.
-    if (ping_running_) ping_abandoned_ = true;
+    if (ping_running_) {
+        attempt_timer_->stop();
+        ping_running_ = false;
+        Btn_Update->setEnabled(true);
+    }
     TF_Window::reject();
 }
 
 void TFBoot::Btn_UpdateClick() {
     if (ping_running_) return; // one ping and one update at a time
-    ping_running_ = true;
-    ping_abandoned_ = false;
     Btn_Update->setEnabled(false);
-    const bool answered = Send_Ping();
-    ping_running_ = false;
+    Send_Ping();
+}
 
-    if (ping_abandoned_) {
-        ping_abandoned_ = false;
-    } else if (answered) {
+// The outcome of the ping: a reply with data as the latest reply lets the update
+// go on; otherwise the message tells what the latest reply was.
+void TFBoot::Ping_Finished(bool answered) {
+    ping_running_ = false;
+    if (answered) {
         state_.Last_IP_Address = Address_Text();
         state_.Update_Option_Index = CB_Update_Options->currentIndex();
         state_.Update_Read_Back = CB_Update_Option_Read_Back->isChecked();
@@ -267,7 +301,7 @@ void TFBoot::Btn_UpdateClick() {
             // Clicks queued while the updater ran reach a disabled button.
             QCoreApplication::processEvents();
         }
-    } else if (ping_res == 2) {
+    } else if (ping_res == Ping_Reply::Without_Data) {
         platform_.messages.Warning(state_.Txt(1036));
     } else {
         platform_.messages.Error(state_.Txt(1037));

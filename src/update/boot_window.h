@@ -1,12 +1,14 @@
 #pragma once
 // TFBoot: the update window. The user enters the gateway's address and what to
 // update; the window pings the address, writes the operations file and runs the
-// external updater.
+// external updater. The ping runs on the window's event loop: between requests
+// a timer waits, and the window stays responsive.
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "shell/tf_window.h"
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace sw {
 
@@ -26,22 +29,29 @@ class TFBoot : public TF_Window {
     // The window's mode: 1 the Ethernet (UDP) layout, the only one this model
     // shows; 0 would be the serial-port layout of other models.
     int Form_Type = 1;
-    // The latest echo reply: 0 none yet, 1 a reply carrying data, 2 a reply
-    // without data (a time-out).
-    int ping_res = 0;
+    // The latest echo reply of the running or last ping.
+    enum class Ping_Reply {
+        None,        // no reply reported yet
+        With_Data,   // a reply carrying data
+        Without_Data // a reply without data (a time-out)
+    };
+    Ping_Reply ping_res = Ping_Reply::None;
 
-    // Pace of the ping before an update.
+    // Pace of the ping before an update, and the clock it is measured with.
     struct Ping_Timing {
         int attempt_ms = 400; // time-out of one echo request, and least time between requests
         int total_ms = 5000;  // no new request once this much time has passed
         int good_replies = 2; // enough replies carrying data to stop early
+        // Milliseconds of a steady clock; empty: the system's monotonic clock.
+        std::function<qint64()> now_ms;
     };
     Ping_Timing timing;
 
     void FormShow();
     void Set_Lang() override;
+    // Starts the ping; when it ends, an answered ping writes the operations file
+    // and runs the updater, any other outcome shows its message.
     void Btn_UpdateClick();
-    bool Send_Ping();
     void PingReply(const Echo_Result& reply);
     // Writes the operations file from the window's fields; empty text on success.
     QString Compile_XML_Parameter_New_Boot();
@@ -59,11 +69,23 @@ class TFBoot : public TF_Window {
     bool KeyPress(QLineEdit* edit, QKeyEvent* key);
     QString Address_Text() const;
     void Place_Panels();
+    qint64 Now() const;
+    void Send_Ping();
+    void Ping_Attempt();
+    void Attempt_Over();
+    bool Ping_Over() const;
+    void Ping_Finished(bool answered);
 
     App_State& state_;
     Platform& platform_;
     bool ping_running_ = false;
-    bool ping_abandoned_ = false;
+    // The ping in progress: its host, when it and its latest request began,
+    // the replies with data so far; the timer ends an attempt's wait.
+    QString ping_host_;
+    qint64 ping_start_ = 0;
+    qint64 attempt_start_ = 0;
+    int good_replies_ = 0;
+    QTimer* attempt_timer_;
 
     QFrame* P_Title;
     QLabel* L_SW_Code;

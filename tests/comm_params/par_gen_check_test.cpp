@@ -1,7 +1,7 @@
 #include "comm_params/par_gen_check.h"
 #include "lang/language_table.h"
 
-#include "print_qstring.h"
+#include "support/qt_printers.h"
 #include <functional>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "comm_params/par_gen_document.h"
 #include "support/temp_workspace.h"
 
-#include "print_qstring.h"
+#include "support/qt_printers.h"
 #include <QDir>
 #include <functional>
 

@@ -3,7 +3,7 @@
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
-#include "print_qstring.h"
+#include "support/qt_printers.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>

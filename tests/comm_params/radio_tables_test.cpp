@@ -1,6 +1,6 @@
 #include "comm_params/radio_tables.h"
 
-#include "print_qstring.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

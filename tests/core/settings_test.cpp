@@ -2,13 +2,13 @@
 // the re-activation of the last configuration.
 #include "core/settings_file.h"
 #include "core/startup.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <unistd.h>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "launcher/launcher_window.h"
 #include "shell/soft_options_window.h"
 #include "support/test_texts.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
@@ -15,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,9 +3,9 @@
 #include "platform/curl_http_client.h"
 #include "support/local_http_server.h"
 #include "core/version_check.h"
+#include "support/qt_printers.h"
 
 #include <QElapsedTimer>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 

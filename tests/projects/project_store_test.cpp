@@ -1,11 +1,11 @@
 // The project store: creating, listing and finding configurations.
 #include "projects/project_store.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 

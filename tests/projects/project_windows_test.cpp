@@ -2,6 +2,7 @@
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
 #include "support/test_texts.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The checks of the CAN receive and transmit editors, with their exact messages.
 #include "lang/language_table.h"
-#include "qt_print.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

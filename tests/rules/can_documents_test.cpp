@@ -1,7 +1,7 @@
 // Reading and writing CAN_Rec_Frames.xml and CAN_Send_Frames.xml.
-#include "qt_print.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 // The CAN receive and transmit windows, opened on real documents in a
 // temporary configuration.
 #include "button_row_check.h"
-#include "qt_print.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_receive_window.h"
 #include "rules/can_send_document.h"
 #include "rules/can_transmit_window.h"
 #include "rules/rule_grid.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 

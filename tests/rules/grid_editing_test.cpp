@@ -1,7 +1,7 @@
 // Editing the rule grids as a user does, with the keyboard and the mouse: list
 // cells, Delete, undo and redo, the question before unsaved changes are dropped,
 // and a failed check shown at its cell.
-#include "qt_print.h"
+#include "support/qt_printers.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_receive_window.h"
 #include "rules/can_send_document.h"

@@ -1,7 +1,7 @@
 // The checks of the LoRaWAN rules editor, with their exact messages.
 #include "lang/language_table.h"
-#include "qt_print.h"
 #include "rules/lora_access_checks.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // LoRaWAN_SetAccess.xml: reader, writer, and the two values read from ParGen.xml.
-#include "qt_print.h"
 #include "rules/lora_access_checks.h"
 #include "rules/lora_access_document.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // TFLoRa_Set_Access, opened on real documents in a temporary configuration.
 #include "button_row_check.h"
-#include "qt_print.h"
 #include "rules/lora_access_document.h"
 #include "rules/lora_access_window.h"
 #include "rules/rule_grid.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 

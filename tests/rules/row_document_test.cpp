@@ -1,6 +1,6 @@
 // What the rule documents share: only element children are rows.
-#include "qt_print.h"
 #include "rules/can_rec_document.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 
 #include <gtest/gtest.h>

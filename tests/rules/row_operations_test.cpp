@@ -1,7 +1,7 @@
 // The row operations and the validation pattern on plain row data.
 #include "lang/language_table.h"
-#include "qt_print.h"
 #include "rules/row_operations.h"
+#include "support/qt_printers.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
 // The rule grid widget: model roles, delegates, options read at the moment of
 // use, and the row operations through the grid.
-#include "qt_print.h"
 #include "rules/rule_delegates.h"
 #include "rules/rule_grid.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -39,6 +40,8 @@ class Rule_Grid_Test : public ::testing::Test {
   protected:
     void SetUp() override {
         grid = std::make_unique<Rule_Grid>(ws.state, tp.messages, Small_Setup());
+        model_tester = std::make_unique<QAbstractItemModelTester>(
+            &grid->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->Set_List_Items({3}, {"A", "B"});
         grid->Apply_Texts();
         grid->resize(600, 200);
@@ -52,6 +55,8 @@ class Rule_Grid_Test : public ::testing::Test {
     test::Temp_Workspace ws;
     test::Test_Platform tp;
     std::unique_ptr<Rule_Grid> grid;
+    // Checks every change of the grid's model against Qt's item-model rules.
+    std::unique_ptr<QAbstractItemModelTester> model_tester;
 };
 
 TEST_F(Rule_Grid_Test, ShowsNumbersColoursHeadersAndHints) {
@@ -242,6 +247,29 @@ TEST_F(Rule_Grid_Test, ClickOnNumberSelectsTheRowWhereTheGridAsksForIt) {
     grid->Set_Current_Cell(1, 2);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Center(3, 0));
     EXPECT_TRUE(grid->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(Rule_Grid_Test, ModelKeepsItsStructureThroughRowCountAndRowChanges) {
+    // The fixture's model tester checks each signal; the counts follow.
+    Rule_Table_Model& m = grid->Model();
+    m.Set_Row_Count(7);
+    EXPECT_EQ(m.rowCount(), 7);
+    m.Set_Row_Count(2);
+    EXPECT_EQ(m.rowCount(), 2);
+    m.Set_Row_Count(0);
+    EXPECT_EQ(m.rowCount(), 0);
+    m.Reset_Rows();
+
+    Rule_Rows narrower(Column_Table(3), 5);
+    narrower.Set_Row_Texts(1, {"Y", "7"});
+    m.Set_Rows(narrower);
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(m.columnCount(), 7);
+    EXPECT_EQ(grid->Rows().Cell(1, 2), "7");
+    EXPECT_TRUE(m.setData(Index(5, 6), "last"));
+    EXPECT_FALSE(m.setData(Index(5, 0), "9")); // the row number is not data
+    m.Reset_Rows();
+    EXPECT_EQ(grid->Rows().Cell(5, 6), "");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The About dialog's fixed texts and its link to the maker's home page.
 #include "shell/about_window.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "support/local_http_server.h"
 #include "shell/soft_options_window.h"
 #include "support/test_texts.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include "shell/qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <memory>

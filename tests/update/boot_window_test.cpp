@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +51,10 @@ Echo_Result Failure() {
 const int Entries[] = {1002, 1003, 1006, 1014, 1015, 1016, 1017, 1018, 1019, 1020,
                        1021, 1022, 1023, 1024, 1032, 1033, 1034, 1035, 1036, 1037};
 
+// A short attempt for the ping, so that the wait after a miss is short. The
+// total time stays the window's own unless a test needs a ping that runs out.
+constexpr int Attempt_Ms = 20;
+
 QString T(int n) {
     return QStringLiteral("T%1").arg(n);
 }
@@ -72,7 +75,15 @@ class Boot_Window : public ::testing::Test {
         platform = std::make_unique<sw::Platform>(sw::Platform{tp.messages, tp.http, echo ? *echo : tp.echo,
                                                                runner ? *runner : tp.runner, tp.urls});
         boot = std::make_unique<TFBoot>(ws.state, *platform);
+        boot->timing.attempt_ms = Attempt_Ms;
         return *boot;
+    }
+
+    // Starts the ping as the button does and lets the event loop run until the
+    // ping has ended.
+    [[nodiscard]] bool Ping(TFBoot& w) const {
+        w.Btn_UpdateClick();
+        return QTest::qWaitFor([&] { return !w.Ping_Running(); }, 5000);
     }
 
     template <class W> W* Find(const char* name) const {
@@ -268,6 +279,7 @@ TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
     Read_Back()->setChecked(false);
 
     QTest::mouseClick(Update_Button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Ping_Running(); }, 5000));
 
     EXPECT_EQ(tp.echo.hosts, QStringList({"192.168.02.205", "192.168.02.205"})); // two good replies suffice
     EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
@@ -298,7 +310,7 @@ TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
 TEST_F(Boot_Window, UpdaterIsStartedWithoutParametersAndVisible) {
     tp.echo.result = Reply();
     TFBoot& w = Window();
-    w.Btn_UpdateClick();
+    ASSERT_TRUE(Ping(w));
     ASSERT_EQ(tp.runner.calls.size(), 1u);
     EXPECT_EQ(tp.runner.calls[0].NomeSW, ws.File(QStringLiteral("Ethernet_Update.exe")));
     EXPECT_EQ(tp.runner.calls[0].Parameter, QString());
@@ -326,7 +338,7 @@ TEST_F(Boot_Window, LatestReplyDecidesTheOutcome) {
         std::size_t next = 0;
         tp.echo.answer = [&](const QString&) { return c.replies[std::min(next++, c.replies.size() - 1)]; };
         TFBoot& w = Window();
-        w.Btn_UpdateClick();
+        ASSERT_TRUE(Ping(w));
         EXPECT_EQ(tp.echo.hosts.size(), c.requests);
         if (c.updated) {
             EXPECT_TRUE(tp.messages.log.empty());
@@ -348,36 +360,51 @@ TEST_F(Boot_Window, LatestReplyDecidesTheOutcome) {
 }
 
 TEST_F(Boot_Window, NoAnswerRepeatsForFiveSecondsThenDeviceNotFound) {
-    tp.echo.result = Timeout();
+    // The window's own timings, on a clock that each request moves by the time
+    // the real client waits for a reply that never comes.
     TFBoot& w = Window();
+    w.timing = TFBoot::Ping_Timing();
+    qint64 now = 1000;
+    w.timing.now_ms = [&] { return now; };
+    tp.echo.answer = [&](const QString&) {
+        now += 400;
+        return Timeout();
+    };
+
+    ASSERT_TRUE(Ping(w));
+
+    // One request per 400 ms attempt, none once 5000 ms have passed: the
+    // requests start at 0, 400 ... 4800 ms.
+    EXPECT_EQ(tp.echo.hosts.size(), 13);
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Warning);
+    EXPECT_EQ(tp.messages.log[0].text, T(1036));
+    Expect_Nothing_Done();
+}
+
+TEST_F(Boot_Window, FastMissesWaitOutTheAttemptWithTheWindowResponsive) {
+    tp.echo.result = Timeout(); // reported at once
+    TFBoot& w = Window();
+    const int total_ms = 100;
+    w.timing.total_ms = total_ms;
     w.show();
     Options()->setCurrentIndex(1);
     Read_Back()->setChecked(false);
 
-    // While the ping waits, the window processes events, the button is disabled,
-    // and neither a click nor a direct call starts a second ping.
-    bool checked = false;
-    QTimer::singleShot(600, &w, [&] {
-        checked = true;
-        EXPECT_TRUE(w.Ping_Running());
-        EXPECT_FALSE(Update_Button()->isEnabled());
-        const qsizetype before = tp.echo.hosts.size();
-        QTest::mouseClick(Update_Button(), Qt::LeftButton);
-        w.Btn_UpdateClick();
-        EXPECT_EQ(tp.echo.hosts.size(), before);
-    });
-
-    QElapsedTimer clock;
-    clock.start();
+    // While the ping waits, the button is disabled, and neither a click nor a
+    // direct call starts a second ping.
     QTest::mouseClick(Update_Button(), Qt::LeftButton);
-    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(w.Ping_Running());
+    EXPECT_FALSE(Update_Button()->isEnabled());
+    EXPECT_EQ(tp.echo.hosts.size(), 1);
+    QTest::mouseClick(Update_Button(), Qt::LeftButton);
+    w.Btn_UpdateClick();
+    EXPECT_EQ(tp.echo.hosts.size(), 1);
 
-    EXPECT_TRUE(checked);
-    EXPECT_GE(took, 5000);
-    EXPECT_LT(took, 7000);
-    // One request per 400 ms attempt, none once 5000 ms have passed.
-    EXPECT_GE(tp.echo.hosts.size(), 12);
-    EXPECT_LE(tp.echo.hosts.size(), 14);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Ping_Running(); }, 5000));
+    // Each miss is followed by the rest of its attempt's time: at most one
+    // request per attempt.
+    EXPECT_LE(tp.echo.hosts.size(), total_ms / Attempt_Ms + 1);
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Warning);
     EXPECT_EQ(tp.messages.log[0].text, T(1036));
@@ -388,16 +415,21 @@ TEST_F(Boot_Window, NoAnswerRepeatsForFiveSecondsThenDeviceNotFound) {
 TEST_F(Boot_Window, ClosingTheWindowDuringThePingAbandonsTheUpdate) {
     tp.echo.result = Timeout();
     TFBoot& w = Window();
-    QElapsedTimer clock;
+    qsizetype requests = 0;
     QTimer::singleShot(0, &w, [&] {
-        QTimer::singleShot(100, &w,
-                           [&] { QTest::mouseClick(Find<QPushButton>("Btn_Cancel"), Qt::LeftButton); });
-        clock.start();
         w.Btn_UpdateClick();
-        EXPECT_LT(clock.elapsed(), 1500);
+        EXPECT_TRUE(w.Ping_Running());
+        requests = tp.echo.hosts.size();
+        QTest::mouseClick(Find<QPushButton>("Btn_Cancel"), Qt::LeftButton);
     });
     const int result = w.exec();
     EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(w.Ping_Running());
+    EXPECT_TRUE(Update_Button()->isEnabled());
+
+    // No request and no outcome follow, however long one waits.
+    QTest::qWait(3 * Attempt_Ms);
+    EXPECT_EQ(tp.echo.hosts.size(), requests);
     EXPECT_TRUE(tp.messages.log.empty());
     Expect_Nothing_Done();
 }
@@ -406,7 +438,7 @@ TEST_F(Boot_Window, OperationsFileThatCannotBeWrittenStopsTheUpdate) {
     ASSERT_TRUE(QDir(ws.Path()).mkdir(QStringLiteral("Ethernet_Update.xml")));
     tp.echo.result = Reply();
     TFBoot& w = Window();
-    w.Btn_UpdateClick();
+    ASSERT_TRUE(Ping(w));
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error_Text);
     EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("Ethernet_Update.xml")));
@@ -418,11 +450,12 @@ TEST_F(Boot_Window, RealEchoToLocalHost) {
     ASSERT_TRUE(sw::test::Place_Stand_In_Updater(ws.Path()));
     sw::Process_Runner runner(10000);
     TFBoot& w = Window(&echo, &runner);
+    w.timing = TFBoot::Ping_Timing(); // the real client's time-out
     w.show();
 
     // Letters in an address part: no request can be sent.
     Set_Address("127", "0", "0", "x");
-    w.Btn_UpdateClick();
+    ASSERT_TRUE(Ping(w));
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
     EXPECT_EQ(tp.messages.log[0].text, T(1037));
@@ -432,7 +465,7 @@ TEST_F(Boot_Window, RealEchoToLocalHost) {
     Set_Address("127", "0", "0", "1");
     const Echo_Result probe = echo.Echo(QStringLiteral("127.0.0.1"), "probe", 1000);
     if (probe.kind == Echo_Result::Kind::Error) GTEST_SKIP() << probe.error.toStdString();
-    w.Btn_UpdateClick();
+    ASSERT_TRUE(Ping(w));
     EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
     EXPECT_EQ(ws.state.Last_IP_Address, QStringLiteral("127.0.0.1"));
     const QByteArray written = ws.Read(QStringLiteral("Ethernet_Update.xml"));

@@ -1,5 +1,5 @@
 #pragma once
-// Readable failure output for Qt texts in GoogleTest assertions.
+// Readable GoogleTest failure output for Qt texts, byte arrays and text lists.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,12 +8,16 @@
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
+
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
     *os << '"' << bytes.toStdString() << '"';
 }
+
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '{';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ", " : "") << '"' << list[i].toStdString() << '"';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i) *os << ", ";
+        PrintTo(list[i], os);
+    }
     *os << '}';
 }
