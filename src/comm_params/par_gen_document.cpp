@@ -2,6 +2,7 @@
 #include "common/int_text.h"
 #include "common/atomic_file.h"
 #include "common/xml_io.h"
+#include "comm_params/par_gen_schema.h"
 #include "lang/language_table.h"
 
 #include <QDir>
@@ -11,15 +12,9 @@ namespace sw {
 
 namespace {
 
-constexpr const char* Root_Name = "Par_Gen";
+namespace E = Par_Gen_Schema;
 
 constexpr int Unusable_Entry = 10010; // "The general parameters file "%1" could not be used. %2"
-
-// The four elements of each Ethernet address, first byte to fourth.
-constexpr const char* IP_Names[4] = {"Ethernet_IP1", "Ethernet_IP2", "Ethernet_IP3", "Ethernet_IP4"};
-constexpr const char* SM_Names[4] = {"Ethernet_SM1", "Ethernet_SM2", "Ethernet_SM3", "Ethernet_SM4"};
-constexpr const char* GAT_Names[4] = {"Ethernet_GAT1", "Ethernet_GAT2", "Ethernet_GAT3", "Ethernet_GAT4"};
-constexpr const char* DNS_Names[4] = {"Ethernet_DNS1", "Ethernet_DNS2", "Ethernet_DNS3", "Ethernet_DNS4"};
 
 // Text of item `index` of `items`; empty outside the list.
 QString Item_Text(const QStringList& items, int index) {
@@ -76,38 +71,38 @@ void Apply_Document(pugi::xml_node root, Par_Gen_Values& v) {
     const Par_Gen_Values d = Par_Gen_Defaults();
     const Element_Reader r(root);
 
-    r.List("LoRa_RF_Band", Band_Names(), d.RF_Band, v.RF_Band);
+    r.List(E::RF_Band, Band_Names(), d.RF_Band, v.RF_Band);
     Change_LoRa_DataRate(v); // the data-rate list follows the band
-    r.List("LoRa_Network_Type", Network_Types(), d.Network_Type, v.Network_Type);
-    r.Flag("LoRa_Adaptive_DataRate", d.Adaptive_DataRate, v.Adaptive_DataRate);
+    r.List(E::Network_Type, Network_Types(), d.Network_Type, v.Network_Type);
+    r.Flag(E::Adaptive_DataRate, d.Adaptive_DataRate, v.Adaptive_DataRate);
 
     // The data rate alone falls back to the band's first entry, both when the
     // element is missing and when its text matches no entry.
     const QStringList rates = Data_Rate_List(v.RF_Band_Text());
     const int first_rate = rates.isEmpty() ? -1 : 0;
-    const std::optional<QString> rate = r.Raw("LoRa_DataRate");
+    const std::optional<QString> rate = r.Raw(E::DataRate);
     v.DataRate = rate ? Find_Item(rates, *rate) : first_rate;
     if (v.DataRate < 0) v.DataRate = first_rate;
 
-    r.List("LoRa_Transmission_Type", Transmission_Types(), d.Transmission_Type, v.Transmission_Type);
-    r.Text("LoRa_Payload_Size", d.Payload_Size, v.Payload_Size);
-    r.List("LoRa_Activation_Method", Activation_Methods(), d.Activation_Method, v.Activation_Method);
-    r.Text("LoRa_Device_Address", d.Device_Address, v.Device_Address);
-    r.Text("LoRa_JoinEUI", d.JoinEUI, v.JoinEUI);
-    r.Text("LoRa_Network_Session_Key", d.Network_Session_Key, v.Network_Session_Key);
-    r.Text("LoRa_Application_Session_Key", d.Application_Session_Key, v.Application_Session_Key);
-    r.Text("LoRa_Application_Key", d.Application_Key, v.Application_Key);
-    r.List("LoRa_FPort", FPort_Modes(), d.FPort, v.FPort);
-    r.List("LoRa_Frequency_SubBand", Frequency_SubBands(), d.Frequency_SubBand, v.Frequency_SubBand);
-    r.Bytes(IP_Names, d.IP, v.IP);
-    r.Bytes(SM_Names, d.SM, v.SM);
-    r.Bytes(GAT_Names, d.GAT, v.GAT);
-    r.Flag("Ethernet_EN_GAT", d.EN_GAT, v.EN_GAT);
-    r.Bytes(DNS_Names, d.DNS, v.DNS);
-    r.Flag("Ethernet_EN_DNS", d.EN_DNS, v.EN_DNS);
+    r.List(E::Transmission_Type, Transmission_Types(), d.Transmission_Type, v.Transmission_Type);
+    r.Text(E::Payload_Size, d.Payload_Size, v.Payload_Size);
+    r.List(E::Activation_Method, Activation_Methods(), d.Activation_Method, v.Activation_Method);
+    r.Text(E::Device_Address, d.Device_Address, v.Device_Address);
+    r.Text(E::JoinEUI, d.JoinEUI, v.JoinEUI);
+    r.Text(E::Network_Session_Key, d.Network_Session_Key, v.Network_Session_Key);
+    r.Text(E::Application_Session_Key, d.Application_Session_Key, v.Application_Session_Key);
+    r.Text(E::Application_Key, d.Application_Key, v.Application_Key);
+    r.List(E::FPort, FPort_Modes(), d.FPort, v.FPort);
+    r.List(E::Frequency_SubBand, Frequency_SubBands(), d.Frequency_SubBand, v.Frequency_SubBand);
+    r.Bytes(E::IP, d.IP, v.IP);
+    r.Bytes(E::SM, d.SM, v.SM);
+    r.Bytes(E::GAT, d.GAT, v.GAT);
+    r.Flag(E::EN_GAT, d.EN_GAT, v.EN_GAT);
+    r.Bytes(E::DNS, d.DNS, v.DNS);
+    r.Flag(E::EN_DNS, d.EN_DNS, v.EN_DNS);
 
     // The bit rate is stored as its list position.
-    if (const std::optional<QString> can = r.Raw("CAN_BAUDRATE")) {
+    if (const std::optional<QString> can = r.Raw(E::CAN_Baudrate)) {
         const std::int32_t n = Str_To_Int_Def(*can, d.CAN_Baudrate);
         v.CAN_Baudrate = n >= 0 && n < CAN_Baudrates().size() ? n : -1;
     } else {
@@ -131,34 +126,34 @@ Par_Gen_Read Found(const pugi::xml_document& doc, const Status& loaded, pugi::xm
 
 void Build_Document(const Par_Gen_Values& v, pugi::xml_document& doc) {
     doc.reset();
-    pugi::xml_node root = doc.append_child(Root_Name);
+    pugi::xml_node root = doc.append_child(E::Root);
     doc.append_child(pugi::node_comment).set_value(Version_Comment);
 
-    Append_Text_Element(root, "LoRa_RF_Band", v.RF_Band_Text());
-    Append_Text_Element(root, "LoRa_Network_Type", v.Network_Type_Text());
-    Append_Text_Element(root, "LoRa_Adaptive_DataRate", Flag_Text(v.Adaptive_DataRate));
-    Append_Text_Element(root, "LoRa_DataRate", v.DataRate_Text());
-    Append_Text_Element(root, "LoRa_Transmission_Type", v.Transmission_Type_Text());
-    Append_Text_Element(root, "LoRa_Payload_Size", v.Payload_Size);
-    Append_Text_Element(root, "LoRa_Activation_Method", v.Activation_Method_Text());
-    Append_Text_Element(root, "LoRa_Device_Address", v.Device_Address);
-    Append_Text_Element(root, "LoRa_JoinEUI", v.JoinEUI);
-    Append_Text_Element(root, "LoRa_Network_Session_Key", v.Network_Session_Key);
-    Append_Text_Element(root, "LoRa_Application_Session_Key", v.Application_Session_Key);
-    Append_Text_Element(root, "LoRa_Application_Key", v.Application_Key);
-    Append_Text_Element(root, "LoRa_FPort", v.FPort_Text());
-    Append_Text_Element(root, "LoRa_Frequency_SubBand", v.Frequency_SubBand_Text());
+    Append_Text_Element(root, E::RF_Band, v.RF_Band_Text());
+    Append_Text_Element(root, E::Network_Type, v.Network_Type_Text());
+    Append_Text_Element(root, E::Adaptive_DataRate, Flag_Text(v.Adaptive_DataRate));
+    Append_Text_Element(root, E::DataRate, v.DataRate_Text());
+    Append_Text_Element(root, E::Transmission_Type, v.Transmission_Type_Text());
+    Append_Text_Element(root, E::Payload_Size, v.Payload_Size);
+    Append_Text_Element(root, E::Activation_Method, v.Activation_Method_Text());
+    Append_Text_Element(root, E::Device_Address, v.Device_Address);
+    Append_Text_Element(root, E::JoinEUI, v.JoinEUI);
+    Append_Text_Element(root, E::Network_Session_Key, v.Network_Session_Key);
+    Append_Text_Element(root, E::Application_Session_Key, v.Application_Session_Key);
+    Append_Text_Element(root, E::Application_Key, v.Application_Key);
+    Append_Text_Element(root, E::FPort, v.FPort_Text());
+    Append_Text_Element(root, E::Frequency_SubBand, v.Frequency_SubBand_Text());
     for (size_t i = 0; i < 4; ++i)
-        Append_Text_Element(root, IP_Names[i], v.IP[i]);
+        Append_Text_Element(root, E::IP[i], v.IP[i]);
     for (size_t i = 0; i < 4; ++i)
-        Append_Text_Element(root, SM_Names[i], v.SM[i]);
+        Append_Text_Element(root, E::SM[i], v.SM[i]);
     for (size_t i = 0; i < 4; ++i)
-        Append_Text_Element(root, GAT_Names[i], v.GAT[i]);
-    Append_Text_Element(root, "Ethernet_EN_GAT", Flag_Text(v.EN_GAT));
+        Append_Text_Element(root, E::GAT[i], v.GAT[i]);
+    Append_Text_Element(root, E::EN_GAT, Flag_Text(v.EN_GAT));
     for (size_t i = 0; i < 4; ++i)
-        Append_Text_Element(root, DNS_Names[i], v.DNS[i]);
-    Append_Text_Element(root, "Ethernet_EN_DNS", Flag_Text(v.EN_DNS));
-    Append_Text_Element(root, "CAN_BAUDRATE", QString::number(v.CAN_Baudrate));
+        Append_Text_Element(root, E::DNS[i], v.DNS[i]);
+    Append_Text_Element(root, E::EN_DNS, Flag_Text(v.EN_DNS));
+    Append_Text_Element(root, E::CAN_Baudrate, QString::number(v.CAN_Baudrate));
 }
 
 } // namespace

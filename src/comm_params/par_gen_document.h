@@ -1,6 +1,7 @@
 #pragma once
 // ParGen.xml: the communication parameters of one configuration, as the Set
 // Communication window holds them, with the window's reader, writer and check.
+#include "comm_params/par_gen_schema.h"
 #include "comm_params/radio_tables.h"
 #include "common/error.h"
 
@@ -14,6 +15,12 @@
 namespace sw {
 
 class Language_Table;
+
+// The four byte texts of an address.
+inline std::array<QString, 4> Octet_Texts(const std::array<int, 4>& bytes) {
+    return {QString::number(bytes[0]), QString::number(bytes[1]), QString::number(bytes[2]),
+            QString::number(bytes[3])};
+}
 
 // What the Set Communication window shows. A list field is the position of the
 // selected item in its fixed list (-1: no selection); the data rate is the
@@ -34,17 +41,13 @@ struct Par_Gen_Values {
     QString Application_Key;
     int FPort = 0;             // "Fixed"
     int Frequency_SubBand = 0; // "1"
-    std::array<QString, 4> IP{QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"),
-                              QStringLiteral("10")};
-    std::array<QString, 4> SM{QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255"),
-                              QStringLiteral("0")};
-    std::array<QString, 4> GAT{QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"),
-                               QStringLiteral("1")};
+    std::array<QString, 4> IP = Octet_Texts(Par_Gen_Schema::Default_IP);
+    std::array<QString, 4> SM = Octet_Texts(Par_Gen_Schema::Default_SM);
+    std::array<QString, 4> GAT = Octet_Texts(Par_Gen_Schema::Default_GAT);
     bool EN_GAT = false;
-    std::array<QString, 4> DNS{QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("8"),
-                               QStringLiteral("8")};
+    std::array<QString, 4> DNS = Octet_Texts(Par_Gen_Schema::Default_DNS);
     bool EN_DNS = false;
-    int CAN_Baudrate = 9; // CAN_Baudrates(): "1000K"
+    int CAN_Baudrate = Par_Gen_Schema::Default_CAN_Baudrate; // CAN_Baudrates(): "1000K"
 
     // Texts of the selected items; empty where nothing is selected.
     QString RF_Band_Text() const;

@@ -3,6 +3,7 @@
 #include "common/xml_io.h"
 #include "image/image_conversions.h"
 #include "image/image_documents.h"
+#include "rules/rule_schemas.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@ enum class Frame_Kind { Receive, Transmit };
 
 // A row is compiled when Enable is exactly "Y" or absent.
 bool Frame_Enabled(const pugi::xml_node& row) {
-    const std::optional<QString> enable = Attribute_Text(row, "Enable");
+    const std::optional<QString> enable = Attribute_Text(row, Rule_Attr::Enable);
     return !enable || *enable == QLatin1String("Y");
 }
 
@@ -24,30 +25,28 @@ bool Is_Y(const pugi::xml_node& row, const char* name) {
 
 void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) {
     std::uint32_t cob_id = 0;
-    if (const auto t = Attribute_Text(row, "COBID")) cob_id = Low_32_Def(*t, 0);
-    if (const auto t = Attribute_Text(row, "CAN_Type"); t && Trim_Ctl(*t) == QLatin1String("2.0B (29 bits)"))
+    if (const auto t = Attribute_Text(row, Rule_Attr::COBID)) cob_id = Low_32_Def(*t, 0);
+    if (const auto t = Attribute_Text(row, Rule_Attr::CAN_Type); t && Trim_Ctl(*t) == QLatin1String(CAN_Type_29_Bits))
         cob_id |= ce::Ext_Id_Bit;
     e.Put_U32(ce::Cob_Id, cob_id);
 
-    const auto dim = Attribute_Text(row, "Dim");
+    const auto dim = Attribute_Text(row, Rule_Attr::Dim);
     e.Put_U8(ce::Dim, static_cast<std::uint8_t>((dim ? Str_To_Int_Def(*dim, 8) : 8) & 0xFF));
 
     if (kind == Frame_Kind::Receive) {
-        if (const auto t = Attribute_Text(row, "TimeOut")) e.Put_U32(ce::Timeout, Low_32_Def(*t, 0));
+        if (const auto t = Attribute_Text(row, Rule_Attr::TimeOut)) e.Put_U32(ce::Timeout, Low_32_Def(*t, 0));
     } else {
         std::uint8_t flags = ce::Tx_Base;
-        if (Is_Y(row, "OnChange")) flags += ce::Tx_On_Change;
-        if (Is_Y(row, "OnCMD")) flags += ce::Tx_On_Cmd;
-        if (Is_Y(row, "OnTimer")) flags += ce::Tx_On_Timer;
+        if (Is_Y(row, Rule_Attr::OnChange)) flags += ce::Tx_On_Change;
+        if (Is_Y(row, Rule_Attr::OnCMD)) flags += ce::Tx_On_Cmd;
+        if (Is_Y(row, Rule_Attr::OnTimer)) flags += ce::Tx_On_Timer;
         e.Put_U8(ce::Flags, flags);
-        if (const auto t = Attribute_Text(row, "Time")) e.Put_U32(ce::Time, Low_32_Def(*t, 0));
+        if (const auto t = Attribute_Text(row, Rule_Attr::Time)) e.Put_U32(ce::Time, Low_32_Def(*t, 0));
     }
 
-    static constexpr const char* byte_names[8] = {"Byte1", "Byte2", "Byte3", "Byte4",
-                                                  "Byte5", "Byte6", "Byte7", "Byte8"};
     for (std::size_t k = 1; k <= 8; ++k) {
         std::uint16_t word = 0xFFFF;
-        if (const auto t = Attribute_Text(row, byte_names[k - 1]))
+        if (const auto t = Attribute_Text(row, Rule_Attr::Byte[k - 1]))
             word = static_cast<std::uint16_t>(Str_To_Int_Def(*t, 0xFFFF) & 0xFFFF);
         // Data bytes beyond the frame's length are never mapped.
         if (e.U8(ce::Dim) < k) word = 0xFFFF;

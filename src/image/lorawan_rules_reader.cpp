@@ -3,6 +3,7 @@
 #include "common/xml_io.h"
 #include "image/image_conversions.h"
 #include "image/image_documents.h"
+#include "rules/rule_schemas.h"
 
 #include <QFileInfo>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 
 // Enable, trimmed and upper-cased, is "Y"; an absent Enable counts as enabled.
 bool Rule_Enabled(const pugi::xml_node& row) {
-    const std::optional<QString> enable = Attribute_Text(row, "Enable");
+    const std::optional<QString> enable = Attribute_Text(row, Rule_Attr::Enable);
     return !enable || Trim_Upper(*enable) == QLatin1String("Y");
 }
 
@@ -37,20 +38,20 @@ bool Flag_Set(const pugi::xml_node& row, const char* name) {
 }
 
 void Fill_Common(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
-    slot.Put_U16(rs::Start_Byte, static_cast<std::uint16_t>(Attr_Number(row, "StartByte", 0) & 0xFFFF));
-    slot.Put_U16(rs::Num_Byte, static_cast<std::uint16_t>(Attr_Number(row, "NumByte", 0) & 0xFFFF));
+    slot.Put_U16(rs::Start_Byte, static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::StartByte, 0) & 0xFFFF));
+    slot.Put_U16(rs::Num_Byte, static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::NumByte, 0) & 0xFFFF));
     slot.Put_U8(rs::FPort,
-                variable_port ? static_cast<std::uint8_t>(Attr_Number(row, "FPort", 2) & 0xFF) : 2);
+                variable_port ? static_cast<std::uint8_t>(Attr_Number(row, Rule_Attr::FPort, 2) & 0xFF) : 2);
 }
 
 void Fill_Uplink(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
     Fill_Common(row, variable_port, slot);
     std::uint8_t flags = 0;
-    if (Flag_Set(row, "OnChange")) flags += rs::On_Change;
-    if (Flag_Set(row, "OnCMD")) flags += rs::On_Cmd;
-    if (Flag_Set(row, "OnTimer")) flags += rs::On_Timer;
+    if (Flag_Set(row, Rule_Attr::OnChange)) flags += rs::On_Change;
+    if (Flag_Set(row, Rule_Attr::OnCMD)) flags += rs::On_Cmd;
+    if (Flag_Set(row, Rule_Attr::OnTimer)) flags += rs::On_Timer;
     slot.Put_U8(rs::Flags, flags);
-    slot.Put_U32(rs::Time, static_cast<std::uint32_t>(Attr_Number(row, "Time", 30)));
+    slot.Put_U32(rs::Time, static_cast<std::uint32_t>(Attr_Number(row, Rule_Attr::Time, 30)));
 }
 
 QString Too_Many(const QString& path, int count, const char* direction) {
@@ -74,9 +75,9 @@ QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_B
     pugi::xml_document doc;
     pugi::xml_node root;
     if (QString error = Load_Image_Document(doc, path, root); !error.isEmpty()) return error;
-    const pugi::xml_node up_section = root.child("LoRaWAN_Uplink");
-    const pugi::xml_node down_section = root.child("LoRaWAN_Downlink");
-    for (const char* name : {"LoRaWAN_Uplink", "LoRaWAN_Downlink"}) {
+    const pugi::xml_node up_section = root.child(LoRa_Access_Schema::Uplink);
+    const pugi::xml_node down_section = root.child(LoRa_Access_Schema::Downlink);
+    for (const char* name : {LoRa_Access_Schema::Uplink, LoRa_Access_Schema::Downlink}) {
         if (!root.child(name)) {
             return QStringLiteral("%1: the document has no %2 element")
                 .arg(QFileInfo(path).fileName(), QLatin1String(name));

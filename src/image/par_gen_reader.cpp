@@ -1,5 +1,6 @@
 // Reading ParGen.xml into General_Bank and LoRaWAN_Header.
 #include "common/int_text.h"
+#include "comm_params/par_gen_schema.h"
 #include "common/xml_io.h"
 #include "image/image_conversions.h"
 #include "image/image_documents.h"
@@ -9,6 +10,11 @@
 namespace sw {
 
 namespace {
+
+namespace E = Par_Gen_Schema;
+
+// The image's fallback for a missing DNS byte; a new document holds 8.8.8.8.
+constexpr std::array<int, 4> Image_DNS_Fallback{192, 168, 0, 1};
 
 // One parameter: the text of the root's first child element of that name.
 struct Par_Gen_Source {
@@ -41,12 +47,10 @@ QString Read_Hex(const Par_Gen_Source& src, const char* name, std::size_t offset
     return {};
 }
 
-void Read_Octets(const Par_Gen_Source& src, const char* prefix, const std::array<std::int32_t, 4>& fallback,
+void Read_Octets(const Par_Gen_Source& src, const char* const (&names)[4], const std::array<int, 4>& fallback,
                  std::size_t offset, General_Bank& bank) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::string name = std::string(prefix) + std::to_string(i + 1);
-        bank.Put_U8(offset + i, src.Low_8(name.c_str(), fallback[i]));
-    }
+    for (std::size_t i = 0; i < 4; ++i)
+        bank.Put_U8(offset + i, src.Low_8(names[i], fallback[i]));
 }
 
 // The octets stay as read only when the enable element's text is exactly "1".
@@ -66,35 +70,35 @@ QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& he
     Par_Gen_Source src;
     if (QString error = Load_Image_Document(doc, path, src.root); !error.isEmpty()) return error;
 
-    header.Put_U8(lh::Band, Band_Code(src.Text("LoRa_RF_Band").value_or(QString())));
-    header.Put_U8(lh::Network, Network_Code(src.Text("LoRa_Network_Type").value_or(QString())));
-    header.Put_U8(lh::Adaptive_Data_Rate, src.Low_8("LoRa_Adaptive_DataRate", 0));
-    header.Put_U8(lh::Data_Rate, Data_Rate_Number(src.Text("LoRa_DataRate").value_or(QString())));
-    header.Put_U8(lh::Confirmed, Confirm_Code(src.Text("LoRa_Transmission_Type").value_or(QString())));
-    header.Put_U8(lh::Payload_Size, src.Low_8("LoRa_Payload_Size", 1));
-    if (QString e = Read_Hex(src, "LoRa_JoinEUI", lh::Join_Eui, 16, header); !e.isEmpty()) return e;
+    header.Put_U8(lh::Band, Band_Code(src.Text(E::RF_Band).value_or(QString())));
+    header.Put_U8(lh::Network, Network_Code(src.Text(E::Network_Type).value_or(QString())));
+    header.Put_U8(lh::Adaptive_Data_Rate, src.Low_8(E::Adaptive_DataRate, 0));
+    header.Put_U8(lh::Data_Rate, Data_Rate_Number(src.Text(E::DataRate).value_or(QString())));
+    header.Put_U8(lh::Confirmed, Confirm_Code(src.Text(E::Transmission_Type).value_or(QString())));
+    header.Put_U8(lh::Payload_Size, src.Low_8(E::Payload_Size, 1));
+    if (QString e = Read_Hex(src, E::JoinEUI, lh::Join_Eui, 16, header); !e.isEmpty()) return e;
     header.Put_U32(lh::Transmit_Interval,
-                   static_cast<std::uint32_t>(src.Number("LoRa_Transmit_Interval", 1)));
+                   static_cast<std::uint32_t>(src.Number(E::Transmit_Interval, 1)));
 
-    const std::uint8_t activation = Activation_Code(src.Text("LoRa_Activation_Method").value_or(QString()));
+    const std::uint8_t activation = Activation_Code(src.Text(E::Activation_Method).value_or(QString()));
     header.Put_U8(lh::Activation, activation);
     if (activation == 1) {
-        if (QString e = Read_Hex(src, "LoRa_Application_Key", lh::App_Key, 32, header); !e.isEmpty())
+        if (QString e = Read_Hex(src, E::Application_Key, lh::App_Key, 32, header); !e.isEmpty())
             return e;
     } else {
-        if (QString e = Read_Hex(src, "LoRa_Device_Address", lh::Device_Address, 8, header); !e.isEmpty())
+        if (QString e = Read_Hex(src, E::Device_Address, lh::Device_Address, 8, header); !e.isEmpty())
             return e;
-        if (QString e = Read_Hex(src, "LoRa_Network_Session_Key", lh::Network_Session_Key, 32, header);
+        if (QString e = Read_Hex(src, E::Network_Session_Key, lh::Network_Session_Key, 32, header);
             !e.isEmpty())
             return e;
-        if (QString e = Read_Hex(src, "LoRa_Application_Session_Key", lh::App_Session_Key, 32, header);
+        if (QString e = Read_Hex(src, E::Application_Session_Key, lh::App_Session_Key, 32, header);
             !e.isEmpty())
             return e;
     }
     const bool variable_port =
-        Trim_Upper(src.Text("LoRa_FPort").value_or(QString())) == QLatin1String("VARIABLE");
+        Trim_Upper(src.Text(E::FPort).value_or(QString())) == QLatin1String("VARIABLE");
     header.Put_U8(lh::Port_Mode, variable_port ? 1 : 0);
-    header.Put_U8(lh::Sub_Band, src.Low_8("LoRa_Frequency_SubBand", 1));
+    header.Put_U8(lh::Sub_Band, src.Low_8(E::Frequency_SubBand, 1));
 
     // Values no document supplies, written whenever ParGen.xml exists.
     bank.Put_U32(gb::Fixed_19200, 19200);
@@ -102,14 +106,14 @@ QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& he
     bank.Put_U8(gb::Fixed_1, 1);
     bank.Put_U8(gb::Eight_Again, 8);
 
-    Read_Octets(src, "Ethernet_IP", {192, 168, 0, 10}, gb::Ip, bank);
-    Read_Octets(src, "Ethernet_SM", {255, 255, 255, 0}, gb::Mask, bank);
-    Read_Octets(src, "Ethernet_GAT", {192, 168, 0, 1}, gb::Gateway, bank);
-    Apply_Enable_Rule(src, "Ethernet_EN_GAT", gb::Gateway, bank);
-    Read_Octets(src, "Ethernet_DNS", {192, 168, 0, 1}, gb::Dns, bank);
-    Apply_Enable_Rule(src, "Ethernet_EN_DNS", gb::Dns, bank);
+    Read_Octets(src, E::IP, E::Default_IP, gb::Ip, bank);
+    Read_Octets(src, E::SM, E::Default_SM, gb::Mask, bank);
+    Read_Octets(src, E::GAT, E::Default_GAT, gb::Gateway, bank);
+    Apply_Enable_Rule(src, E::EN_GAT, gb::Gateway, bank);
+    Read_Octets(src, E::DNS, Image_DNS_Fallback, gb::Dns, bank);
+    Apply_Enable_Rule(src, E::EN_DNS, gb::Dns, bank);
 
-    const std::uint32_t bitrate = CAN_Bitrate(src.Number("CAN_BAUDRATE", 9));
+    const std::uint32_t bitrate = CAN_Bitrate(src.Number(E::CAN_Baudrate, E::Default_CAN_Baudrate));
     bank.Put_U32(gb::Can_Bitrate, bitrate);
     bank.Put_U32(gb::Can_Bitrate_2, bitrate);
     return {};

@@ -4,29 +4,13 @@
 #include "lang/language_table.h"
 #include "rules/can_checks.h"
 #include "rules/row_operations.h"
+#include "rules/rule_schemas.h"
 
 #include <array>
 
 namespace sw {
 
 namespace {
-
-const std::array<Row_Attribute, 14> Attributes{{
-    {"Enable", "Y"},
-    {"COBID"},
-    {"CAN_Type"},
-    {"Dim"},
-    {"TimeOut", "0"},
-    {"Byte1"},
-    {"Byte2"},
-    {"Byte3"},
-    {"Byte4"},
-    {"Byte5"},
-    {"Byte6"},
-    {"Byte7"},
-    {"Byte8"},
-    {"Mnemonic"},
-}};
 
 const CAN_Check_Layout Layout{
     CAN_Rec::Type,
@@ -65,7 +49,7 @@ Rule_Rows New_CAN_Receive_Rows() {
 }
 
 namespace {
-const Flat_Rule_Document Format{CAN_Rec::Root_Name, Attributes, CAN_Receive_Columns, CAN_Rec::Data_Rows};
+const Flat_Rule_Document Format{CAN_Rec_Schema::Root, CAN_Rec_Schema::Attributes, CAN_Receive_Columns, CAN_Rec::Data_Rows};
 } // namespace
 
 Rule_Document_Load Read_CAN_Rec_Frames(const QString& path, Rule_Rows& rows) {

@@ -18,7 +18,6 @@ class Language_Table;
 namespace CAN_Rec {
 inline constexpr int Data_Rows = 512;
 inline constexpr int MAX_Byte = 2000; // memory positions offered in the byte lists
-inline constexpr const char* Root_Name = "Receive_Frames";
 
 // Columns of ACG_CAN_Receive.
 enum Column { N, Enable, CobID, Type, Dimension, TimeOut, Byte1, Byte8 = Byte1 + 7, Mnemonic, Column_Count };

@@ -5,6 +5,7 @@
 #include "lang/language_table.h"
 #include "rules/can_checks.h"
 #include "rules/row_operations.h"
+#include "rules/rule_schemas.h"
 
 #include <array>
 
@@ -12,25 +13,7 @@ namespace sw {
 
 namespace {
 
-const std::array<Row_Attribute, 17> Attributes{{
-    {"Enable", "Y"},
-    {"COBID"},
-    {"CAN_Type", "2.0A (11 bits)"},
-    {"Dim"},
-    {"OnChange", "Y"},
-    {"OnCMD", "N"},
-    {"OnTimer", "N"},
-    {"Time", "0", CAN_Send::OnTimer}, // "0" only for a row that sends on timer
-    {"Byte1"},
-    {"Byte2"},
-    {"Byte3"},
-    {"Byte4"},
-    {"Byte5"},
-    {"Byte6"},
-    {"Byte7"},
-    {"Byte8"},
-    {"Mnemonic"},
-}};
+static_assert(CAN_Send_Schema::OnTimer_Column == CAN_Send::OnTimer);
 
 const CAN_Check_Layout Layout{
     CAN_Send::Type,
@@ -71,7 +54,7 @@ Rule_Rows New_CAN_Transmit_Rows() {
 }
 
 namespace {
-const Flat_Rule_Document Format{CAN_Send::Root_Name, Attributes, CAN_Transmit_Columns, CAN_Send::Data_Rows};
+const Flat_Rule_Document Format{CAN_Send_Schema::Root, CAN_Send_Schema::Attributes, CAN_Transmit_Columns, CAN_Send::Data_Rows};
 } // namespace
 
 Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows) {

@@ -18,7 +18,6 @@ class Language_Table;
 namespace CAN_Send {
 inline constexpr int Data_Rows = 512;
 inline constexpr int MAX_Byte = 3400; // memory positions offered in the byte lists
-inline constexpr const char* Root_Name = "Transmit_Frames";
 
 // Columns of ACG_CAN_Transmit.
 enum Column {

@@ -2,6 +2,7 @@
 
 #include "comm_params/par_gen_document.h"
 #include "common/int_text.h"
+#include "comm_params/par_gen_schema.h"
 #include "common/xml_io.h"
 #include "lang/language_table.h"
 #include "rules/row_operations.h"
@@ -50,9 +51,9 @@ LoRa_Access_Limits Read_LoRa_Access_Limits(const QString& par_gen_path) {
     limits.exists = read.exists;
     if (!read.applied) limits.error = read.unusable;
     if (!root) return limits;
-    if (const std::optional<QString> size = Child_Text(root, "LoRa_Payload_Size"))
+    if (const std::optional<QString> size = Child_Text(root, Par_Gen_Schema::Payload_Size))
         limits.MaxPayloadSize = Str_To_Int_Def(*size, 0);
-    if (const std::optional<QString> port = Child_Text(root, "LoRa_FPort"))
+    if (const std::optional<QString> port = Child_Text(root, Par_Gen_Schema::FPort))
         limits.FPortFixed = Ascii_Upper(Trim_Ctl(*port)) != QLatin1String("VARIABLE");
     return limits;
 }

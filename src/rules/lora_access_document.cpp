@@ -2,36 +2,13 @@
 
 #include "common/atomic_file.h"
 #include "common/xml_io.h"
+#include "rules/rule_schemas.h"
 
 #include <QDir>
 #include <array>
 #include <utility>
 
 namespace sw {
-
-namespace {
-
-const std::array<Row_Attribute, 9> Uplink_Attributes{{
-    {"Enable", "Y"},
-    {"StartByte"},
-    {"NumByte"},
-    {"OnChange", "N"},
-    {"OnCMD", "N"},
-    {"OnTimer", "N"},
-    {"Time"},
-    {"FPort"},
-    {"Mnemonic"},
-}};
-
-const std::array<Row_Attribute, 5> Downlink_Attributes{{
-    {"Enable", "Y"},
-    {"StartByte"},
-    {"NumByte"},
-    {"FPort"},
-    {"Mnemonic"},
-}};
-
-} // namespace
 
 int LoRa_Data_Rows(bool fport_fixed) {
     return fport_fixed ? LoRa_Access::Fixed_Port_Rows : LoRa_Access::Variable_Port_Rows;
@@ -72,18 +49,18 @@ Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, L
     pugi::xml_node root;
     Rule_Document_Load load = Open_Rule_Document(path, doc, root);
     if (!root) return load;
-    const pugi::xml_node uplink = root.child(LoRa_Access::Uplink_Name);
-    const pugi::xml_node downlink = root.child(LoRa_Access::Downlink_Name);
+    const pugi::xml_node uplink = root.child(LoRa_Access_Schema::Uplink);
+    const pugi::xml_node downlink = root.child(LoRa_Access_Schema::Downlink);
     for (const auto& [section, name] :
-         {std::pair{uplink, LoRa_Access::Uplink_Name}, std::pair{downlink, LoRa_Access::Downlink_Name}}) {
+         {std::pair{uplink, LoRa_Access_Schema::Uplink}, std::pair{downlink, LoRa_Access_Schema::Downlink}}) {
         if (!section) {
             load.failure = Make_Error(Document_Entry::No_Section, QDir::toNativeSeparators(path),
                                       QString::fromLatin1(name));
             return load;
         }
     }
-    const int uplink_rows = Read_Row_Nodes(uplink, Uplink_Attributes, rules.uplink);
-    const int downlink_rows = Read_Row_Nodes(downlink, Downlink_Attributes, rules.downlink);
+    const int uplink_rows = Read_Row_Nodes(uplink, LoRa_Access_Schema::Uplink_Attributes, rules.uplink);
+    const int downlink_rows = Read_Row_Nodes(downlink, LoRa_Access_Schema::Downlink_Attributes, rules.downlink);
     for (const Dropped_Rows& d :
          {Find_Dropped_Rows(rules.uplink, uplink_rows, LoRa_Uplink_Columns(), LoRa_Access::Uplink_Tab_Entry),
           Find_Dropped_Rows(rules.downlink, downlink_rows, LoRa_Downlink_Columns(),
@@ -94,10 +71,10 @@ Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, L
 }
 
 void Build_LoRaWAN_Set_Access(pugi::xml_document& doc, const LoRa_Access_Rules& rules) {
-    pugi::xml_node root = Start_Rule_Document(doc, LoRa_Access::Root_Name);
-    Append_Row_Nodes(root.append_child(LoRa_Access::Uplink_Name), Uplink_Attributes, rules.uplink,
+    pugi::xml_node root = Start_Rule_Document(doc, LoRa_Access_Schema::Root);
+    Append_Row_Nodes(root.append_child(LoRa_Access_Schema::Uplink), LoRa_Access_Schema::Uplink_Attributes, rules.uplink,
                      Rule_List_End(rules.uplink));
-    Append_Row_Nodes(root.append_child(LoRa_Access::Downlink_Name), Downlink_Attributes, rules.downlink,
+    Append_Row_Nodes(root.append_child(LoRa_Access_Schema::Downlink), LoRa_Access_Schema::Downlink_Attributes, rules.downlink,
                      Rule_List_End(rules.downlink));
 }
 

@@ -17,10 +17,6 @@ namespace LoRa_Access {
 inline constexpr int Fixed_Port_Rows = 256;
 inline constexpr int Variable_Port_Rows = 223;
 
-inline constexpr const char* Root_Name = "LoRaWAN_Set_Access";
-inline constexpr const char* Uplink_Name = "LoRaWAN_Uplink";
-inline constexpr const char* Downlink_Name = "LoRaWAN_Downlink";
-
 // Columns of ACG_LoRa_Uplink.
 namespace Up {
 enum Column { N, Enable, StartByte, NumByte, OnChange, OnCMD, OnTimer, Time, FPort, Mnemonic, Column_Count };

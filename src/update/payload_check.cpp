@@ -1,5 +1,6 @@
 #include "update/payload_check.h"
 #include "common/int_text.h"
+#include "comm_params/par_gen_schema.h"
 #include "common/xml_io.h"
 
 #include <QFileInfo>
@@ -26,7 +27,7 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
             Set_Error(error, failure);
             return false;
         }
-        const std::optional<QString> size = Child_Text(First_Node(par_gen), "LoRa_Payload_Size");
+        const std::optional<QString> size = Child_Text(First_Node(par_gen), Par_Gen_Schema::Payload_Size);
         payload = size ? Str_To_Int_Def(*size, 0) : 0;
     }
 
