@@ -593,5 +593,46 @@ TEST_F(Grid_Editing, CopyAndPasteSkipHiddenPortColumnsAndTakeCheckBoxSpellings) 
     EXPECT_EQ(up.Rows().Cell(3, LoRa_Access::Up::OnChange), "");
 }
 
+TEST_F(Grid_Editing, CsvImportReplacesTheActiveGridInOneStepOrNotAtAll) {
+    ws.Write("PROJECTS/Plant1/LoRaWAN_SetAccess.xml",
+             R"x(<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte="0" NumByte="4" Mnemonic="old"/>)x"
+             R"x(</LoRaWAN_Uplink><LoRaWAN_Downlink><row StartByte="1" NumByte="2" Mnemonic="down"/>)x"
+             R"x(</LoRaWAN_Downlink></LoRaWAN_Set_Access>)x");
+    TFLoRa_Set_Access w(ws.state, tp.platform);
+    Show(w);
+    tp.messages.Clear(); // the payload size warning of a folder without ParGen.xml
+    Rule_Grid& up = *w.ACG_LoRa_Uplink;
+    const Rule_Rows opened = up.Rows();
+    const Rule_Rows down = w.ACG_LoRa_Downlink->Rows();
+    const QString csv =
+        ws.Write("in.csv", "N;Enable;StartByte;NumByte;OnChange;OnCMD;OnTimer;Time;FPort;Mnemonic\n"
+                           "0;Y;2;3;N;N;Y;60;;a\n1;N;5;6;Y;N;N;;;b\n");
+    const QString bad =
+        ws.Write("bad.csv", "N,Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\n"
+                            "0,Y,2,3,N,N,Y,60,,a\n1,N,5,6,maybe,N,N,,,b\n");
+
+    EXPECT_FALSE(w.Import_Csv(bad));
+    EXPECT_EQ(tp.messages.Texts(),
+              (QStringList{"The file was not imported, the list is unchanged: line 3, column 5 (OnChange): "
+                           "\"maybe\" is not accepted"}));
+    EXPECT_EQ(up.Rows(), opened);
+    EXPECT_FALSE(w.Changed());
+
+    ASSERT_TRUE(w.Import_Csv(csv));
+    EXPECT_EQ(up.Rows().Row_Texts(1), (QStringList{"Y", "2", "3", "N", "N", "Y", "60", "", "a"}));
+    EXPECT_EQ(up.Rows().Row_Texts(2), (QStringList{"N", "5", "6", "Y", "N", "N", "", "", "b"}));
+    EXPECT_EQ(w.ACG_LoRa_Downlink->Rows(), down);
+    EXPECT_TRUE(w.Changed());
+    up.Undo();
+    EXPECT_EQ(up.Rows(), opened);
+    up.Redo();
+
+    // Export gives the file back in the key line's words, comma-separated.
+    const QString out = ws.File("out.csv");
+    ASSERT_TRUE(w.Export_Csv(out));
+    EXPECT_EQ(ws.Read("out.csv"), "N,Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\r\n"
+                                  "0,Y,2,3,N,N,Y,60,,a\r\n1,N,5,6,Y,N,N,,,b\r\n");
+}
+
 } // namespace
 } // namespace sw
