@@ -1,12 +1,14 @@
 #include "cli/cli_commands.h"
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
+#include "common/atomic_file.h"
 #include "image/bank_listing.h"
 #include "image/build_banks.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
 #include "rules/lora_access_checks.h"
 #include "rules/row_document.h"
+#include "rules/rule_csv.h"
 #include "core/app_state.h"
 #include "update/payload_check.h"
 
@@ -189,6 +191,142 @@ int Run_Dump(const QStringList& args, Io& io) {
         return Exit_Usage;
     }
     io.out << listing;
+    return Exit_Ok;
+}
+
+namespace {
+
+// One rule table of a configuration folder as the CSV commands see it: the
+// grid's rows as the editor opens them, and the document they are saved to.
+struct Csv_Target {
+    Rule_Table table = Rule_Table::Receive;
+    QString path;              // the table's document
+    LoRa_Access_Limits limits; // the LoRaWAN tables: what ParGen.xml says
+    LoRa_Access_Rules lora;    // the LoRaWAN tables: both grids
+    Rule_Rows rows;            // the CAN tables
+    Rule_Rows& Grid() {
+        return table == Rule_Table::Uplink     ? lora.uplink
+               : table == Rule_Table::Downlink ? lora.downlink
+                                               : rows;
+    }
+};
+
+std::optional<Rule_Table> Table_Named(const QString& name) {
+    if (name == QLatin1String("uplink")) return Rule_Table::Uplink;
+    if (name == QLatin1String("downlink")) return Rule_Table::Downlink;
+    if (name == QLatin1String("receive")) return Rule_Table::Receive;
+    if (name == QLatin1String("transmit")) return Rule_Table::Transmit;
+    return std::nullopt;
+}
+
+// Opens the folder and loads the table's document as its editor does. False
+// (with the message written) when it cannot be used.
+bool Load_Csv_Target(const QStringList& args, App_State& state, Csv_Target& target, Io& io) {
+    const std::optional<Rule_Table> table = Table_Named(args[1]);
+    if (!table) {
+        io.err << "sw52l07-cli: unknown table \"" << args[1]
+               << "\" (uplink, downlink, receive or transmit)\n";
+        return false;
+    }
+    if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return false;
+    target.table = *table;
+    Rule_Document_Load load;
+    switch (target.table) {
+    case Rule_Table::Uplink:
+    case Rule_Table::Downlink:
+        target.path = state.LoRaWAN_Access_File;
+        target.limits = Read_LoRa_Access_Limits(state.ParGen_File);
+        load = Read_LoRaWAN_Set_Access(target.path, LoRa_Data_Rows(target.limits.FPortFixed), target.lora);
+        break;
+    case Rule_Table::Receive:
+        target.path = state.CAN_Rec_File;
+        load = Read_CAN_Rec_Frames(target.path, target.rows);
+        break;
+    case Rule_Table::Transmit:
+        target.path = state.CAN_Send_File;
+        load = Read_CAN_Send_Frames(target.path, target.rows);
+        break;
+    }
+    if (load.failure) {
+        io.err << "sw52l07-cli: " << state.Lang.Message(*load.failure) << "\n";
+        return false;
+    }
+    if (load.Dropped_Count() > 0) io.err << Dropped_Rules_Warning(load, state.Lang) << "\n";
+    return true;
+}
+
+} // namespace
+
+int Run_Export(const QStringList& args, Io& io) {
+    if (args.size() < 2 || args.size() > 3 || args.contains(QString())) {
+        io.err << "sw52l07-cli: usage: sw52l07-cli export FOLDER TABLE [FILE]\n";
+        return Exit_Usage;
+    }
+    App_State state;
+    Csv_Target target;
+    if (!Load_Csv_Target(args, state, target, io)) return Exit_Usage;
+    const QByteArray csv = Export_Rule_Csv(Rule_Csv_Table(target.table), target.Grid());
+    if (args.size() == 2) {
+        io.out << QString::fromUtf8(csv);
+        return Exit_Ok;
+    }
+    if (const QString error = Write_File_Atomic(args[2], csv); !error.isEmpty()) {
+        io.err << "sw52l07-cli: " << error << "\n";
+        return Exit_Usage;
+    }
+    return Exit_Ok;
+}
+
+int Run_Import(const QStringList& args, Io& io) {
+    if (args.size() != 3 || args.contains(QString())) {
+        io.err << "sw52l07-cli: usage: sw52l07-cli import FOLDER TABLE FILE\n";
+        return Exit_Usage;
+    }
+    App_State state;
+    Csv_Target target;
+    if (!Load_Csv_Target(args, state, target, io)) return Exit_Usage;
+    const Language_Table& lang = state.Lang;
+    const Result<QByteArray> bytes = Read_Csv_File(args[2]);
+    if (!bytes) {
+        io.err << "sw52l07-cli: \"" << args[2] << "\": " << lang.Message(bytes.Failure()) << "\n";
+        return Exit_Usage;
+    }
+    Result<Rule_Rows> imported =
+        Import_Rule_Csv(Rule_Csv_Table(target.table), bytes.Value(), target.Grid().Row_Count());
+    if (!imported) {
+        io.err << "sw52l07-cli: \"" << args[2] << "\": "
+               << lang.Message(Make_Error(Csv_Entry::Not_Imported, lang.Message(imported.Failure()))) << "\n";
+        return Exit_Usage;
+    }
+    target.Grid() = std::move(imported).Value();
+
+    std::optional<QString> failure;
+    QString error;
+    switch (target.table) {
+    case Rule_Table::Uplink:
+    case Rule_Table::Downlink:
+        failure = Check_LoRa_Access(target.lora, target.limits, lang);
+        if (!failure) error = Write_LoRaWAN_Set_Access(target.path, target.lora);
+        break;
+    case Rule_Table::Receive:
+        failure = Check_CAN_Receive(target.rows, lang);
+        if (!failure) error = Write_CAN_Rec_Frames(target.path, target.rows);
+        break;
+    case Rule_Table::Transmit:
+        failure = Check_CAN_Transmit(target.rows, lang);
+        if (!failure) error = Write_CAN_Send_Frames(target.path, target.rows);
+        break;
+    }
+    if (failure) {
+        io.err << *failure << "\n";
+        return Exit_Refused;
+    }
+    if (!error.isEmpty()) {
+        io.err << "sw52l07-cli: " << error << "\n";
+        return Exit_Usage;
+    }
+    io.out << "wrote " << QDir::toNativeSeparators(target.path) << " (" << Rule_List_End(target.Grid())
+           << " rules)\n";
     return Exit_Ok;
 }
 

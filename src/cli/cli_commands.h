@@ -25,4 +25,12 @@ int Run_Build(const QStringList& args, Io& io);
 // dump FILE: a readable listing of a bank1.bin or bank2.bin.
 int Run_Dump(const QStringList& args, Io& io);
 
+// export FOLDER TABLE [FILE]: the rules of one table (uplink, downlink, receive,
+// transmit) as CSV, into FILE or to the standard output.
+int Run_Export(const QStringList& args, Io& io);
+
+// import FOLDER TABLE FILE: the rules of one table from a CSV file, checked as
+// the editor's OK checks them, then written over the table's document.
+int Run_Import(const QStringList& args, Io& io);
+
 } // namespace sw::cli

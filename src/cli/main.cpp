@@ -32,6 +32,14 @@ constexpr Command Commands[] = {
     {"dump", "FILE",
      "list the fields of a bank1.bin or bank2.bin (only the non-empty CAN frames and rule slots)",
      sw::cli::Run_Dump},
+    {"export", "FOLDER TABLE [FILE]",
+     "write the rules of one table (uplink, downlink, receive or transmit) as CSV with a line of column "
+     "keys, into FILE or to the standard output",
+     sw::cli::Run_Export},
+    {"import", "FOLDER TABLE FILE",
+     "replace the rules of one table with those of a CSV file (comma or semicolon separated, UTF-8), run the "
+     "checks of the table's editor and write its document only when they pass",
+     sw::cli::Run_Import},
 };
 
 void Print_Help(QTextStream& s) {

@@ -53,6 +53,24 @@ constexpr Added_Entry Added_Texts[] = {
     {10109, u"row %1: the list has %2 rows"},
 
     // Spreadsheets: CSV and clipboard (10200-10299)
+    {10200, u"line %1: a quoted field has no closing quote"},
+    {10201, u"line %1: a closing quote is followed by text before the next separator"},
+    {10202, u"The file is not UTF-8 text."},
+    {10203, u"The file is empty: its first line must name the columns."},
+    {10204, u"line 1: \"%1\" is not a column of this list"},
+    {10205, u"line 1: the column \"%1\" is named twice"},
+    {10206, u"line 1: the column \"%1\" is missing"},
+    {10207, u"line %1: %2 fields, but the first line names %3 columns"},
+    {10208, u"line %1: the list has only %2 rows"},
+    {10209, u"line %1, column %2 (%3): \"%4\" is not accepted"},
+    {10210, u"The file was not imported, the list is unchanged: %1"},
+    {10211, u"The file is larger than %1 bytes."},
+    {10212, u"Nothing was pasted: line %1, column %2 (%3): \"%4\" is not accepted"},
+    {10213, u"Nothing was pasted: line %1 of the text reaches past the last row or column of the list"},
+    {10214, u"Export CSV..."},
+    {10215, u"Import CSV..."},
+    {10216, u"CSV files (*.csv)"},
+    {10217, u"The file cannot be read: %1"},
 
     // LoRaWAN identities and radio limits (10300-10399)
 

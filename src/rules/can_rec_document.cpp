@@ -44,6 +44,10 @@ const Column_Table& CAN_Receive_Columns() {
     return columns;
 }
 
+std::span<const Row_Attribute> CAN_Rec_Attributes() {
+    return Attributes;
+}
+
 Rule_Rows New_CAN_Receive_Rows() {
     return Rule_Rows(CAN_Receive_Columns(), CAN_Rec::Data_Rows);
 }

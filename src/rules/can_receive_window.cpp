@@ -25,6 +25,7 @@ TFReceiveCAN::TFReceiveCAN(App_State& state, Platform& platform, QWidget* parent
     setup.delete_entry = CAN_Rec::Delete_Entry;
     ACG_CAN_Receive = new Rule_Grid(state_, platform_.messages, setup, this);
     ACG_CAN_Receive->setObjectName(QStringLiteral("ACG_CAN_Receive"));
+    Set_Csv_Table(ACG_CAN_Receive, Rule_Table::Receive);
     ACG_CAN_Receive->Set_List_Items({CAN_Rec::Type}, CAN_Type_Items());
     Set_Grid_Area(ACG_CAN_Receive);
     resize(1010, 337);

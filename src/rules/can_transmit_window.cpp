@@ -26,6 +26,7 @@ TFTransmitCAN::TFTransmitCAN(App_State& state, Platform& platform, QWidget* pare
     setup.delete_entry = CAN_Send::Delete_Entry;
     ACG_CAN_Transmit = new Rule_Grid(state_, platform_.messages, setup, this);
     ACG_CAN_Transmit->setObjectName(QStringLiteral("ACG_CAN_Transmit"));
+    Set_Csv_Table(ACG_CAN_Transmit, Rule_Table::Transmit);
     ACG_CAN_Transmit->Set_List_Items({CAN_Send::Type}, CAN_Type_Items());
     Set_Grid_Area(ACG_CAN_Transmit);
     resize(1100, 337);

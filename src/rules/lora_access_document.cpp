@@ -39,6 +39,14 @@ const Column_Table& LoRa_Downlink_Columns() {
     return columns;
 }
 
+std::span<const Row_Attribute> LoRa_Uplink_Attributes() {
+    return Uplink_Attributes;
+}
+
+std::span<const Row_Attribute> LoRa_Downlink_Attributes() {
+    return Downlink_Attributes;
+}
+
 LoRa_Access_Rules New_LoRa_Access_Rules(int data_rows) {
     return {Rule_Rows(LoRa_Uplink_Columns(), data_rows), Rule_Rows(LoRa_Downlink_Columns(), data_rows)};
 }

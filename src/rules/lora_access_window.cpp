@@ -46,6 +46,8 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(App_State& state, Platform& platform, QWidg
     ACG_LoRa_Uplink = Make_Grid(state_, platform_, LoRa_Uplink_Columns(), TS_LoRa_Uplink, "ACG_LoRa_Uplink");
     ACG_LoRa_Downlink =
         Make_Grid(state_, platform_, LoRa_Downlink_Columns(), TS_LoRa_Downlink, "ACG_LoRa_Downlink");
+    Set_Csv_Table(ACG_LoRa_Uplink, Rule_Table::Uplink);
+    Set_Csv_Table(ACG_LoRa_Downlink, Rule_Table::Downlink);
     PC_LoRa->addTab(TS_LoRa_Uplink, QString());
     PC_LoRa->addTab(TS_LoRa_Downlink, QString());
     Set_Grid_Area(PC_LoRa);

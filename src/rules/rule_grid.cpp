@@ -2,11 +2,14 @@
 
 #include "rules/list_items.h"
 #include "rules/row_operations.h"
+#include "rules/rule_csv.h"
 #include "rules/rule_delegates.h"
 #include "core/app_state.h"
 #include "core/platform.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QUndoStack>
@@ -22,7 +25,7 @@ Rule_Grid::Rule_Grid(App_State& state, Messages& messages, const Rule_Grid_Setup
       undo_(new QUndoStack(this)), opened_(model_->Rows()) {
     model_->Set_Undo_Stack(undo_);
     setModel(model_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -210,6 +213,76 @@ void Rule_Grid::Clear_Selected_Cells() {
     model_->Change_Rows(rows);
 }
 
+QString Rule_Grid::Selected_Text() const {
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid()) cells.append(currentIndex());
+    if (cells.isEmpty()) return {};
+    int first_row = model_->rowCount();
+    int last_row = -1;
+    int first_column = model_->columnCount();
+    int last_column = -1;
+    for (const QModelIndex& cell : cells) {
+        first_row = std::min(first_row, cell.row());
+        last_row = std::max(last_row, cell.row());
+        first_column = std::min(first_column, cell.column());
+        last_column = std::max(last_column, cell.column());
+    }
+    std::vector<QStringList> texts;
+    for (int r = first_row; r <= last_row; ++r) {
+        QStringList line;
+        for (int c = std::max(first_column, 1); c <= last_column; ++c) {
+            if (!isColumnHidden(c)) line.append(model_->Rows().Cell(r + 1, c));
+        }
+        if (!line.isEmpty()) texts.push_back(line);
+    }
+    return Join_Tab_Text(texts);
+}
+
+void Rule_Grid::Copy_Cells() {
+    Commit_Editing();
+    const QString text = Selected_Text();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+bool Rule_Grid::Paste_Text(const QString& text) {
+    Commit_Editing();
+    const std::vector<QStringList> lines = Split_Tab_Text(text);
+    if (lines.empty()) return false;
+    const int first_row = Current_Row();
+    std::vector<int> columns; // the visible data columns from the focus cell on
+    for (int c = std::max(currentIndex().isValid() ? currentIndex().column() : 1, 1);
+         c < model_->columnCount(); ++c) {
+        if (!isColumnHidden(c)) columns.push_back(c);
+    }
+    Rule_Rows rows = model_->Rows();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString line = QString::number(i + 1);
+        const int row = first_row + static_cast<int>(i);
+        if (row > rows.Row_Count() || lines[i].size() > static_cast<qsizetype>(columns.size())) {
+            messages_.Error(state_.Lang.Message(Make_Error(Paste_Entry::Beyond, line)));
+            return false;
+        }
+        for (qsizetype f = 0; f < lines[i].size(); ++f) {
+            const int column = columns[static_cast<size_t>(f)];
+            const std::optional<QString> cell =
+                Accepted_Cell_Text(rows.Kind(column), List_Items(column), lines[i][f]);
+            if (!cell) {
+                messages_.Error(state_.Lang.Message(
+                    Make_Error(Paste_Entry::Refused, line, QString::number(f + 1),
+                               model_->headerData(column, Qt::Horizontal).toString(), lines[i][f])));
+                return false;
+            }
+            rows.Set_Cell(row, column, *cell);
+        }
+    }
+    model_->Change_Rows(rows);
+    return true;
+}
+
+void Rule_Grid::Paste_Cells() {
+    Paste_Text(QGuiApplication::clipboard()->text());
+}
+
 void Rule_Grid::Show_Cell(int row, int column) {
     const QModelIndex index = model_->index(row - 1, column);
     if (!index.isValid()) return;
@@ -299,6 +372,16 @@ bool Rule_Grid::Jump_Next_Field(int key) {
 
 void Rule_Grid::keyPressEvent(QKeyEvent* event) {
     if (Jump_Next_Field(event->key())) {
+        event->accept();
+        return;
+    }
+    if (state() != EditingState && event->matches(QKeySequence::Copy)) {
+        Copy_Cells();
+        event->accept();
+        return;
+    }
+    if (state() != EditingState && event->matches(QKeySequence::Paste)) {
+        Paste_Cells();
         event->accept();
         return;
     }

@@ -21,6 +21,12 @@ class Check_Box_Delegate;
 class List_Delegate;
 class Text_Delegate;
 
+// Entries of the messages about pasted text.
+namespace Paste_Entry {
+inline constexpr int Refused = 10212; // "Nothing was pasted: line %1, column %2 (%3): "%4" is not accepted"
+inline constexpr int Beyond = 10213;  // "Nothing was pasted: line %1 of the text reaches past ..."
+} // namespace Paste_Entry
+
 struct Rule_Grid_Setup {
     Column_Table columns;
     int data_rows = 0;
@@ -75,6 +81,18 @@ class Rule_Grid : public QTableView {
     // empty and every selected list cell takes its list's empty choice; check
     // boxes keep their value. One step of the undo history.
     void Clear_Selected_Cells();
+
+    // Ctrl+C: the selected cells (the rows and visible columns they span, column
+    // N left out), or the focus cell, as tab-separated text.
+    QString Selected_Text() const;
+    void Copy_Cells();
+    // Ctrl+V: tab-separated text over the cells from the focus cell on, across
+    // the visible columns, each value taken as typing takes it, in one step of
+    // the undo history. When a line reaches past the grid or a value is
+    // refused, nothing is pasted and one message names the first. True when
+    // the cells took the text.
+    bool Paste_Text(const QString& text);
+    void Paste_Cells();
 
     // Selects the cell, makes it the focus cell, scrolls it into view and gives
     // the grid the keyboard focus.

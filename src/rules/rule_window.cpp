@@ -1,11 +1,13 @@
 #include "rules/rule_window.h"
 
 #include "rules/rule_grid.h"
+#include "common/atomic_file.h"
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "shell/window_util.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -19,6 +21,9 @@ namespace {
 
 // "The changes have not been saved. Discard them and close the window?"
 constexpr int Discard_Question_Entry = 10100;
+constexpr int Export_Csv_Entry = 10214; // "Export CSV..."
+constexpr int Import_Csv_Entry = 10215; // "Import CSV..."
+constexpr int Csv_Filter_Entry = 10216; // "CSV files (*.csv)"
 
 QPushButton* Make_Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -56,11 +61,15 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
     Btn_InsRow = Make_Button(this, "Btn_InsRow");
     Btn_CopyRow = Make_Button(this, "Btn_CopyRow");
     Btn_PasteRow = Make_Button(this, "Btn_PasteRow");
+    Btn_ExportCsv = Make_Button(this, "Btn_ExportCsv");
+    Btn_ImportCsv = Make_Button(this, "Btn_ImportCsv");
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    buttons->addWidget(Btn_ExportCsv);
+    buttons->addWidget(Btn_ImportCsv);
 
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(8, 4, 8, 8);
@@ -85,6 +94,16 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
     });
     connect(Btn_PasteRow, &QPushButton::clicked, this, [this] {
         if (Rule_Grid* g = Active_Grid()) g->Grid_Paste_Row(g->Current_Row());
+    });
+    connect(Btn_ExportCsv, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, Btn_ExportCsv->text(), state_.Project_Dir,
+                                                          state_.Txt(Csv_Filter_Entry));
+        if (!path.isEmpty()) Export_Csv(path);
+    });
+    connect(Btn_ImportCsv, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, Btn_ImportCsv->text(), state_.Project_Dir,
+                                                          state_.Txt(Csv_Filter_Entry));
+        if (!path.isEmpty()) Import_Csv(path);
     });
 
     // Undo and redo act on the active grid wherever the focus is in the window,
@@ -135,6 +154,57 @@ void Rule_Window::Apply_Frame_Texts(int title_entry, int desc_entry, int first_c
         b->setToolTip(state_.Txt(first_hint_entry + i));
         ++i;
     }
+    Btn_ExportCsv->setText(state_.Txt(Export_Csv_Entry));
+    Btn_ImportCsv->setText(state_.Txt(Import_Csv_Entry));
+}
+
+void Rule_Window::Set_Csv_Table(Rule_Grid* grid, Rule_Table table) {
+    csv_tables_.emplace_back(grid, table);
+}
+
+std::optional<Csv_Table> Rule_Window::Csv_Table_Of(Rule_Grid* grid) const {
+    for (const auto& [g, table] : csv_tables_) {
+        if (g != grid) continue;
+        // The lists as the grid offers them now.
+        Csv_Table t = Rule_Csv_Table(table);
+        for (int c = 1; c < static_cast<int>(t.items.size()); ++c) {
+            if (grid->Rows().Kind(c) == Column_Kind::List)
+                t.items[static_cast<size_t>(c)] = grid->List_Items(c);
+        }
+        return t;
+    }
+    return std::nullopt;
+}
+
+bool Rule_Window::Export_Csv(const QString& path) {
+    Rule_Grid* grid = Active_Grid();
+    const std::optional<Csv_Table> table = grid ? Csv_Table_Of(grid) : std::nullopt;
+    if (!table) return false;
+    grid->Commit_Editing();
+    if (const QString error = Write_File_Atomic(path, Export_Rule_Csv(*table, grid->Rows()));
+        !error.isEmpty()) {
+        platform_.messages.Error(error);
+        return false;
+    }
+    return true;
+}
+
+bool Rule_Window::Import_Csv(const QString& path) {
+    Rule_Grid* grid = Active_Grid();
+    const std::optional<Csv_Table> table = grid ? Csv_Table_Of(grid) : std::nullopt;
+    if (!table) return false;
+    grid->Commit_Editing();
+    const Result<QByteArray> bytes = Read_Csv_File(path);
+    Result<Rule_Rows> rows = bytes ? Import_Rule_Csv(*table, bytes.Value(), grid->Rows().Row_Count())
+                                   : Result<Rule_Rows>(bytes.Failure());
+    if (!rows) {
+        platform_.messages.Error(
+            state_.Lang.Message(Make_Error(Csv_Entry::Not_Imported, state_.Lang.Message(rows.Failure()))));
+        return false;
+    }
+    grid->Model().Change_Rows(rows.Value());
+    grid->Set_Current_Cell(1, 1);
+    return true;
 }
 
 void Rule_Window::Row_Copied(Rule_Grid*) {}

@@ -5,9 +5,12 @@
 // cell, and what happens to a document that could not be used.
 #include "rules/row_document.h"
 #include "rules/row_operations.h"
+#include "rules/rule_csv.h"
 #include "shell/tf_window.h"
 
 #include <QList>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -41,6 +44,14 @@ class Rule_Window : public TF_Window {
     // to drop it (No keeps it open); without one it closes at once.
     void reject() override;
 
+    // The active grid's rules as a CSV file at `path`; false (with the error
+    // shown) when it could not be written.
+    bool Export_Csv(const QString& path);
+    // The active grid's rows replaced by those of the CSV file at `path`, as
+    // one step of its undo history; when the file cannot be read or a value is
+    // refused, one message says why and the grid is unchanged.
+    bool Import_Csv(const QString& path);
+
   protected:
     Rule_Window(App_State& state, Platform& platform, QWidget* parent);
 
@@ -49,6 +60,9 @@ class Rule_Window : public TF_Window {
     // Title, description, button captions and button hints; the captions and
     // the hints are six consecutive entries each, in button order.
     void Apply_Frame_Texts(int title_entry, int desc_entry, int first_caption_entry, int first_hint_entry);
+
+    // The table a grid of the window holds, for its CSV files.
+    void Set_Csv_Table(Rule_Grid* grid, Rule_Table table);
 
     // After Copy Row in `grid` (the LoRaWAN window clears its other grid's flag).
     virtual void Row_Copied(Rule_Grid* grid);
@@ -83,10 +97,14 @@ class Rule_Window : public TF_Window {
     QPushButton* Btn_InsRow;
     QPushButton* Btn_CopyRow;
     QPushButton* Btn_PasteRow;
+    QPushButton* Btn_ExportCsv;
+    QPushButton* Btn_ImportCsv;
 
   private:
     QVBoxLayout* layout_;
     bool keep_unreadable_ = false;
+    std::vector<std::pair<Rule_Grid*, Rule_Table>> csv_tables_;
+    std::optional<Csv_Table> Csv_Table_Of(Rule_Grid* grid) const;
 };
 
 } // namespace sw

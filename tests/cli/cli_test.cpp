@@ -293,5 +293,95 @@ TEST(Cli_Build, Empty_Configuration_Builds) {
     EXPECT_EQ(bank1.mid(2044), QByteArray::fromHex("120E0000"));
 }
 
+TEST_F(Cli_Plant, Export_Then_Import_Gives_The_Same_Documents_Byte_For_Byte) {
+    Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\""); // passes the uplink checks
+    const struct {
+        const char* table;
+        const char* document;
+        const char* first_row; // the CSV line of the table's first rule
+        const char* mnemonic;  // a Mnemonic found only in the table's rules
+    } tables[] = {
+        {"uplink", "LoRaWAN_SetAccess.xml", "0,Y,0,4,Y,N,Y,60,10,Engine\r\n", "Engine"},
+        {"downlink", "LoRaWAN_SetAccess.xml", "0,Y,100,2,20,Setpoint\r\n", "Setpoint"},
+        {"receive", "CAN_Rec_Frames.xml",
+         "1,Y,419364865,2.0B (29 bits),3,1000,0,1,2,3,None,None,None,None,Engine\r\n", "Engine"},
+        {"transmit", "CAN_Send_Frames.xml", nullptr, "Command"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.table);
+        const QString document = folder + u'/' + QString::fromLatin1(t.document);
+        const QByteArray original = Read(document);
+        const QString csv = tmp.filePath(QStringLiteral("%1.csv").arg(QString::fromLatin1(t.table)));
+        const Run_Result to_file =
+            Run_Cli({QStringLiteral("export"), folder, QString::fromLatin1(t.table), csv});
+        ASSERT_EQ(to_file.exit_code, 0) << to_file.err.toStdString();
+        const Run_Result to_out = Run_Cli({QStringLiteral("export"), folder, QString::fromLatin1(t.table)});
+        ASSERT_EQ(to_out.exit_code, 0) << to_out.err.toStdString();
+        EXPECT_EQ(to_out.out.toUtf8(), Read(csv));
+        if (t.first_row) {
+            EXPECT_EQ(Read(csv).split('\n').value(1) + '\n', QByteArray(t.first_row));
+        }
+
+        // The table's section changed in the document, then written anew from
+        // the export; the other LoRaWAN section is kept.
+        const QByteArray mnemonic = QByteArray("Mnemonic=\"") + t.mnemonic + '"';
+        ASSERT_TRUE(original.contains(mnemonic));
+        Write(document, QByteArray(original).replace(mnemonic, "Mnemonic=\"changed\""));
+        const Run_Result in = Run_Cli({QStringLiteral("import"), folder, QString::fromLatin1(t.table), csv});
+        ASSERT_EQ(in.exit_code, 0) << in.err.toStdString();
+        EXPECT_EQ(Read(document), original);
+    }
+}
+
+TEST_F(Cli_Plant, Import_Replaces_One_Section_And_Refuses_Without_Writing) {
+    Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\""); // passes the uplink checks
+    const QString lora = folder + QStringLiteral("/LoRaWAN_SetAccess.xml");
+    const QString receive = folder + QStringLiteral("/CAN_Rec_Frames.xml");
+    const QString csv = tmp.filePath(QStringLiteral("in.csv"));
+
+    // Semicolons, a byte order mark, keys in any case: the downlink rules change,
+    // the uplink section stays as it was.
+    Write(csv, "\xEF\xBB\xBFn;enable;StartByte;NumByte;FPort;Mnemonic\r\n0;1;7;2;21;\"Set; point\"\r\n");
+    Run_Result r = Run_Cli({QStringLiteral("import"), folder, QStringLiteral("downlink"), csv});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const QByteArray written = Read(lora);
+    EXPECT_TRUE(written.contains(R"(<LoRaWAN_Downlink><row Enable="Y" StartByte="7" NumByte="2" FPort="21" )"
+                                 R"(Mnemonic="Set; point"/></LoRaWAN_Downlink>)"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(R"(Mnemonic="PDO1"/></LoRaWAN_Uplink>)"));
+
+    // The editor's checks refuse: exit 1, the editor's message, nothing written.
+    const QByteArray before = Read(receive);
+    Write(csv,
+          "N,Enable,COBID,CAN_Type,Dim,TimeOut,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,Mnemonic\n"
+          "1,Y,4000,2.0A,1,0,0,None,None,None,None,None,None,None,x\n");
+    r = Run_Cli({QStringLiteral("import"), folder, QStringLiteral("receive"), csv});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, QStringLiteral("Error row 1!! CobID must be between 0 and 2047\n"));
+    EXPECT_EQ(Read(receive), before);
+
+    // A value no cell takes: exit 2, the line and column, nothing written.
+    Write(csv,
+          "N,Enable,COBID,CAN_Type,Dim,TimeOut,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,Mnemonic\n"
+          "1,Y,4,2.0A,1,0,0,,,,,,,,x\n2,Y,5,2.0A,1,0,abc,,,,,,,,x\n");
+    r = Run_Cli({QStringLiteral("import"), folder, QStringLiteral("receive"), csv});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("the list is unchanged: line 3, column 7 (Byte1): \"abc\" is not accepted")))
+        << r.err.toStdString();
+    EXPECT_EQ(Read(receive), before);
+
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("import"), folder, QStringLiteral("frames"), csv},
+          QStringList{QStringLiteral("import"), folder, QStringLiteral("receive")},
+          QStringList{QStringLiteral("export"), folder},
+          QStringList{QStringLiteral("import"), folder, QStringLiteral("receive"),
+                      tmp.filePath(QStringLiteral("missing.csv"))}}) {
+        r = Run_Cli(args);
+        EXPECT_EQ(r.exit_code, 2) << args.join(u' ').toStdString();
+    }
+    EXPECT_EQ(Read(receive), before);
+}
+
 } // namespace
 } // namespace sw::test

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,8 @@ void Type(const QString& keys) {
         {"Ctrl+Z", {Qt::Key_Z, Qt::ControlModifier}},
         {"Ctrl+Y", {Qt::Key_Y, Qt::ControlModifier}},
         {"Ctrl+Shift+Z", {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}},
+        {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}},
+        {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
     };
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (!QApplication::activePopupWidget() && Active_Window &&
@@ -496,6 +499,139 @@ TEST_F(Grid_Editing, AFailedDownlinkRuleTurnsToItsTab) {
     EXPECT_EQ(w.ACG_LoRa_Downlink->currentIndex(),
               w.ACG_LoRa_Downlink->Model().index(1, LoRa_Access::Down::NumByte));
     EXPECT_TRUE(w.ACG_LoRa_Downlink->hasFocus());
+}
+
+TEST_F(Grid_Editing, PastedTabTextFillsRowsFromTheFocusCellInOneStep) {
+    CAN_Window c = Open(false);
+    Rule_Grid& g = *c.grid;
+    g.Model().setData(g.Model().index(1, R::CobID), "2");
+    g.Model().setData(g.Model().index(5, R::CobID), "6");
+    const Rule_Rows before = g.Rows();
+
+    // From a spreadsheet: list items typed short, in any case.
+    QGuiApplication::clipboard()->setText("0x10\t2.0a\t1\t0\t5\r\n"
+                                          "0x11\t2.0B\t2\t\tnone\r\n"
+                                          "0x12\t2.0A (11 bits)\t3\t7\t12\r\n");
+    Focus(g, 3, R::CobID);
+    Type("{Ctrl+V}");
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_EQ(g.Rows().Row_Texts(3).mid(0, 7),
+              (QStringList{"Y", "0x10", "2.0A (11 bits)", "1", "0", "5", ""}));
+    EXPECT_EQ(g.Rows().Row_Texts(4).mid(0, 7),
+              (QStringList{"Y", "0x11", "2.0B (29 bits)", "2", "", "None", ""}));
+    EXPECT_EQ(g.Rows().Row_Texts(5).mid(0, 7),
+              (QStringList{"Y", "0x12", "2.0A (11 bits)", "3", "7", "12", ""}));
+    EXPECT_EQ(g.Rows().Row_Texts(2), before.Row_Texts(2));
+    EXPECT_EQ(g.Rows().Row_Texts(6), before.Row_Texts(6));
+
+    // Ctrl+C on the same cells gives the cells' own texts back.
+    g.selectionModel()->select(QItemSelection(g.Model().index(2, R::CobID), g.Model().index(4, R::Byte1)),
+                               QItemSelectionModel::ClearAndSelect);
+    Type("{Ctrl+C}");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0x10\t2.0A (11 bits)\t1\t0\t5\n"
+                                                    "0x11\t2.0B (29 bits)\t2\t\tNone\n"
+                                                    "0x12\t2.0A (11 bits)\t3\t7\t12\n");
+
+    // One step of the undo history.
+    Type("{Ctrl+Z}");
+    EXPECT_EQ(g.Rows(), before);
+
+    // A refused value pastes nothing, and one message names it.
+    const struct {
+        const char* text;
+        int row;
+        const char* message;
+    } refused[] = {
+        {"1\t2.0A\n2\t2.0C\n", 3, "Nothing was pasted: line 2, column 2 (%1): \"2.0C\" is not accepted"},
+        {"1\t2.0A\t1\t0\t2000\n", 3, "Nothing was pasted: line 1, column 5 (%2): \"2000\" is not accepted"},
+        {"1\n2\n3\n", 511,
+         "Nothing was pasted: line 3 of the text reaches past the last row or column of the list"},
+        {"1\t\t\t\t\t\t\t\t\t\t\t\t\tm\textra\n", 3,
+         "Nothing was pasted: line 1 of the text reaches past the last row or column of the list"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        tp.messages.Clear();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(r.text));
+        Focus(g, r.row, R::CobID);
+        Type("{Ctrl+V}");
+        EXPECT_EQ(g.Rows(), before);
+        ASSERT_EQ(tp.messages.log.size(), 1u);
+        const Column_Table& columns = CAN_Receive_Columns();
+        EXPECT_EQ(tp.messages.Last(), QString::fromUtf8(r.message)
+                                          .replace("%1", ws.state.Txt(columns[R::Type].header_entry))
+                                          .replace("%2", ws.state.Txt(columns[R::Byte1].header_entry)));
+    }
+}
+
+TEST_F(Grid_Editing, CopyAndPasteSkipHiddenPortColumnsAndTakeCheckBoxSpellings) {
+    TFLoRa_Set_Access w(ws.state, tp.platform);
+    Show(w);
+    tp.messages.Clear(); // the payload size warning of a folder without ParGen.xml
+    Rule_Grid& up = *w.ACG_LoRa_Uplink;
+    ASSERT_TRUE(up.isColumnHidden(LoRa_Access::Up::FPort));
+    QGuiApplication::clipboard()->setText("1\t0\t4\tx\t0\t\t60\tEngine\nn\t4\t2\tY\tX\tn\t30\t\"a\tb\"\n");
+    Focus(up, 1, LoRa_Access::Up::Enable);
+    Type("{Ctrl+V}");
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_EQ(up.Rows().Row_Texts(1), (QStringList{"Y", "0", "4", "Y", "N", "", "60", "", "Engine"}));
+    EXPECT_EQ(up.Rows().Row_Texts(2), (QStringList{"N", "4", "2", "Y", "Y", "N", "30", "", "a\tb"}));
+
+    up.selectionModel()->select(
+        QItemSelection(up.Model().index(0, 0), up.Model().index(1, LoRa_Access::Up::Mnemonic)),
+        QItemSelectionModel::ClearAndSelect);
+    Type("{Ctrl+C}");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "Y\t0\t4\tY\tN\t\t60\tEngine\nN\t4\t2\tY\tY\tN\t30\t\"a\tb\"\n");
+
+    tp.messages.Clear();
+    QGuiApplication::clipboard()->setText("yes\n");
+    Focus(up, 3, LoRa_Access::Up::OnChange);
+    Type("{Ctrl+V}");
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_TRUE(tp.messages.Last().endsWith("\"yes\" is not accepted")) << tp.messages.Last().toStdString();
+    EXPECT_EQ(up.Rows().Cell(3, LoRa_Access::Up::OnChange), "");
+}
+
+TEST_F(Grid_Editing, CsvImportReplacesTheActiveGridInOneStepOrNotAtAll) {
+    ws.Write("PROJECTS/Plant1/LoRaWAN_SetAccess.xml",
+             R"x(<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte="0" NumByte="4" Mnemonic="old"/>)x"
+             R"x(</LoRaWAN_Uplink><LoRaWAN_Downlink><row StartByte="1" NumByte="2" Mnemonic="down"/>)x"
+             R"x(</LoRaWAN_Downlink></LoRaWAN_Set_Access>)x");
+    TFLoRa_Set_Access w(ws.state, tp.platform);
+    Show(w);
+    tp.messages.Clear(); // the payload size warning of a folder without ParGen.xml
+    Rule_Grid& up = *w.ACG_LoRa_Uplink;
+    const Rule_Rows opened = up.Rows();
+    const Rule_Rows down = w.ACG_LoRa_Downlink->Rows();
+    const QString csv =
+        ws.Write("in.csv", "N;Enable;StartByte;NumByte;OnChange;OnCMD;OnTimer;Time;FPort;Mnemonic\n"
+                           "0;Y;2;3;N;N;Y;60;;a\n1;N;5;6;Y;N;N;;;b\n");
+    const QString bad =
+        ws.Write("bad.csv", "N,Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\n"
+                            "0,Y,2,3,N,N,Y,60,,a\n1,N,5,6,maybe,N,N,,,b\n");
+
+    EXPECT_FALSE(w.Import_Csv(bad));
+    EXPECT_EQ(tp.messages.Texts(),
+              (QStringList{"The file was not imported, the list is unchanged: line 3, column 5 (OnChange): "
+                           "\"maybe\" is not accepted"}));
+    EXPECT_EQ(up.Rows(), opened);
+    EXPECT_FALSE(w.Changed());
+
+    ASSERT_TRUE(w.Import_Csv(csv));
+    EXPECT_EQ(up.Rows().Row_Texts(1), (QStringList{"Y", "2", "3", "N", "N", "Y", "60", "", "a"}));
+    EXPECT_EQ(up.Rows().Row_Texts(2), (QStringList{"N", "5", "6", "Y", "N", "N", "", "", "b"}));
+    EXPECT_EQ(w.ACG_LoRa_Downlink->Rows(), down);
+    EXPECT_TRUE(w.Changed());
+    up.Undo();
+    EXPECT_EQ(up.Rows(), opened);
+    up.Redo();
+
+    // Export gives the file back in the key line's words, comma-separated.
+    const QString out = ws.File("out.csv");
+    ASSERT_TRUE(w.Export_Csv(out));
+    EXPECT_EQ(ws.Read("out.csv"), "N,Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\r\n"
+                                  "0,Y,2,3,N,N,Y,60,,a\r\n1,N,5,6,Y,N,N,,,b\r\n");
 }
 
 } // namespace
