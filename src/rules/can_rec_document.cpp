@@ -45,7 +45,7 @@ const Column_Table& CAN_Receive_Columns() {
 }
 
 std::span<const Row_Attribute> CAN_Rec_Attributes() {
-    return Attributes;
+    return CAN_Rec_Schema::Attributes;
 }
 
 Rule_Rows New_CAN_Receive_Rows() {

@@ -50,7 +50,7 @@ const Column_Table& CAN_Transmit_Columns() {
 }
 
 std::span<const Row_Attribute> CAN_Send_Attributes() {
-    return Attributes;
+    return CAN_Send_Schema::Attributes;
 }
 
 Rule_Rows New_CAN_Transmit_Rows() {

@@ -40,11 +40,11 @@ const Column_Table& LoRa_Downlink_Columns() {
 }
 
 std::span<const Row_Attribute> LoRa_Uplink_Attributes() {
-    return Uplink_Attributes;
+    return LoRa_Access_Schema::Uplink_Attributes;
 }
 
 std::span<const Row_Attribute> LoRa_Downlink_Attributes() {
-    return Downlink_Attributes;
+    return LoRa_Access_Schema::Downlink_Attributes;
 }
 
 LoRa_Access_Rules New_LoRa_Access_Rules(int data_rows) {
