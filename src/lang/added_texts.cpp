@@ -55,6 +55,9 @@ constexpr Added_Entry Added_Texts[] = {
     // Spreadsheets: CSV and clipboard (10200-10299)
 
     // LoRaWAN identities and radio limits (10300-10399)
+    {10300, u"%1 is empty (%2 hexadecimal digits expected)."},
+    {10301, u"%1 holds a character that is not a hexadecimal digit (%2 characters, %3 hexadecimal digits expected)."},
+    {10302, u"%1 holds %2 hexadecimal digits instead of %3."},
 
     // Device update (10400-10499)
 
