@@ -132,7 +132,8 @@ int Run_Check(const QStringList& arguments, Io& io) {
         Read_LoRaWAN_Set_Access(state.LoRaWAN_Access_File, LoRa_Data_Rows(limits.FPortFixed), rules);
     if (report.Usable(lora, lora_load)) {
         report.Verdict(lora, Check_LoRa_Access(rules, limits, lang), lora_load.exists);
-        if (!par_gen_read.unusable) warnings += Warn_Regional_Payload(state.ParGen_File, values, rules, lang, io);
+        if (!par_gen_read.unusable)
+            warnings += Warn_Regional_Payload(state.ParGen_File, values, rules, lang, io);
     }
 
     const QString receive = QStringLiteral("CAN_Rec_Frames.xml");

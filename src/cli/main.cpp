@@ -24,8 +24,8 @@ constexpr Command Commands[] = {
     {"check", "[--strict] FOLDER",
      "run the checks that the four editor windows run on OK over the configuration folder's documents as "
      "stored, and the payload check; print each failing document's first message, then warnings for the "
-     "LoRaWAN identity (empty, wrong length, not hexadecimal) and for uplink rules beyond the band's regional "
-     "payload; --strict refuses on a warning",
+     "LoRaWAN identity (empty, wrong length, not hexadecimal) and for uplink rules beyond the band's "
+     "regional payload; --strict refuses on a warning",
      sw::cli::Run_Check},
     {"build", "[--strict] FOLDER",
      "run the payload check that precedes an update, warn about the LoRaWAN identity (--strict refuses on a "

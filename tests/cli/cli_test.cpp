@@ -226,6 +226,7 @@ TEST_F(Cli_Plant, Warnings_And_Exit_Codes_Of_Check_And_Build) {
         int check, check_strict, build, build_strict;
     };
     const Edit_Step no_adr{"ParGen.xml", "<LoRa_Adaptive_DataRate>1<", "<LoRa_Adaptive_DataRate>0<"};
+    // clang-format off
     const Case cases[] = {
         {"clean", {no_adr}, {}, 0, 0, 0, 0},
         {"network session key of 31 digits",
@@ -272,6 +273,7 @@ TEST_F(Cli_Plant, Warnings_And_Exit_Codes_Of_Check_And_Build) {
          {QStringLiteral("ParGen.xml: warning: Device Address is empty (8 hexadecimal digits expected).")},
          1, 1, 0, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh_Copy();
@@ -288,7 +290,8 @@ TEST_F(Cli_Plant, Warnings_And_Exit_Codes_Of_Check_And_Build) {
         const Run_Result strict = Run_Cli({QStringLiteral("check"), QStringLiteral("--strict"), folder});
         EXPECT_EQ(strict.exit_code, c.check_strict) << strict.err.toStdString();
 
-        const Run_Result build_strict = Run_Cli({QStringLiteral("build"), QStringLiteral("--strict"), folder});
+        const Run_Result build_strict =
+            Run_Cli({QStringLiteral("build"), QStringLiteral("--strict"), folder});
         EXPECT_EQ(build_strict.exit_code, c.build_strict) << build_strict.err.toStdString();
         if (build_strict.exit_code != 0) {
             EXPECT_TRUE(QDir(folder + QStringLiteral("/bin")).isEmpty()) << "nothing written";

@@ -138,7 +138,8 @@ TEST_F(Update_Device, MalformedIdentityAsksBeforeBuilding) {
     EXPECT_TRUE(question.contains(QStringLiteral("Application Session Key holds a character that is not a "
                                                  "hexadecimal digit (31 characters")))
         << question.toStdString();
-    EXPECT_FALSE(question.contains(QStringLiteral("Network Session Key"))) << "a well-formed key is not listed";
+    EXPECT_FALSE(question.contains(QStringLiteral("Network Session Key")))
+        << "a well-formed key is not listed";
     EXPECT_FALSE(Bank_Exists("bank1.bin"));
     EXPECT_FALSE(Bank_Exists("bank2.bin"));
     EXPECT_EQ(watch.shows, 0);
@@ -153,9 +154,10 @@ TEST_F(Update_Device, MalformedIdentityAsksBeforeBuilding) {
     EXPECT_EQ(watch.shows, 1);
 
     // OTAA sends the JoinEUI and the application key, not the session keys.
-    par_gen.replace("<Par_Gen>", "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
-                                 "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0001234</LoRa_JoinEUI>"
-                                 "<LoRa_Application_Key>FFEEDDCCBBAA99887766554433221100</LoRa_Application_Key>");
+    par_gen.replace("<Par_Gen>",
+                    "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
+                    "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0001234</LoRa_JoinEUI>"
+                    "<LoRa_Application_Key>FFEEDDCCBBAA99887766554433221100</LoRa_Application_Key>");
     ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), par_gen);
     tp.messages.log.clear();
     tp.messages.answers = {false};
