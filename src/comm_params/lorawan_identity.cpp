@@ -14,8 +14,9 @@ constexpr int Network_Session_Key_Name = 417;
 constexpr int Application_Session_Key_Name = 419;
 constexpr int Application_Key_Name = 421;
 
-// "%1 is empty.", "%1 holds %2 characters that are not all hexadecimal digits
-// (%3 expected).", "%1 holds %2 hexadecimal digits instead of %3."
+// "%1 is empty (%2 hexadecimal digits expected).", "%1 holds a character that
+// is not a hexadecimal digit (%2 characters, %3 ...).", "%1 holds %2
+// hexadecimal digits instead of %3."
 constexpr int Empty_Entry = 10300;
 constexpr int Not_Hex_Entry = 10301;
 constexpr int Wrong_Length_Entry = 10302;
