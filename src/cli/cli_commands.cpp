@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_warnings.h"
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
 #include "common/atomic_file.h"
@@ -108,8 +109,10 @@ private:
 
 } // namespace
 
-int Run_Check(const QStringList& args, Io& io) {
-    if (!One_Argument(args, "check FOLDER", io)) return Exit_Usage;
+int Run_Check(const QStringList& arguments, Io& io) {
+    QStringList args = arguments;
+    const bool strict = Take_Strict(args);
+    if (!One_Argument(args, "check [--strict] FOLDER", io)) return Exit_Usage;
     App_State state;
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
     const Language_Table& lang = state.Lang;
@@ -122,13 +125,18 @@ int Run_Check(const QStringList& args, Io& io) {
         report.Fail(par_gen, Par_Gen_Unusable_Message(lang, state.ParGen_File, *par_gen_read.unusable));
     else
         report.Verdict(par_gen, Check_Par_Gen(values, lang), par_gen_read.exists);
+    int warnings = par_gen_read.unusable ? 0 : Warn_Identity(values, lang, io);
 
     const QString lora = QStringLiteral("LoRaWAN_SetAccess.xml");
     const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(state.ParGen_File);
     LoRa_Access_Rules rules;
     const Rule_Document_Load lora_load =
         Read_LoRaWAN_Set_Access(state.LoRaWAN_Access_File, LoRa_Data_Rows(limits.FPortFixed), rules);
-    if (report.Usable(lora, lora_load)) report.Verdict(lora, Check_LoRa_Access(rules, limits, lang), lora_load.exists);
+    if (report.Usable(lora, lora_load)) {
+        report.Verdict(lora, Check_LoRa_Access(rules, limits, lang), lora_load.exists);
+        if (!par_gen_read.unusable)
+            warnings += Warn_Regional_Payload(state.ParGen_File, values, rules, lang, io);
+    }
 
     const QString receive = QStringLiteral("CAN_Rec_Frames.xml");
     Rule_Rows rows;
@@ -145,11 +153,13 @@ int Run_Check(const QStringList& args, Io& io) {
         report.Pass(QStringLiteral("payload check"));
     else
         report.Fail(QStringLiteral("payload check"), reason.isEmpty() ? state.Txt(30) : reason);
-    return report.Failed() ? Exit_Refused : Exit_Ok;
+    return report.Failed() || (strict && warnings > 0) ? Exit_Refused : Exit_Ok;
 }
 
-int Run_Build(const QStringList& args, Io& io) {
-    if (!One_Argument(args, "build FOLDER", io)) return Exit_Usage;
+int Run_Build(const QStringList& arguments, Io& io) {
+    QStringList args = arguments;
+    const bool strict = Take_Strict(args);
+    if (!One_Argument(args, "build [--strict] FOLDER", io)) return Exit_Usage;
     App_State state;
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
 
@@ -158,6 +168,11 @@ int Run_Build(const QStringList& args, Io& io) {
         io.err << (reason.isEmpty() ? state.Txt(30) : reason) << "\n";
         return Exit_Refused;
     }
+    // A ParGen.xml that cannot be used is the compiler's to report.
+    Par_Gen_Values values = Par_Gen_Defaults();
+    if (!Load_Par_Gen_File(state.ParGen_File, values).unusable && Warn_Identity(values, state.Lang, io) > 0 &&
+        strict)
+        return Exit_Refused;
     Bank_Images images;
     reason = Build_Banks(state, images);
     if (!reason.isEmpty()) {

@@ -15,11 +15,15 @@ struct Io {
     QTextStream& err;
 };
 
-// check FOLDER: the checks the four editors run on OK, over the documents as
-// stored, and the payload check; each failing document's first message.
+// check [--strict] FOLDER: the checks the four editors run on OK, over the
+// documents as stored, and the payload check; each failing document's first
+// message. Then warnings: the LoRaWAN identity problems of the selected
+// activation method and the uplink rules beyond the band's regional payload;
+// with --strict a warning refuses the configuration.
 int Run_Check(const QStringList& args, Io& io);
 
-// build FOLDER: the payload check, then both images into FOLDER/bin.
+// build [--strict] FOLDER: the payload check, the identity warnings (with
+// --strict a warning refuses, nothing written), then both images into FOLDER/bin.
 int Run_Build(const QStringList& args, Io& io);
 
 // dump FILE: a readable listing of a bank1.bin or bank2.bin.

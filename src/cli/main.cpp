@@ -21,13 +21,16 @@ struct Command {
 
 // Every command is one row here and one function in cli_commands.
 constexpr Command Commands[] = {
-    {"check", "FOLDER",
+    {"check", "[--strict] FOLDER",
      "run the checks that the four editor windows run on OK over the configuration folder's documents as "
-     "stored, and the payload check; print each failing document's first message",
+     "stored, and the payload check; print each failing document's first message, then warnings for the "
+     "LoRaWAN identity (empty, wrong length, not hexadecimal) and for uplink rules beyond the band's "
+     "regional payload; --strict refuses on a warning",
      sw::cli::Run_Check},
-    {"build", "FOLDER",
-     "run the payload check that precedes an update, then compile the configuration folder's documents "
-     "into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder is made when missing)",
+    {"build", "[--strict] FOLDER",
+     "run the payload check that precedes an update, warn about the LoRaWAN identity (--strict refuses on a "
+     "warning, writing nothing), then compile the configuration folder's documents into FOLDER/bin/bank1.bin "
+     "and FOLDER/bin/bank2.bin (the bin folder is made when missing)",
      sw::cli::Run_Build},
     {"dump", "FILE",
      "list the fields of a bank1.bin or bank2.bin (only the non-empty CAN frames and rule slots)",

@@ -1,6 +1,7 @@
 #include "comm_params/par_gen_window.h"
 #include "comm_params/collapsible_panel.h"
 #include "comm_params/hex_edit.h"
+#include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_check.h"
 #include "common/unreadable_file.h"
 #include "shell/drop_down_list.h"
@@ -9,11 +10,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -41,6 +45,27 @@ constexpr int Byte_W = 44;
 constexpr int Byte_Step = 56; // edit plus the "." label between neighbours
 
 constexpr int Title_Height = 64;
+
+// The character count right of each hexadecimal edit.
+constexpr int Count_W = 44;
+constexpr int Count_Gap = 4;
+constexpr int Hex_W = Control_W - Count_W - Count_Gap;
+// Room the window frame takes above and below the client area when the window
+// system does not tell before the window is shown.
+constexpr int Frame_Allowance = 40;
+
+// The fixed-width font of the hexadecimal edits, at the largest size (down to
+// 6 points) at which `digits` digits fit an edit of `width` pixels.
+QFont Hex_Font(int digits, int width) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setStyleHint(QFont::Monospace);
+    const int room = width - 10; // frame and text margins
+    for (qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0; size >= 6.0; size -= 0.5) {
+        f.setPointSizeF(size);
+        if (QFontMetrics(f).horizontalAdvance(QString(digits, u'D')) <= room) break;
+    }
+    return f;
+}
 
 // The second paragraph of the message for a ParGen.xml that cannot be used:
 // "The fields show their default values. ..." or "The fields keep the values
@@ -72,7 +97,8 @@ QComboBox* Make_List(QWidget* parent, const char* name, const QStringList& items
 Hex_Edit* Make_Hex(QWidget* parent, const char* name, int max_chars) {
     auto* e = new Hex_Edit(max_chars, parent);
     e->setObjectName(QLatin1String(name));
-    e->setGeometry(Control_X, 0, Control_W, Control_H);
+    e->setGeometry(Control_X, 0, Hex_W, Control_H);
+    e->setFont(Hex_Font(32, Hex_W)); // one size for all, that of the longest
     return e;
 }
 
@@ -197,6 +223,7 @@ void TFParGen::Create_LoRa_Panel() {
     E_LoRa_Application_Key = Make_Hex(c, "E_LoRa_Application_Key", 32);
     L_LoRa_FPort = Make_Label(c, "L_LoRa_FPort", 0);
     CB_LoRa_FPort = Make_List(c, "CB_LoRa_FPort", FPort_Modes(), 0);
+    Create_Hex_Counts();
 
     connect(CB_LoRa_RF_Band, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_) return;
@@ -210,6 +237,59 @@ void TFParGen::Create_LoRa_Panel() {
     connect(CB_LoRa_Activation_Method, &QComboBox::currentIndexChanged, this, [this] {
         if (!loading_) Move_GroupBoxs();
     });
+}
+
+void TFParGen::Create_Hex_Counts() {
+    const std::array<std::pair<Hex_Edit*, Identity_Field>, 5> fields = {{
+        {E_LoRa_Device_Address, Identity_Field::Device_Address},
+        {E_LoRa_JoinEUI, Identity_Field::JoinEUI},
+        {E_LoRa_Network_Session_Key, Identity_Field::Network_Session_Key},
+        {E_LoRa_Application_Session_Key, Identity_Field::Application_Session_Key},
+        {E_LoRa_Application_Key, Identity_Field::Application_Key},
+    }};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        Hex_Field& f = hex_fields_[i];
+        f.edit = fields[i].first;
+        f.digits = Identity_Digits(fields[i].second);
+        f.count = new QLabel(f.edit->parentWidget());
+        // "E_LoRa_JoinEUI" counts in "LoRa_JoinEUI_Count".
+        f.count->setObjectName(f.edit->objectName().mid(2) + QStringLiteral("_Count"));
+        f.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        f.count->setFont(Hex_Font(5, Count_W));
+        connect(f.edit, &QLineEdit::textChanged, this, [this, i] { Update_Hex_Count(i); });
+        Update_Hex_Count(i);
+    }
+}
+
+void TFParGen::Update_Hex_Count(size_t field) {
+    const Hex_Field& f = hex_fields_[field];
+    const QString text = f.edit->text();
+    // Empty is no mark: a configuration being prepared may leave a key empty.
+    const bool marked = !text.isEmpty() && Identity_Text_Fault(text, f.digits) != Identity_Fault::None;
+    f.count->setText(QStringLiteral("%1/%2").arg(text.size()).arg(f.digits));
+    f.edit->setProperty("marked", marked);
+
+    QPalette edit_palette = f.count->parentWidget()->palette();
+    QPalette count_palette = edit_palette;
+    if (marked) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            edit_palette.setColor(group, QPalette::Base, QColor(255, 215, 215));
+            count_palette.setColor(group, QPalette::WindowText, QColor(190, 0, 0));
+        }
+    }
+    f.edit->setPalette(edit_palette);
+    f.count->setPalette(count_palette);
+    QFont font = f.count->font();
+    font.setBold(marked);
+    f.count->setFont(font);
+}
+
+void TFParGen::Place_Hex_Counts() {
+    for (const Hex_Field& f : hex_fields_) {
+        f.count->setGeometry(f.edit->x() + f.edit->width() + Count_Gap, f.edit->y(), Count_W,
+                             f.edit->height());
+        f.count->setVisible(!f.edit->isHidden());
+    }
 }
 
 void TFParGen::Create_CAN_Panel() {
@@ -399,6 +479,7 @@ void TFParGen::RePosition_Object_LoRa() {
         place(L_LoRa_Application_Key, E_LoRa_Application_Key);
     }
     place(L_LoRa_FPort, CB_LoRa_FPort);
+    Place_Hex_Counts();
     CP_LoRa->Set_Content_Height(Bottom(CB_LoRa_FPort) + Bottom_Margin);
 }
 
@@ -575,7 +656,21 @@ void TFParGen::Btn_OKClick() {
 void TFParGen::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
     TF_Window::showEvent(event);
-    if (!event->spontaneous()) Center_On_Screen(this);
+    if (!event->spontaneous()) {
+        Fit_To_Screen();
+        Center_On_Screen(this);
+    }
+}
+
+void TFParGen::Fit_To_Screen() {
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        Fit_Height(s->availableGeometry().height());
+}
+
+void TFParGen::Fit_Height(int available) {
+    const int frame = frameGeometry().height() - geometry().height();
+    const int room = available - (frame > 0 ? frame : Frame_Allowance);
+    if (height() > room) resize(Client_Width, std::max(room, minimumSizeHint().height()));
 }
 
 void TFParGen::resizeEvent(QResizeEvent* event) {

@@ -60,6 +60,13 @@ class TFParGen : public TF_Window {
     void RePosition_Object_CAN();
     void RePosition_Object_Ethernet();
 
+    // The client height stays where the user left it (700 at first) while
+    // `available` pixels of screen height hold it and the window frame; else
+    // the window takes the height there is, and the panel column scrolls
+    // between title and buttons. Runs on every showing with the screen's
+    // available height.
+    void Fit_Height(int available);
+
     // The fields as values, and back.
     Par_Gen_Values Values() const;
     void Set_Values(const Par_Gen_Values& values);
@@ -79,6 +86,10 @@ class TFParGen : public TF_Window {
     void Show_Field(QWidget* field);
     void Scroll_Column(QWheelEvent* event);
     bool Byte_Edit_Dot(QObject* watched);
+    void Create_Hex_Counts();
+    void Update_Hex_Count(size_t field);
+    void Place_Hex_Counts();
+    void Fit_To_Screen();
 
     App_State& state_;
     Platform& platform_;
@@ -139,6 +150,17 @@ class TFParGen : public TF_Window {
     std::array<QLineEdit*, 4> E_Ethernet_DNS{};
     // The sixteen byte edits in the order "." moves through them.
     std::array<QLineEdit*, 16> byte_edits_{};
+
+    // The device address, JoinEUI and the three keys, each with the label to
+    // its right that counts its characters against the digits the device takes
+    // ("31/32") and is marked while the text is not exactly that many
+    // hexadecimal digits.
+    struct Hex_Field {
+        Hex_Edit* edit = nullptr;
+        QLabel* count = nullptr;
+        int digits = 0;
+    };
+    std::array<Hex_Field, 5> hex_fields_{};
 };
 
 } // namespace sw

@@ -73,6 +73,14 @@ constexpr Added_Entry Added_Texts[] = {
     {10217, u"The file cannot be read: %1"},
 
     // LoRaWAN identities and radio limits (10300-10399)
+    {10300, u"%1 is empty (%2 hexadecimal digits expected)."},
+    {10301, u"%1 holds a character that is not a hexadecimal digit (%2 characters, %3 hexadecimal digits expected)."},
+    {10302, u"%1 holds %2 hexadecimal digits instead of %3."},
+    {10303, u"The LoRaWAN identity of the selected activation method is not complete; the device will receive it as it stands:"},
+    {10304, u"Build the images and go on all the same?"},
+    {10305, u"warning: %1"},
+    {10310, u"Uplink row %1: Number Byte %2 exceeds the %3 application bytes that band %4 allows at data rate %5."},
+    {10311, u"Uplink row %1: Number Byte %2 exceeds the %3 application bytes that band %4 allows at data rate %5, the lowest, which the network may impose while adaptive data rate is on."},
 
     // Device update (10400-10499)
 

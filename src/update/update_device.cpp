@@ -1,4 +1,5 @@
 #include "update/update_device.h"
+#include "comm_params/lorawan_identity.h"
 #include "image/build_banks.h"
 #include "update/boot_window.h"
 #include "update/payload_check.h"
@@ -9,6 +10,26 @@ namespace {
 
 constexpr int Images_Not_Saved_Entry = 10021; // "The configuration images were not saved. ... choose "%1"."
 constexpr int Firmware_Option_Entry = 1016;   // "Firmware", the update window's option
+// "The LoRaWAN identity of the selected activation method is not complete; the
+// device will receive it as it stands:" and "Build the images and go on all the same?"
+constexpr int Identity_Intro_Entry = 10303;
+constexpr int Identity_Question_Entry = 10304;
+
+// Set Communication saves the device address, JoinEUI and keys whatever they
+// hold. Before they are compiled, the user is told what the device would
+// receive and decides; true to go on. A ParGen.xml that cannot be used is left
+// to the compiler, which reports it.
+bool Identity_Accepted(const App_State& state, Platform& platform) {
+    Par_Gen_Values values = Par_Gen_Defaults();
+    if (Load_Par_Gen_File(state.ParGen_File, values).unusable) return true;
+    const std::vector<Identity_Problem> problems = Identity_Problems(values);
+    if (problems.empty()) return true;
+    QString text = state.Lang.Message(Make_Error(Identity_Intro_Entry)) + u'\n';
+    for (const Identity_Problem& p : problems)
+        text += QStringLiteral("\n- ") + Identity_Problem_Text(p, state.Lang);
+    text += QStringLiteral("\n\n") + state.Lang.Message(Make_Error(Identity_Question_Entry));
+    return platform.messages.Confirm(text);
+}
 
 } // namespace
 
@@ -29,6 +50,8 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
         }
         return;
     }
+
+    if (!Identity_Accepted(state, platform)) return;
 
     Bank_Images images;
     error = Build_Banks(state, images);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sw::test {
 namespace {
@@ -167,6 +168,9 @@ TEST_F(Cli_Plant, Check_Passes_A_Good_Configuration) {
         << r.err.toStdString();
 
     Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\"");
+    // Without adaptive data rate the 49-byte rule is no longer beyond what US915
+    // carries at its lowest data rate: no warning either.
+    Edit("ParGen.xml", "<LoRa_Adaptive_DataRate>1<", "<LoRa_Adaptive_DataRate>0<");
     r = Run_Cli({QStringLiteral("check"), folder});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
@@ -205,6 +209,100 @@ TEST_F(Cli_Plant, Check_Names_Each_Failing_Document_In_The_Editors_Words) {
         EXPECT_EQ(r.exit_code, 1) << c.document;
         for (const QString& m : c.messages) EXPECT_TRUE(r.err.contains(m)) << m.toStdString() << "\n" << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QString::fromLatin1(c.document) + QStringLiteral(": ok"))) << c.document;
+    }
+}
+
+// Warnings tell what the device would receive; only --strict makes them refuse.
+TEST_F(Cli_Plant, Warnings_And_Exit_Codes_Of_Check_And_Build) {
+    struct Edit_Step {
+        const char* document;
+        const char* from;
+        const char* to;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit_Step> edits;
+        QStringList warnings; // lines of check's error stream, each after "warning: "
+        int check, check_strict, build, build_strict;
+    };
+    const Edit_Step no_adr{"ParGen.xml", "<LoRa_Adaptive_DataRate>1<", "<LoRa_Adaptive_DataRate>0<"};
+    // clang-format off
+    const Case cases[] = {
+        {"clean", {no_adr}, {}, 0, 0, 0, 0},
+        {"network session key of 31 digits",
+         {no_adr, {"ParGen.xml", ">000102030405060708090A0B0C0D0E0F<", ">00102030405060708090A0B0C0D0E0F<"}},
+         {QStringLiteral("ParGen.xml: warning: Network Session Key holds 31 hexadecimal digits instead of 32.")},
+         0, 1, 0, 1},
+        {"application session key with a space and an empty device address",
+         {no_adr,
+          {"ParGen.xml", ">2B7E151628AED2A6ABF7158809CF4F3C<", ">2B7E1516 8AED2A6ABF7158809CF4F3C<"},
+          {"ParGen.xml", ">26011BDA<", "><"}},
+         {QStringLiteral("ParGen.xml: warning: Device Address is empty (8 hexadecimal digits expected)."),
+          QStringLiteral("ParGen.xml: warning: Application Session Key holds a character that is not a "
+                         "hexadecimal digit (32 characters, 32 hexadecimal digits expected).")},
+         0, 1, 0, 1},
+        // The compiler refuses a key longer than its field whatever the option.
+        {"network session key of 33 digits",
+         {no_adr, {"ParGen.xml", ">000102030405060708090A0B0C0D0E0F<", ">000102030405060708090A0B0C0D0E0F1<"}},
+         {QStringLiteral("ParGen.xml: warning: Network Session Key holds 33 hexadecimal digits instead of 32.")},
+         0, 1, 1, 1},
+        // Under OTAA the session keys are not sent: their faults raise nothing.
+        {"OTAA with a broken session key",
+         {no_adr,
+          {"ParGen.xml", "Activation by Personalization [ABP]", "Over-the-Air Activation [OTAA]"},
+          {"ParGen.xml", ">000102030405060708090A0B0C0D0E0F<", ">0001 2<"}},
+         {}, 0, 0, 0, 0},
+        {"OTAA with an empty JoinEUI",
+         {no_adr,
+          {"ParGen.xml", "Activation by Personalization [ABP]", "Over-the-Air Activation [OTAA]"},
+          {"ParGen.xml", ">70B3D57ED0001234<", "><"}},
+         {QStringLiteral("ParGen.xml: warning: JoinEUI is empty (16 hexadecimal digits expected).")},
+         0, 1, 0, 1},
+        // US915 data rate 3 carries 242 bytes, data rate 0 only 11: the 49-byte
+        // rule of row 3 warns once adaptive data rate may lower the data rate.
+        // build does not look at the rules' regional payload.
+        {"adaptive data rate on",
+         {},
+         {QStringLiteral("LoRaWAN_SetAccess.xml: warning: Uplink row 3: Number Byte 49 exceeds the 11 "
+                         "application bytes that band US915-Hybrid allows at data rate 0, the lowest, which "
+                         "the network may impose while adaptive data rate is on.")},
+         0, 1, 0, 0},
+        // A refused configuration stays refused, warnings or not.
+        {"refused and warned",
+         {no_adr, {"ParGen.xml", "<Ethernet_IP4>50<", "<Ethernet_IP4>256<"}, {"ParGen.xml", ">26011BDA<", "><"}},
+         {QStringLiteral("ParGen.xml: warning: Device Address is empty (8 hexadecimal digits expected).")},
+         1, 1, 0, 1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh_Copy();
+        Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\"");
+        for (const Edit_Step& e : c.edits)
+            Edit(e.document, e.from, e.to);
+
+        const Run_Result check = Run_Cli({QStringLiteral("check"), folder});
+        EXPECT_EQ(check.exit_code, c.check) << check.err.toStdString();
+        QStringList warnings;
+        for (const QString& line : check.err.split(u'\n', Qt::SkipEmptyParts))
+            if (line.contains(QStringLiteral(": warning: "))) warnings.append(line);
+        EXPECT_EQ(warnings, c.warnings) << check.err.toStdString();
+        const Run_Result strict = Run_Cli({QStringLiteral("check"), QStringLiteral("--strict"), folder});
+        EXPECT_EQ(strict.exit_code, c.check_strict) << strict.err.toStdString();
+
+        const Run_Result build_strict =
+            Run_Cli({QStringLiteral("build"), QStringLiteral("--strict"), folder});
+        EXPECT_EQ(build_strict.exit_code, c.build_strict) << build_strict.err.toStdString();
+        if (build_strict.exit_code != 0) {
+            EXPECT_TRUE(QDir(folder + QStringLiteral("/bin")).isEmpty()) << "nothing written";
+        }
+        for (const QString& w : c.warnings) {
+            if (w.startsWith(QLatin1String("ParGen.xml"))) {
+                EXPECT_TRUE(build_strict.err.contains(w)) << build_strict.err.toStdString();
+            }
+        }
+        const Run_Result build = Run_Cli({QStringLiteral("build"), folder});
+        EXPECT_EQ(build.exit_code, c.build) << build.err.toStdString();
     }
 }
 
@@ -257,7 +355,7 @@ TEST_F(Cli_Plant, Unreadable_Document_Is_An_Input_Error) {
 TEST(Cli_Usage, Help_And_Usage_Errors) {
     const Run_Result help = Run_Cli({QStringLiteral("--help")});
     EXPECT_EQ(help.exit_code, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("build FOLDER")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("build [--strict] FOLDER")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("dump FILE")));
     EXPECT_TRUE(help.err.isEmpty());
 

@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -544,6 +546,89 @@ TEST_F(Par_Gen_Window, WheelOverTheColumnScrollsItAndWidthStaysFixed) {
     // Outside the column the wheel is left alone.
     wheel(Get<QPushButton>("Btn_OK"), -120);
     EXPECT_EQ(bar->value(), 0);
+}
+
+// Every keystroke updates the count right of the edit; a text that is not
+// empty and not exactly the digits the device takes is marked. OK saves it all
+// the same.
+TEST_F(Par_Gen_Window, HexFieldsCountTheirDigitsAndMarkWhatTheDeviceCannotTake) {
+    Open();
+    const QString key = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+    struct Case {
+        const char* name;
+        QString text;
+        const char* count;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"empty", QString(), "0/32", false},
+        {"31 digits", key.left(31), "31/32", true},
+        {"32 digits", key, "32/32", false},
+        {"lower case", key.toLower(), "32/32", false},
+        {"with a space", key.left(10) + u' ' + key.mid(11), "32/32", true},
+        {"33 digits", key + u'1', "33/32", true},
+    };
+    QLineEdit* edit = Edit("E_LoRa_Network_Session_Key");
+    QLabel* count = Label("LoRa_Network_Session_Key_Count");
+    const QColor plain = Edit("E_Ethernet_IP1")->palette().color(QPalette::Base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->setText(c.text);
+        EXPECT_EQ(count->text(), QLatin1String(c.count));
+        EXPECT_EQ(edit->property("marked").toBool(), c.marked);
+        EXPECT_EQ(edit->palette().color(QPalette::Base) != plain, c.marked);
+    }
+    // Typing counts as well, in the device address against 8.
+    QLineEdit* address = Edit("E_LoRa_Device_Address");
+    QLabel* address_count = Label("LoRa_Device_Address_Count");
+    QTest::keyClicks(address, "26011bd");
+    EXPECT_EQ(address_count->text(), "7/8");
+    EXPECT_TRUE(address->property("marked").toBool());
+    QTest::keyClicks(address, "a");
+    EXPECT_EQ(address_count->text(), "8/8");
+    EXPECT_FALSE(address->property("marked").toBool());
+    EXPECT_EQ(Label("LoRa_JoinEUI_Count")->text(), "0/16");
+
+    // The counts follow their rows: under OTAA the session keys' counts hide.
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->y(), edit->y());
+    EXPECT_GE(count->x(), edit->x() + edit->width());
+    EXPECT_FALSE(Label("LoRa_Application_Key_Count")->isVisible());
+    List("CB_LoRa_Activation_Method")->setCurrentIndex(1);
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_TRUE(Label("LoRa_Application_Key_Count")->isVisible());
+
+    // A fixed-width font in which 32 digits fit the edit.
+    const QFontInfo info(edit->font());
+    EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
+    EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(QString(32, u'D')), edit->width() - 8);
+
+    // OK saves whatever is there.
+    edit->setText(key.left(31));
+    Click_OK();
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml")
+                    .contains("<LoRa_Network_Session_Key>" + key.left(31).toLatin1() + "<"));
+}
+
+// A screen lower than the window: the window takes the height there is and the
+// column scrolls, so that OK and Cancel stay within it.
+TEST_F(Par_Gen_Window, FitsAScreenLowerThanTheWindow) {
+    Open();
+    EXPECT_EQ(window->height(), 700);
+    window->Fit_Height(800); // room enough: unchanged
+    EXPECT_EQ(window->height(), 700);
+
+    window->Fit_Height(480);
+    QApplication::processEvents();
+    EXPECT_LE(window->frameGeometry().height(), 480);
+    EXPECT_GT(window->height(), 300);
+    EXPECT_EQ(window->width(), 460);
+    for (const char* name : {"Btn_OK", "Btn_Cancel"}) {
+        auto* b = Get<QPushButton>(name);
+        EXPECT_TRUE(window->rect().contains(QRect(b->mapTo(window.get(), QPoint(0, 0)), b->size()))) << name;
+    }
+    EXPECT_GT(Get<QScrollArea>("CPG")->verticalScrollBar()->maximum(), 0);
 }
 
 } // namespace

@@ -14,8 +14,12 @@ namespace {
 
 using sw::test::Message;
 
+// ABP with a complete identity.
 const QByteArray Par_Gen =
-    "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen><!--SW_VERSION = 1.000-->";
+    "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_Device_Address>26011BDA</LoRa_Device_Address>"
+    "<LoRa_Network_Session_Key>000102030405060708090A0B0C0D0E0F</LoRa_Network_Session_Key>"
+    "<LoRa_Application_Session_Key>2B7E151628AED2A6ABF7158809CF4F3C</LoRa_Application_Session_Key>"
+    "</Par_Gen><!--SW_VERSION = 1.000-->";
 
 QByteArray Rules(const char* num_byte) {
     return QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"") +
@@ -114,6 +118,52 @@ TEST_F(Update_Device, PassingCheckSavesBothImagesThenOpensTheWindowInEthernetMod
     EXPECT_EQ(QFileInfo(ws.File(QStringLiteral("PROJECTS/Plant1/bin/bank1.bin"))).size(), 2048);
     EXPECT_EQ(QFileInfo(ws.File(QStringLiteral("PROJECTS/Plant1/bin/bank2.bin"))).size(), 40960);
     EXPECT_TRUE(tp.runner.calls.empty());
+}
+
+// A malformed session key under ABP is put to the user before anything is
+// built; No leaves the bin folder as it was. Under OTAA the same key is not sent
+// and raises nothing.
+TEST_F(Update_Device, MalformedIdentityAsksBeforeBuilding) {
+    QByteArray par_gen = Par_Gen;
+    par_gen.replace("2B7E151628AED2A6ABF7158809CF4F3C", "2B7E1516 8AED2A6ABF7158809CF4F3");
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), par_gen);
+    ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
+    tp.messages.answers = {false};
+    Run();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Confirm);
+    const QString& question = tp.messages.log[0].text;
+    EXPECT_TRUE(question.contains(QStringLiteral("the device will receive it as it stands")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Application Session Key holds a character that is not a "
+                                                 "hexadecimal digit (31 characters")))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("Network Session Key")))
+        << "a well-formed key is not listed";
+    EXPECT_FALSE(Bank_Exists("bank1.bin"));
+    EXPECT_FALSE(Bank_Exists("bank2.bin"));
+    EXPECT_EQ(watch.shows, 0);
+
+    // Yes builds as before.
+    tp.messages.log.clear();
+    tp.messages.answers = {true};
+    Run();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_TRUE(Bank_Exists("bank1.bin"));
+    EXPECT_TRUE(Bank_Exists("bank2.bin"));
+    EXPECT_EQ(watch.shows, 1);
+
+    // OTAA sends the JoinEUI and the application key, not the session keys.
+    par_gen.replace("<Par_Gen>",
+                    "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
+                    "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0001234</LoRa_JoinEUI>"
+                    "<LoRa_Application_Key>FFEEDDCCBBAA99887766554433221100</LoRa_Application_Key>");
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), par_gen);
+    tp.messages.log.clear();
+    tp.messages.answers = {false};
+    Run();
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_EQ(watch.shows, 2);
 }
 
 } // namespace

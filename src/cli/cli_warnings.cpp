@@ -1,0 +1,57 @@
+#include "cli/cli_warnings.h"
+#include "comm_params/lorawan_identity.h"
+#include "comm_params/par_gen_document.h"
+#include "comm_params/regional_payload.h"
+#include "common/int_text.h"
+#include "common/xml_io.h"
+#include "lang/language_table.h"
+#include "rules/lora_access_document.h"
+#include "rules/rule_rows.h"
+
+namespace sw::cli {
+
+namespace {
+
+constexpr int Warning_Entry = 10305; // "warning: %1"
+
+void Warn(const QString& document, const QString& message, const Language_Table& lang, Io& io) {
+    io.err << document << ": " << lang.Message(Make_Error(Warning_Entry, message)) << "\n";
+}
+
+} // namespace
+
+bool Take_Strict(QStringList& args) {
+    return args.removeAll(QStringLiteral("--strict")) > 0;
+}
+
+int Warn_Identity(const Par_Gen_Values& values, const Language_Table& lang, Io& io) {
+    const std::vector<Identity_Problem> problems = Identity_Problems(values);
+    for (const Identity_Problem& p : problems)
+        Warn(QStringLiteral("ParGen.xml"), Identity_Problem_Text(p, lang), lang, io);
+    return static_cast<int>(problems.size());
+}
+
+int Warn_Regional_Payload(const QString& par_gen_path, const Par_Gen_Values& values,
+                          const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io) {
+    // The rules the payload checks look at: enabled ("Y" after trimming) up to
+    // the end of the rule list, with a whole-number NumByte.
+    std::vector<Uplink_Size> uplinks;
+    const int end = Rule_List_End(rules.uplink);
+    for (int r = 1; r <= end; ++r) {
+        if (!Rule_Enabled(rules.uplink.Cell(r, LoRa_Access::Up::Enable), Enable_Case::Exact)) continue;
+        const std::int32_t n = Str_To_Int_Def(rules.uplink.Cell(r, LoRa_Access::Up::NumByte), -1);
+        if (n >= 0) uplinks.push_back({r, n});
+    }
+    // The data rate as the image compiler reads it from the stored text.
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    const bool opened = !Open_Par_Gen(par_gen_path, doc, root).unusable;
+    const std::optional<QString> stored = opened ? Child_Text(root, "LoRa_DataRate") : std::nullopt;
+    const std::vector<Payload_Advice> advice = Find_Payload_Advice(values, stored, uplinks);
+    for (const Payload_Advice& a : advice)
+        Warn(QStringLiteral("LoRaWAN_SetAccess.xml"), Payload_Advice_Text(a, values.RF_Band_Text(), lang),
+             lang, io);
+    return static_cast<int>(advice.size());
+}
+
+} // namespace sw::cli

@@ -1,0 +1,29 @@
+#pragma once
+// Warnings of sw52l07-cli: what the device would receive but the editors let
+// pass. They go to the error stream and change the exit code only under
+// --strict.
+#include "cli/cli_commands.h"
+
+namespace sw {
+class Language_Table;
+struct LoRa_Access_Rules;
+struct Par_Gen_Values;
+} // namespace sw
+
+namespace sw::cli {
+
+// Removes every "--strict" from `args`; true when there was one.
+bool Take_Strict(QStringList& args);
+
+// Prints the identity problems of the selected activation method, one line
+// each, and returns how many there were.
+int Warn_Identity(const Par_Gen_Values& values, const Language_Table& lang, Io& io);
+
+// Prints the enabled uplink rules that exceed the band's maximum application
+// payload at the configured data rate, or at its lowest one under adaptive data
+// rate, and returns how many there were. `values` as read from the ParGen.xml
+// at `par_gen_path`, which gives the data-rate number as stored.
+int Warn_Regional_Payload(const QString& par_gen_path, const Par_Gen_Values& values,
+                          const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io);
+
+} // namespace sw::cli
