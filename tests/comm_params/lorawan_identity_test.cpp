@@ -1,7 +1,7 @@
 #include "comm_params/lorawan_identity.h"
 #include "lang/language_table.h"
 
-#include "print_qstring.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "comm_params/regional_payload.h"
 #include "lang/language_table.h"
 
-#include "print_qstring.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
