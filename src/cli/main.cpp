@@ -2,6 +2,7 @@
 // for scripts. Exit codes: 0 success, 1 the configuration is refused, 2 usage,
 // input or output error. Messages go to stderr.
 #include "cli/cli_commands.h"
+#include "cli/map_command.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -32,6 +33,11 @@ constexpr Command Commands[] = {
     {"dump", "FILE",
      "list the fields of a bank1.bin or bank2.bin (only the non-empty CAN frames and rule slots)",
      sw::cli::Run_Dump},
+    {"map", "FOLDER [--svg FILE] [--json]",
+     "list what the configuration's rules do with the data memory: positions written by more than one rule "
+     "and overlapping LoRaWAN ranges (conflicts: exit code 1), positions read but never written and written "
+     "but never read; --json prints the whole map for scripts, --svg FILE draws it",
+     sw::cli::Run_Map},
 };
 
 void Print_Help(QTextStream& s) {
