@@ -179,6 +179,18 @@ void Rule_Window::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     Center_On_Screen(this);
     FormShow();
+    if (open_at_) {
+        const QList<Rule_Grid*> grids = Grids();
+        if (open_at_->grid >= 0 && open_at_->grid < grids.size()) {
+            Show_Grid(grids[open_at_->grid]);
+            grids[open_at_->grid]->Show_Cell(open_at_->row, open_at_->column);
+        }
+        open_at_.reset();
+    }
+}
+
+void Rule_Window::Show_Cell_On_Open(int grid, int row, int column) {
+    open_at_ = Rule_Failure{{}, row, column, grid};
 }
 
 } // namespace sw

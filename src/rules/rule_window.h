@@ -9,6 +9,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -36,6 +38,10 @@ class Rule_Window : public TF_Window {
 
     // Whether a grid differs from what the window opened with.
     bool Changed();
+
+    // The next showing, once loaded, turns to grid `grid` (numbered as Grids())
+    // and selects the cell at grid row `row`, column `column`.
+    void Show_Cell_On_Open(int grid, int row, int column);
 
     // Cancel, Escape and the close box: after a change the window asks whether
     // to drop it (No keeps it open); without one it closes at once.
@@ -87,6 +93,7 @@ class Rule_Window : public TF_Window {
   private:
     QVBoxLayout* layout_;
     bool keep_unreadable_ = false;
+    std::optional<Rule_Failure> open_at_; // the cell to show on the next showing
 };
 
 } // namespace sw
