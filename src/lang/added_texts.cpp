@@ -75,6 +75,17 @@ constexpr Added_Entry Added_Texts[] = {
     {10513, u"CAN transmit"},
     {10514, u"receive frame row %1"},
     {10515, u"transmit frame row %1"},
+    {10516, u"Data Memory Map"},
+    {10517, u"Refresh"},
+    {10518, u"Export PNG..."},
+    {10519, u"Export SVG..."},
+    {10520, u"Position %1: %2"},
+    {10521, u"Position %1: no rule uses it."},
+    {10522, u"Findings (double-click one to open its rule):"},
+    {10523, u"The picture could not be saved: %1"},
+    {10524, u"Shows which rules write and read each data memory position, and where they clash"},
+    {10525, u"Close"},
+    {10526, u"Point at a position to see which rules use it."},
 
     // Desktop integration and workspace (10600-10699)
 
