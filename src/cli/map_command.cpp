@@ -38,7 +38,8 @@ bool Parse(const QStringList& args, Map_Args& out) {
 }
 
 QJsonObject Touch_Json(const Map_Touch& t) {
-    QJsonObject o{{QStringLiteral("kind"), QLatin1String(Lane_Name(t.lane))}, {QStringLiteral("row"), t.row}};
+    QJsonObject o{{QStringLiteral("kind"), QLatin1String(Lane_Name(t.lane))},
+                  {QStringLiteral("row"), Shown_Row(t)}};
     if (t.byte) o.insert(QStringLiteral("byte"), t.byte);
     return o;
 }

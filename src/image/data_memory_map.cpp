@@ -225,6 +225,10 @@ QString Positions_Text(const std::vector<int>& positions) {
     return parts.join(QStringLiteral(", "));
 }
 
+int Shown_Row(const Map_Touch& t) {
+    return t.lane == Map_Lane::Uplink || t.lane == Map_Lane::Downlink ? t.row - 1 : t.row;
+}
+
 QString Touch_Text(const Map_Touch& t, const Language_Table& lang) {
     switch (t.lane) {
     case Map_Lane::Receive:
@@ -234,9 +238,9 @@ QString Touch_Text(const Map_Touch& t, const Language_Table& lang) {
         return t.byte ? lang.Text(Map_Entry::Transmit_Byte).arg(t.row).arg(t.byte)
                       : lang.Text(Map_Entry::Transmit_Row).arg(t.row);
     case Map_Lane::Uplink:
-        return lang.Text(Map_Entry::Uplink_Row).arg(t.row);
+        return lang.Text(Map_Entry::Uplink_Row).arg(Shown_Row(t));
     case Map_Lane::Downlink:
-        return lang.Text(Map_Entry::Downlink_Row).arg(t.row);
+        return lang.Text(Map_Entry::Downlink_Row).arg(Shown_Row(t));
     }
     return {};
 }

@@ -42,9 +42,8 @@ inline bool Is_Writer(Map_Lane lane) {
     return lane == Map_Lane::Receive || lane == Map_Lane::Downlink;
 }
 
-// One row's use of a position. Rows count from 1 in document order, as the
-// windows number them; `byte` is 1 to 8 for a frame's Byte1 to Byte8 and 0 for
-// a LoRaWAN rule.
+// One row's use of a position. `row` counts from 1 in document order (the grid
+// row); `byte` is 1 to 8 for a frame's Byte1 to Byte8 and 0 for a LoRaWAN rule.
 struct Map_Touch {
     Map_Lane lane = Map_Lane::Receive;
     int row = 0;
@@ -90,7 +89,10 @@ Result<Data_Memory_Map> Read_Data_Memory_Map(const QString& rec_path, const QStr
 
 // "10-17, 20": ascending positions with runs joined.
 QString Positions_Text(const std::vector<int>& positions);
-// "receive frame row 3, Byte2" and the like.
+// The row's number as its window shows it in column N: the frame windows count
+// from 1, the LoRaWAN rule windows from 0.
+int Shown_Row(const Map_Touch& touch);
+// "receive frame row 3, Byte2" and the like, with the shown row number.
 QString Touch_Text(const Map_Touch& touch, const Language_Table& lang);
 // One line for a finding.
 QString Finding_Text(const Map_Finding& finding, const Language_Table& lang);

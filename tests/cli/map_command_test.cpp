@@ -67,8 +67,8 @@ class Cli_Map : public ::testing::Test {
 TEST_F(Cli_Map, Text_Lists_One_Line_Per_Finding) {
     const Map_Run r = Run_Map({folder});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("Read but never written at 3: uplink rule row 1\n"
-                                    "Read but never written at 18-58: uplink rule row 3\n"
+    EXPECT_EQ(r.out, QStringLiteral("Read but never written at 3: uplink rule row 0\n"
+                                    "Read but never written at 18-58: uplink rule row 2\n"
                                     "Read but never written at 200: transmit frame row 2, Byte1\n"));
 }
 
@@ -78,10 +78,10 @@ TEST_F(Cli_Map, A_Conflict_Fails_The_Command) {
     const Map_Run r = Run_Map({folder});
     EXPECT_EQ(r.exit_code, 1) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(
-        QStringLiteral("Written by more than one rule at 1-2: receive frame row 1; downlink rule row 1\n")))
+        QStringLiteral("Written by more than one rule at 1-2: receive frame row 1; downlink rule row 0\n")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(
-        QStringLiteral("Overlapping LoRaWAN ranges at 1-2: downlink rule row 1; uplink rule row 1\n")));
+        QStringLiteral("Overlapping LoRaWAN ranges at 1-2: downlink rule row 0; uplink rule row 0\n")));
 }
 
 TEST_F(Cli_Map, Json_Holds_Positions_And_Findings) {
