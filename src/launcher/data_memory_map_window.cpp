@@ -238,6 +238,12 @@ void TFData_Memory_Map::Open_Finding(int index) {
         break;
     }
     if (!window) return;
+    // Opened from that rule window: back to it, at the row.
+    if (window->isVisible()) {
+        window->Show_Cell_At(grid, t.row, column);
+        reject();
+        return;
+    }
     window->Show_Cell_On_Open(grid, t.row, column);
     window->exec();
     Refresh();

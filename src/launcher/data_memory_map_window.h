@@ -44,7 +44,8 @@ class TFData_Memory_Map : public TF_Window {
     // Reads the saved documents again and redraws.
     void Refresh();
     const Data_Memory_Map& Map() const { return map_; }
-    // Opens the rule window of finding `index` at its first row, then refreshes.
+    // Opens the rule window of finding `index` at its first row, then refreshes;
+    // when the map was opened from that rule window, closes and returns to it.
     void Open_Finding(int index);
     // Which rows use a position, as the window shows it on hover.
     QString Position_Info(int position) const;

@@ -31,6 +31,8 @@ void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& pla
     set.TransmitCAN = transmit;
     auto* memory_map = new TFData_Memory_Map(state, platform, &launcher);
     memory_map->Set_Rule_Windows(lora_access, receive, transmit);
+    for (Rule_Window* w : std::initializer_list<Rule_Window*>{lora_access, receive, transmit})
+        w->Set_Memory_Map_Opener([memory_map] { memory_map->exec(); });
     set.Memory_Map = memory_map;
     set.Update_Device = [&state, &platform, boot] { Update_Device(state, platform, *boot); };
     launcher.Set_Windows(set);

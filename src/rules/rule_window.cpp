@@ -19,6 +19,8 @@ namespace {
 
 // "The changes have not been saved. Discard them and close the window?"
 constexpr int Discard_Question_Entry = 10100;
+// "Data Memory Map"
+constexpr int Memory_Map_Entry = 10516;
 
 QPushButton* Make_Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -61,6 +63,9 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    Btn_Memory_Map = Make_Button(this, "Btn_Memory_Map");
+    Btn_Memory_Map->hide();
+    buttons->addWidget(Btn_Memory_Map);
 
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(8, 4, 8, 8);
@@ -71,6 +76,9 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
 
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Memory_Map, &QPushButton::clicked, this, [this] {
+        if (open_memory_map_) open_memory_map_();
+    });
     connect(Btn_DelRow, &QPushButton::clicked, this, [this] {
         if (Rule_Grid* g = Active_Grid()) g->Grid_Delete_Row(g->Current_Row());
     });
@@ -135,6 +143,7 @@ void Rule_Window::Apply_Frame_Texts(int title_entry, int desc_entry, int first_c
         b->setToolTip(state_.Txt(first_hint_entry + i));
         ++i;
     }
+    Btn_Memory_Map->setText(state_.Txt(Memory_Map_Entry));
 }
 
 void Rule_Window::Row_Copied(Rule_Grid*) {}
@@ -180,13 +189,21 @@ void Rule_Window::showEvent(QShowEvent* event) {
     Center_On_Screen(this);
     FormShow();
     if (open_at_) {
-        const QList<Rule_Grid*> grids = Grids();
-        if (open_at_->grid >= 0 && open_at_->grid < grids.size()) {
-            Show_Grid(grids[open_at_->grid]);
-            grids[open_at_->grid]->Show_Cell(open_at_->row, open_at_->column);
-        }
+        Show_Cell_At(open_at_->grid, open_at_->row, open_at_->column);
         open_at_.reset();
     }
+}
+
+void Rule_Window::Show_Cell_At(int grid, int row, int column) {
+    const QList<Rule_Grid*> grids = Grids();
+    if (grid < 0 || grid >= grids.size()) return;
+    Show_Grid(grids[grid]);
+    grids[grid]->Show_Cell(row, column);
+}
+
+void Rule_Window::Set_Memory_Map_Opener(std::function<void()> open) {
+    open_memory_map_ = std::move(open);
+    Btn_Memory_Map->setVisible(static_cast<bool>(open_memory_map_));
 }
 
 void Rule_Window::Show_Cell_On_Open(int grid, int row, int column) {

@@ -86,11 +86,11 @@ class Map_Window : public ::testing::Test {
 
 TEST_F(Map_Window, Lists_The_Findings_And_Tells_Who_Uses_A_Position) {
     EXPECT_EQ(Listed(),
-              QStringList({QStringLiteral("Read but never written at 3: uplink rule row 1"),
-                           QStringLiteral("Read but never written at 18-58: uplink rule row 3"),
+              QStringList({QStringLiteral("Read but never written at 3: uplink rule row 0"),
+                           QStringLiteral("Read but never written at 18-58: uplink rule row 2"),
                            QStringLiteral("Read but never written at 200: transmit frame row 2, Byte1")}));
     EXPECT_EQ(window->Position_Info(100),
-              QStringLiteral("Position 100: downlink rule row 1; transmit frame row 1, Byte1"));
+              QStringLiteral("Position 100: downlink rule row 0; transmit frame row 1, Byte1"));
     EXPECT_EQ(window->Position_Info(5), QStringLiteral("Position 5: no rule uses it."));
 
     // Refresh reads the saved documents again.
@@ -121,13 +121,33 @@ TEST_F(Map_Window, Double_Click_Opens_The_Rule_Window_At_The_Row) {
 TEST_F(Map_Window, A_Downlink_Finding_Turns_To_The_Downlink_Grid) {
     ws.Write(QStringLiteral("PROJECTS/Plant/CAN_Send_Frames.xml"), QByteArray("<Transmit_Frames/>"));
     window->Refresh();
-    ASSERT_TRUE(Listed().last().contains(QStringLiteral("downlink rule row 1")));
+    ASSERT_TRUE(Listed().last().contains(QStringLiteral("downlink rule row 0")));
     Open_Finding(list->count() - 1, [this](QWidget* modal) {
         EXPECT_EQ(modal, lora);
         Rule_Grid* downlink = lora->Grids().at(1);
         EXPECT_TRUE(downlink->isVisible());
         EXPECT_EQ(downlink->currentIndex().row() + 1, 1);
     });
+}
+
+// Opened from a rule window, the map returns to it at the finding's row.
+TEST_F(Map_Window, From_A_Rule_Window_Returns_To_It_At_The_Row) {
+    int opened = 0;
+    lora->Set_Memory_Map_Opener([&opened] { ++opened; });
+    lora->show();
+    auto* button = lora->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(receive->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"))->isVisibleTo(receive));
+
+    window->Open_Finding(1);
+    EXPECT_FALSE(window->isVisible());
+    const QModelIndex at = lora->Grids().front()->currentIndex();
+    EXPECT_EQ(at.row() + 1, 3);
+    EXPECT_EQ(at.column(), LoRa_Access::Up::StartByte);
+    lora->hide();
 }
 
 TEST_F(Map_Window, Exports_Png_And_Svg) {
