@@ -12,10 +12,6 @@ namespace {
 
 enum class Frame_Kind { Receive, Transmit };
 
-bool Frame_Enabled(const pugi::xml_node& row) {
-    return CAN_Frame_Compiled(row);
-}
-
 std::uint8_t Frame_Dim(const pugi::xml_node& row) {
     const auto dim = Attribute_Text(row, "Dim");
     return static_cast<std::uint8_t>((dim ? Str_To_Int_Def(*dim, 8) : 8) & 0xFF);
@@ -60,7 +56,7 @@ QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table
     // are not rows.
     int enabled = 0;
     for (const pugi::xml_node& row : root.children()) {
-        if (row.type() == pugi::node_element && Frame_Enabled(row)) ++enabled;
+        if (CAN_Frame_Compiled(row)) ++enabled;
     }
     if (index + enabled > static_cast<int>(CAN_Frame_Capacity)) {
         const QString name = QFileInfo(path).fileName();
@@ -78,7 +74,7 @@ QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table
             .arg(CAN_Frame_Capacity);
     }
     for (const pugi::xml_node& row : root.children()) {
-        if (row.type() != pugi::node_element || !Frame_Enabled(row)) continue;
+        if (!CAN_Frame_Compiled(row)) continue;
         Fill_Entry(row, kind, table.entries[static_cast<std::size_t>(index)]);
         ++index;
     }
