@@ -108,6 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Send({R"(Dim="2" Byte1="20" Byte2="21")", R"(Dim="1" Byte1="30")"}),
                  Access_Xml({}, {R"(StartByte="30" NumByte="1")"}),
                  {"Read but never written at 20-21: transmit frame row 1"}},
+        // The editors never save rows below a row without a key; in a document
+        // edited by hand the compiler compiles them, so they count here too.
+        Map_Case{"Rows_Below_A_Row_Without_Key",
+                 Rec({R"(COBID="1" Dim="1" Byte1="0")", R"(COBID="" Dim="1" Byte1="1")",
+                      R"(COBID="3" Dim="1" Byte1="2")"}),
+                 std::nullopt,
+                 Access_Xml({R"(StartByte="0" NumByte="1")", R"(StartByte="" NumByte="")",
+                             R"(StartByte="2" NumByte="1")"},
+                            {}),
+                 {"Written but never read at 1: receive frame row 2, Byte1"}},
         Map_Case{"Empty_Range_Uses_Nothing",
                  std::nullopt,
                  std::nullopt,
