@@ -2,6 +2,7 @@
 // for scripts. Exit codes: 0 success, 1 the configuration is refused, 2 usage,
 // input or output error. Messages go to stderr.
 #include "cli/cli_commands.h"
+#include "cli/map_command.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -43,6 +44,11 @@ constexpr Command Commands[] = {
      "replace the rules of one table with those of a CSV file (comma or semicolon separated, UTF-8), run the "
      "checks of the table's editor and write its document only when they pass",
      sw::cli::Run_Import},
+    {"map", "FOLDER [--svg FILE] [--json]",
+     "list what the configuration's rules do with the data memory: positions written by more than one rule "
+     "and overlapping LoRaWAN ranges (conflicts: exit code 1), positions read but never written and written "
+     "but never read; --json prints the whole map for scripts, --svg FILE draws it",
+     sw::cli::Run_Map},
 };
 
 void Print_Help(QTextStream& s) {

@@ -13,10 +13,9 @@ namespace {
 
 enum class Frame_Kind { Receive, Transmit };
 
-// A row is compiled when Enable is exactly "Y" or absent.
-bool Frame_Enabled(const pugi::xml_node& row) {
-    const std::optional<QString> enable = Attribute_Text(row, Rule_Attr::Enable);
-    return !enable || *enable == QLatin1String("Y");
+std::uint8_t Frame_Dim(const pugi::xml_node& row) {
+    const auto dim = Attribute_Text(row, Rule_Attr::Dim);
+    return static_cast<std::uint8_t>((dim ? Str_To_Int_Def(*dim, 8) : 8) & 0xFF);
 }
 
 bool Is_Y(const pugi::xml_node& row, const char* name) {
@@ -30,8 +29,7 @@ void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) 
         cob_id |= ce::Ext_Id_Bit;
     e.Put_U32(ce::Cob_Id, cob_id);
 
-    const auto dim = Attribute_Text(row, Rule_Attr::Dim);
-    e.Put_U8(ce::Dim, static_cast<std::uint8_t>((dim ? Str_To_Int_Def(*dim, 8) : 8) & 0xFF));
+    e.Put_U8(ce::Dim, Frame_Dim(row));
 
     if (kind == Frame_Kind::Receive) {
         if (const auto t = Attribute_Text(row, Rule_Attr::TimeOut)) e.Put_U32(ce::Timeout, Low_32_Def(*t, 0));
@@ -44,14 +42,9 @@ void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) 
         if (const auto t = Attribute_Text(row, Rule_Attr::Time)) e.Put_U32(ce::Time, Low_32_Def(*t, 0));
     }
 
-    for (std::size_t k = 1; k <= 8; ++k) {
-        std::uint16_t word = 0xFFFF;
-        if (const auto t = Attribute_Text(row, Rule_Attr::Byte[k - 1]))
-            word = static_cast<std::uint16_t>(Str_To_Int_Def(*t, 0xFFFF) & 0xFFFF);
-        // Data bytes beyond the frame's length are never mapped.
-        if (e.U8(ce::Dim) < k) word = 0xFFFF;
-        e.Put_U16(ce::Byte_Words + 2 * (k - 1), word);
-    }
+    const std::array<std::uint16_t, 8> words = CAN_Frame_Positions(row);
+    for (std::size_t k = 0; k < 8; ++k)
+        e.Put_U16(ce::Byte_Words + 2 * k, words[k]);
 }
 
 QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {
@@ -64,7 +57,7 @@ QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table
     // are not rows.
     int enabled = 0;
     for (const pugi::xml_node& row : root.children()) {
-        if (row.type() == pugi::node_element && Frame_Enabled(row)) ++enabled;
+        if (CAN_Frame_Compiled(row)) ++enabled;
     }
     if (index + enabled > static_cast<int>(CAN_Frame_Capacity)) {
         const QString name = QFileInfo(path).fileName();
@@ -82,7 +75,7 @@ QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table
             .arg(CAN_Frame_Capacity);
     }
     for (const pugi::xml_node& row : root.children()) {
-        if (row.type() != pugi::node_element || !Frame_Enabled(row)) continue;
+        if (!CAN_Frame_Compiled(row)) continue;
         Fill_Entry(row, kind, table.entries[static_cast<std::size_t>(index)]);
         ++index;
     }
@@ -90,6 +83,27 @@ QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table
 }
 
 } // namespace
+
+// A row is compiled when Enable is exactly "Y" or absent.
+bool CAN_Frame_Compiled(const pugi::xml_node& row) {
+    if (row.type() != pugi::node_element) return false;
+    const std::optional<QString> enable = Attribute_Text(row, Rule_Attr::Enable);
+    return !enable || *enable == QLatin1String("Y");
+}
+
+std::array<std::uint16_t, 8> CAN_Frame_Positions(const pugi::xml_node& row) {
+    const std::uint8_t dim = Frame_Dim(row);
+    std::array<std::uint16_t, 8> words{};
+    for (std::size_t k = 1; k <= 8; ++k) {
+        std::uint16_t word = Not_Mapped;
+        if (const auto t = Attribute_Text(row, Rule_Attr::Byte[k - 1]))
+            word = static_cast<std::uint16_t>(Str_To_Int_Def(*t, Not_Mapped) & 0xFFFF);
+        // Data bytes beyond the frame's length are never mapped.
+        if (dim < k) word = Not_Mapped;
+        words[k - 1] = word;
+    }
+    return words;
+}
 
 QString Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,
                         int& count) {

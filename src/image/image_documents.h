@@ -7,6 +7,9 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <array>
+#include <cstdint>
+
 namespace sw {
 
 // Loads `path` and gives its root: the document's first top-level node, which
@@ -29,5 +32,22 @@ QString Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_F
 // the header and fills both rule tables from LoRaWAN_SetAccess.xml. The port
 // mode must already be in the header.
 QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block);
+
+// The readers' decisions on one row element, for views of what an image holds.
+// Whether a row of a CAN frame document is compiled (Enable exactly "Y" or absent).
+bool CAN_Frame_Compiled(const pugi::xml_node& row);
+// The data-memory positions of Byte1 to Byte8 as compiled: Not_Mapped for a byte
+// that is "None", unreadable or beyond the frame's Dimension.
+inline constexpr std::uint16_t Not_Mapped = 0xFFFF;
+std::array<std::uint16_t, 8> CAN_Frame_Positions(const pugi::xml_node& row);
+// Whether a row of the LoRaWAN rule document is compiled (Enable "Y" after
+// trimming, any case, or absent).
+bool LoRaWAN_Rule_Compiled(const pugi::xml_node& row);
+// Start Byte and Num. Byte of a LoRaWAN rule row as compiled.
+struct Rule_Range {
+    std::uint16_t start = 0;
+    std::uint16_t count = 0;
+};
+Rule_Range LoRaWAN_Rule_Range(const pugi::xml_node& row);
 
 } // namespace sw

@@ -12,16 +12,10 @@ namespace sw {
 
 namespace {
 
-// Enable, trimmed and upper-cased, is "Y"; an absent Enable counts as enabled.
-bool Rule_Enabled(const pugi::xml_node& row) {
-    const std::optional<QString> enable = Attribute_Text(row, Rule_Attr::Enable);
-    return !enable || Trim_Upper(*enable) == QLatin1String("Y");
-}
-
 std::vector<pugi::xml_node> Enabled_Rows(const pugi::xml_node& section) {
     std::vector<pugi::xml_node> rows;
     for (const pugi::xml_node& row : section.children()) {
-        if (row.type() == pugi::node_element && Rule_Enabled(row)) rows.push_back(row);
+        if (LoRaWAN_Rule_Compiled(row)) rows.push_back(row);
     }
     return rows;
 }
@@ -38,8 +32,9 @@ bool Flag_Set(const pugi::xml_node& row, const char* name) {
 }
 
 void Fill_Common(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
-    slot.Put_U16(rs::Start_Byte, static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::StartByte, 0) & 0xFFFF));
-    slot.Put_U16(rs::Num_Byte, static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::NumByte, 0) & 0xFFFF));
+    const Rule_Range range = LoRaWAN_Rule_Range(row);
+    slot.Put_U16(rs::Start_Byte, range.start);
+    slot.Put_U16(rs::Num_Byte, range.count);
     slot.Put_U8(rs::FPort,
                 variable_port ? static_cast<std::uint8_t>(Attr_Number(row, Rule_Attr::FPort, 2) & 0xFF) : 2);
 }
@@ -63,6 +58,18 @@ QString Too_Many(const QString& path, int count, const char* direction) {
 }
 
 } // namespace
+
+// Enable, trimmed and upper-cased, is "Y"; an absent Enable counts as enabled.
+bool LoRaWAN_Rule_Compiled(const pugi::xml_node& row) {
+    if (row.type() != pugi::node_element) return false;
+    const std::optional<QString> enable = Attribute_Text(row, Rule_Attr::Enable);
+    return !enable || Trim_Upper(*enable) == QLatin1String("Y");
+}
+
+Rule_Range LoRaWAN_Rule_Range(const pugi::xml_node& row) {
+    return {static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::StartByte, 0) & 0xFFFF),
+            static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::NumByte, 0) & 0xFFFF)};
+}
 
 QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block) {
     LoRaWAN_Header& header = block.header;

@@ -85,6 +85,33 @@ constexpr Added_Entry Added_Texts[] = {
     // Device update (10400-10499)
 
     // Data memory map (10500-10599)
+    {10500, u"The data memory map cannot be made: %1"},
+    {10501, u"receive frame row %1, Byte%2"},
+    {10502, u"transmit frame row %1, Byte%2"},
+    {10503, u"uplink rule row %1"},
+    {10504, u"downlink rule row %1"},
+    {10505, u"Written by more than one rule at %1: %2"},
+    {10506, u"Read but never written at %1: %2"},
+    {10507, u"Written but never read at %1: %2"},
+    {10508, u"Overlapping LoRaWAN ranges at %1: %2"},
+    {10509, u"No findings."},
+    {10510, u"CAN receive"},
+    {10511, u"LoRaWAN downlink"},
+    {10512, u"LoRaWAN uplink"},
+    {10513, u"CAN transmit"},
+    {10514, u"receive frame row %1"},
+    {10515, u"transmit frame row %1"},
+    {10516, u"Data Memory Map"},
+    {10517, u"Refresh"},
+    {10518, u"Export PNG..."},
+    {10519, u"Export SVG..."},
+    {10520, u"Position %1: %2"},
+    {10521, u"Position %1: no rule uses it."},
+    {10522, u"Findings (double-click one to open its rule):"},
+    {10523, u"The picture could not be saved: %1"},
+    {10524, u"Shows which rules write and read each data memory position, and where they clash"},
+    {10525, u"Close"},
+    {10526, u"Point at a position to see which rules use it."},
 
     // Desktop integration and workspace (10600-10699)
 

@@ -1,4 +1,5 @@
 #include "launcher/launcher_window.h"
+#include "launcher/data_memory_map_window.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
 #include "shell/about_window.h"
@@ -115,6 +116,7 @@ void TFTesseraFirmWare::Lay_Out() {
     Btn_CAN_Rec_Frame = Make_Button("Btn_CAN_Rec_Frame", 80, 244, 170, 36);
     Btn_CAN_Send_Frame = Make_Button("Btn_CAN_Send_Frame", 80, 288, 170, 36);
     Btn_CreateBin = Make_Button("Btn_CreateBin", 80, 332, 170, 36);
+    Btn_Memory_Map = Make_Button("Btn_Memory_Map", 258, 244, 170, 36);
 
     L_Tavrel = Make_Label(this, "L_Tavrel", 565, 348);
     Style_Bold_Grey(L_Tavrel);
@@ -167,6 +169,8 @@ void TFTesseraFirmWare::Btn_Click(QObject* Sender) {
         Exec(windows_.TransmitCAN);
     } else if (Sender == Btn_CreateBin) {
         Update_Device();
+    } else if (Sender == Btn_Memory_Map) {
+        Exec(windows_.Memory_Map);
     }
 }
 
@@ -190,6 +194,8 @@ void TFTesseraFirmWare::Set_Lang() {
     Btn_CAN_Send_Frame->setToolTip(state_.Txt(41));
     Btn_CreateBin->setText(state_.Txt(17));
     Btn_CreateBin->setToolTip(state_.Txt(26));
+    Btn_Memory_Map->setText(state_.Txt(Map_Window_Entry::Title));
+    Btn_Memory_Map->setToolTip(state_.Txt(Map_Window_Entry::Hint));
     if (state_.Project_Active()) {
         L_Name_Conf->setText(state_.Txt(11));
         L_Name_Conf_L2->setText(state_.Project_Name);
@@ -209,7 +215,7 @@ void TFTesseraFirmWare::Change_Language() {
     Set_Lang();
     TF_Window* const in_order[] = {windows_.New_Project, windows_.OpenConf,        windows_.SoftOptions,
                                    windows_.Boot,        windows_.ParGen,          windows_.LoRa_Set_Access,
-                                   windows_.ReceiveCAN,  windows_.TransmitCAN};
+                                   windows_.ReceiveCAN,  windows_.TransmitCAN,     windows_.Memory_Map};
     for (TF_Window* w : in_order)
         if (w) w->Set_Lang();
 }

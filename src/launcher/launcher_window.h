@@ -78,6 +78,7 @@ private:
     QPushButton* Btn_CAN_Rec_Frame;
     QPushButton* Btn_CAN_Send_Frame;
     QPushButton* Btn_CreateBin;
+    QPushButton* Btn_Memory_Map; // beside the rule steps; needs an active configuration
     QLabel* L_Tavrel;
     QFrame* Shape1;
 };

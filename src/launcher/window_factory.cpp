@@ -1,4 +1,5 @@
 #include "launcher/window_factory.h"
+#include "launcher/data_memory_map_window.h"
 #include "comm_params/par_gen_window.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
@@ -22,9 +23,17 @@ void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& pla
     set.ParGen = new TFParGen(state, platform, &launcher);
     auto* boot = new TFBoot(state, platform, &launcher);
     set.Boot = boot;
-    set.LoRa_Set_Access = new TFLoRa_Set_Access(state, platform, &launcher);
-    set.ReceiveCAN = new TFReceiveCAN(state, platform, &launcher);
-    set.TransmitCAN = new TFTransmitCAN(state, platform, &launcher);
+    auto* lora_access = new TFLoRa_Set_Access(state, platform, &launcher);
+    auto* receive = new TFReceiveCAN(state, platform, &launcher);
+    auto* transmit = new TFTransmitCAN(state, platform, &launcher);
+    set.LoRa_Set_Access = lora_access;
+    set.ReceiveCAN = receive;
+    set.TransmitCAN = transmit;
+    auto* memory_map = new TFData_Memory_Map(state, platform, &launcher);
+    memory_map->Set_Rule_Windows(lora_access, receive, transmit);
+    for (Rule_Window* w : std::initializer_list<Rule_Window*>{lora_access, receive, transmit})
+        w->Set_Memory_Map_Opener([memory_map] { memory_map->exec(); });
+    set.Memory_Map = memory_map;
     set.Update_Device = [&state, &platform, boot] { Update_Device(state, platform, *boot); };
     launcher.Set_Windows(set);
 }

@@ -22,6 +22,7 @@ struct Window_Set {
     TF_Window* LoRa_Set_Access = nullptr;
     TF_Window* ReceiveCAN = nullptr;
     TF_Window* TransmitCAN = nullptr;
+    TF_Window* Memory_Map = nullptr;
     std::function<void()> Update_Device; // step 6: payload check, images, update window
 };
 

@@ -24,6 +24,8 @@ constexpr int Discard_Question_Entry = 10100;
 constexpr int Export_Csv_Entry = 10214; // "Export CSV..."
 constexpr int Import_Csv_Entry = 10215; // "Import CSV..."
 constexpr int Csv_Filter_Entry = 10216; // "CSV files (*.csv)"
+// "Data Memory Map"
+constexpr int Memory_Map_Entry = 10516;
 
 QPushButton* Make_Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -70,6 +72,9 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(Btn_ExportCsv);
     buttons->addWidget(Btn_ImportCsv);
+    Btn_Memory_Map = Make_Button(this, "Btn_Memory_Map");
+    Btn_Memory_Map->hide();
+    buttons->addWidget(Btn_Memory_Map);
 
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(8, 4, 8, 8);
@@ -80,6 +85,9 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
 
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Memory_Map, &QPushButton::clicked, this, [this] {
+        if (open_memory_map_) open_memory_map_();
+    });
     connect(Btn_DelRow, &QPushButton::clicked, this, [this] {
         if (Rule_Grid* g = Active_Grid()) g->Grid_Delete_Row(g->Current_Row());
     });
@@ -205,6 +213,7 @@ bool Rule_Window::Import_Csv(const QString& path) {
     grid->Model().Change_Rows(rows.Value());
     grid->Set_Current_Cell(1, 1);
     return true;
+    Btn_Memory_Map->setText(state_.Txt(Memory_Map_Entry));
 }
 
 void Rule_Window::Row_Copied(Rule_Grid*) {}
@@ -249,6 +258,26 @@ void Rule_Window::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     Center_On_Screen(this);
     FormShow();
+    if (open_at_) {
+        Show_Cell_At(open_at_->grid, open_at_->row, open_at_->column);
+        open_at_.reset();
+    }
+}
+
+void Rule_Window::Show_Cell_At(int grid, int row, int column) {
+    const QList<Rule_Grid*> grids = Grids();
+    if (grid < 0 || grid >= grids.size()) return;
+    Show_Grid(grids[grid]);
+    grids[grid]->Show_Cell(row, column);
+}
+
+void Rule_Window::Set_Memory_Map_Opener(std::function<void()> open) {
+    open_memory_map_ = std::move(open);
+    Btn_Memory_Map->setVisible(static_cast<bool>(open_memory_map_));
+}
+
+void Rule_Window::Show_Cell_On_Open(int grid, int row, int column) {
+    open_at_ = Rule_Failure{{}, row, column, grid};
 }
 
 } // namespace sw

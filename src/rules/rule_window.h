@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -39,6 +42,15 @@ class Rule_Window : public TF_Window {
 
     // Whether a grid differs from what the window opened with.
     bool Changed();
+
+    // Turns to grid `grid` (numbered as Grids()) and selects the cell at grid
+    // row `row`, column `column`; now, or on the next showing once loaded.
+    void Show_Cell_At(int grid, int row, int column);
+    void Show_Cell_On_Open(int grid, int row, int column);
+
+    // Opens the data memory map; while set, the window shows a button for it
+    // at the right end of its button row.
+    void Set_Memory_Map_Opener(std::function<void()> open);
 
     // Cancel, Escape and the close box: after a change the window asks whether
     // to drop it (No keeps it open); without one it closes at once.
@@ -99,12 +111,15 @@ class Rule_Window : public TF_Window {
     QPushButton* Btn_PasteRow;
     QPushButton* Btn_ExportCsv;
     QPushButton* Btn_ImportCsv;
+    QPushButton* Btn_Memory_Map;
 
   private:
     QVBoxLayout* layout_;
     bool keep_unreadable_ = false;
     std::vector<std::pair<Rule_Grid*, Rule_Table>> csv_tables_;
     std::optional<Csv_Table> Csv_Table_Of(Rule_Grid* grid) const;
+    std::optional<Rule_Failure> open_at_; // the cell to show on the next showing
+    std::function<void()> open_memory_map_;
 };
 
 } // namespace sw

@@ -59,6 +59,7 @@ protected:
             set.LoRa_Set_Access = LoRa = new Fake_Step_Window(QStringLiteral("LoRa_Set_Access"), set_lang_log, l);
             set.ReceiveCAN = ReceiveCAN = new Fake_Step_Window(QStringLiteral("ReceiveCAN"), set_lang_log, l);
             set.TransmitCAN = TransmitCAN = new Fake_Step_Window(QStringLiteral("TransmitCAN"), set_lang_log, l);
+            set.Memory_Map = Memory_Map = new Fake_Step_Window(QStringLiteral("Memory_Map"), set_lang_log, l);
             set.Update_Device = [this] { ++update_device_runs; };
         }
         l->Set_Windows(set);
@@ -96,6 +97,7 @@ protected:
     Fake_Step_Window* LoRa = nullptr;
     Fake_Step_Window* ReceiveCAN = nullptr;
     Fake_Step_Window* TransmitCAN = nullptr;
+    Fake_Step_Window* Memory_Map = nullptr;
     int update_device_runs = 0;
 };
 

@@ -60,6 +60,7 @@ TEST_F(Launcher_Test, LayoutNamesTextsAndHints) {
         {"Btn_Open", {258, 112, 170, 36}, 16, 23},       {"Btn_Prm_Gen", {80, 156, 170, 36}, 20, 24},
         {"Btn_LoRaWAN_Access", {80, 200, 170, 36}, 21, 25}, {"Btn_CAN_Rec_Frame", {80, 244, 170, 36}, 38, 39},
         {"Btn_CAN_Send_Frame", {80, 288, 170, 36}, 40, 41}, {"Btn_CreateBin", {80, 332, 170, 36}, 17, 26},
+        {"Btn_Memory_Map", {258, 244, 170, 36}, 10516, 10524},
     };
     for (const auto& b : buttons) {
         auto* w = Find<QPushButton>(&l, b.name);
@@ -112,14 +113,15 @@ TEST_F(Launcher_Test, LayoutNamesTextsAndHints) {
 
 TEST_F(Launcher_Test, StepsRefuseWithEntry18WhileNoConfigurationIsActive) {
     TFTesseraFirmWare& l = Start();
-    for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame", "Btn_CreateBin"}) {
+    for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame", "Btn_CreateBin",
+                             "Btn_Memory_Map"}) {
         tp.messages.Clear();
         Click(&l, step);
         ASSERT_EQ(tp.messages.log.size(), 1u) << step;
         EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error) << step;
         EXPECT_EQ(tp.messages.log[0].text, QStringLiteral("E18")) << step;
     }
-    for (Fake_Step_Window* w : {ParGen, LoRa, ReceiveCAN, TransmitCAN}) EXPECT_EQ(w->opened, 0);
+    for (Fake_Step_Window* w : {ParGen, LoRa, ReceiveCAN, TransmitCAN, Memory_Map}) EXPECT_EQ(w->opened, 0);
     EXPECT_EQ(update_device_runs, 0);
 }
 
@@ -131,7 +133,8 @@ TEST_F(Launcher_Test, WithAConfigurationEachStepOpensItsWindow) {
     EXPECT_EQ(Find<QLabel>(&l, "L_Name_Conf_L2")->text(), QStringLiteral("Plant1"));
 
     const std::pair<const char*, Fake_Step_Window*> steps[] = {
-        {"Btn_Prm_Gen", ParGen}, {"Btn_LoRaWAN_Access", LoRa}, {"Btn_CAN_Rec_Frame", ReceiveCAN}, {"Btn_CAN_Send_Frame", TransmitCAN}};
+        {"Btn_Prm_Gen", ParGen}, {"Btn_LoRaWAN_Access", LoRa}, {"Btn_CAN_Rec_Frame", ReceiveCAN}, {"Btn_CAN_Send_Frame", TransmitCAN},
+        {"Btn_Memory_Map", Memory_Map}};
     for (const auto& [button, window] : steps) {
         Click(&l, button);
         EXPECT_EQ(window->opened, 1) << button;
@@ -290,7 +293,7 @@ TEST_F(Launcher_Test, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings)
     EXPECT_EQ(begin, QStringLiteral("I0"));
     EXPECT_EQ(conf_label, QStringLiteral("I11"));
     EXPECT_EQ(conf_name, QStringLiteral("Plant1"));
-    EXPECT_EQ(set_lang_log, (std::vector<QString>{"Boot", "ParGen", "LoRa_Set_Access", "ReceiveCAN", "TransmitCAN"}));
+    EXPECT_EQ(set_lang_log, (std::vector<QString>{"Boot", "ParGen", "LoRa_Set_Access", "ReceiveCAN", "TransmitCAN", "Memory_Map"}));
 
     // Cancelled: the shared language and the settings file stay; the texts on
     // screen stay switched for the rest of the run.

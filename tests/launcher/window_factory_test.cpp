@@ -43,6 +43,7 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
     const Entry windows[] = {
         {w.New_Project, 100}, {w.OpenConf, 200},        {w.SoftOptions, 300},  {w.ParGen, 400},
         {w.Boot, 1002},       {w.LoRa_Set_Access, 1200}, {w.ReceiveCAN, 3300}, {w.TransmitCAN, 3400},
+        {w.Memory_Map, 10516},
     };
     ASSERT_NE(w.About, nullptr);
     ASSERT_TRUE(w.Update_Device);

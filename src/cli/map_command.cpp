@@ -1,0 +1,116 @@
+#include "cli/map_command.h"
+#include "common/atomic_file.h"
+#include "core/app_state.h"
+#include "image/data_memory_map.h"
+#include "image/data_memory_picture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace sw::cli {
+
+namespace {
+
+struct Map_Args {
+    QString folder;
+    QString svg;
+    bool json = false;
+};
+
+bool Parse(const QStringList& args, Map_Args& out) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--json")) {
+            out.json = true;
+        } else if (a == QLatin1String("--svg")) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty() || !out.svg.isEmpty()) return false;
+            out.svg = args[++i];
+        } else if (a.startsWith(u'-') || a.isEmpty() || !out.folder.isEmpty()) {
+            return false;
+        } else {
+            out.folder = a;
+        }
+    }
+    return !out.folder.isEmpty();
+}
+
+QJsonObject Touch_Json(const Map_Touch& t) {
+    QJsonObject o{{QStringLiteral("kind"), QLatin1String(Lane_Name(t.lane))},
+                  {QStringLiteral("row"), Shown_Row(t)}};
+    if (t.byte) o.insert(QStringLiteral("byte"), t.byte);
+    return o;
+}
+
+QByteArray Map_Json(const Data_Memory_Map& map, const Language_Table& lang) {
+    QJsonArray positions;
+    for (const Map_Position& p : map.positions) {
+        QJsonArray writers, readers;
+        for (const Map_Touch& t : p.touches)
+            (Is_Writer(t.lane) ? writers : readers).append(Touch_Json(t));
+        positions.append(QJsonObject{{QStringLiteral("position"), p.position},
+                                     {QStringLiteral("writers"), writers},
+                                     {QStringLiteral("readers"), readers}});
+    }
+    QJsonArray findings;
+    for (const Map_Finding& f : map.findings) {
+        QJsonArray at, rows;
+        for (int p : f.positions)
+            at.append(p);
+        for (const Map_Touch& t : f.rows)
+            rows.append(Touch_Json(t));
+        findings.append(QJsonObject{{QStringLiteral("kind"), QLatin1String(Finding_Kind_Name(f.kind))},
+                                    {QStringLiteral("conflict"), Is_Conflict(f.kind)},
+                                    {QStringLiteral("positions"), at},
+                                    {QStringLiteral("rows"), rows},
+                                    {QStringLiteral("text"), Finding_Text(f, lang)}});
+    }
+    const QJsonObject root{{QStringLiteral("positions"), positions},
+                           {QStringLiteral("findings"), findings},
+                           {QStringLiteral("conflicts"), map.Has_Conflicts()}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+} // namespace
+
+int Run_Map(const QStringList& args, Io& io) {
+    Map_Args a;
+    if (!Parse(args, a)) {
+        io.err << "sw52l07-cli: usage: sw52l07-cli map FOLDER [--svg FILE] [--json]\n";
+        return Exit_Usage;
+    }
+    const QFileInfo folder(a.folder);
+    if (!folder.isDir()) {
+        io.err << "sw52l07-cli: \"" << a.folder << "\" is not a configuration folder\n";
+        return Exit_Usage;
+    }
+    App_State state;
+    state.Lang.Set_Default_Lang();
+    state.Project_Dir = folder.absoluteFilePath();
+    state.Project_Name = folder.fileName();
+    Set_Files(state);
+    const Result<Data_Memory_Map> map =
+        Read_Data_Memory_Map(state.CAN_Rec_File, state.CAN_Send_File, state.LoRaWAN_Access_File);
+    if (!map) {
+        io.err << "sw52l07-cli: " << state.Lang.Message(map.Failure()) << "\n";
+        return Exit_Usage;
+    }
+    if (!a.svg.isEmpty()) {
+        if (const QString e = Write_File_Atomic(a.svg, Map_Svg(map.Value(), state.Lang)); !e.isEmpty()) {
+            io.err << "sw52l07-cli: cannot write \"" << QDir::toNativeSeparators(a.svg) << "\": " << e
+                   << "\n";
+            return Exit_Usage;
+        }
+    }
+    if (a.json) {
+        io.out << QString::fromUtf8(Map_Json(map.Value(), state.Lang));
+    } else {
+        for (const Map_Finding& f : map.Value().findings)
+            io.out << Finding_Text(f, state.Lang) << "\n";
+    }
+    return map.Value().Has_Conflicts() ? Exit_Refused : Exit_Ok;
+}
+
+} // namespace sw::cli

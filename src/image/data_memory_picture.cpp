@@ -1,0 +1,148 @@
+#include "image/data_memory_picture.h"
+
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace sw {
+
+namespace {
+
+bool Lane_Touches(const Map_Position& p, Map_Lane lane) {
+    return std::any_of(p.touches.begin(), p.touches.end(),
+                       [lane](const Map_Touch& t) { return t.lane == lane; });
+}
+
+} // namespace
+
+int Map_Picture_Layout::Column_At(int x) const {
+    const auto it = std::upper_bound(column_x.begin(), column_x.end(), x);
+    if (it == column_x.begin()) return -1;
+    const int i = static_cast<int>(it - column_x.begin()) - 1;
+    return x < column_x[static_cast<std::size_t>(i)] + Cell ? i : -1;
+}
+
+Map_Picture_Layout Lay_Out_Map(const Data_Memory_Map& map) {
+    Map_Picture_Layout l;
+    const std::size_t n = map.positions.size();
+    l.column_x.resize(n);
+    l.marks.assign(n, Position_Mark::None);
+    l.ruler.assign(n, false);
+    int x = Map_Picture_Layout::Margin + Map_Picture_Layout::Label_Width;
+    int run_start = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool neighbour = i > 0 && map.positions[i].position == map.positions[i - 1].position + 1;
+        if (i > 0 && !neighbour) x += Map_Picture_Layout::Skip;
+        if (!neighbour) run_start = map.positions[i].position;
+        l.column_x[i] = x;
+        l.ruler[i] = !neighbour || (map.positions[i].position - run_start) % 8 == 0;
+        x += Map_Picture_Layout::Cell;
+    }
+    for (const Map_Finding& f : map.findings) {
+        const Position_Mark mark = Is_Conflict(f.kind) ? Position_Mark::Conflict : Position_Mark::Notice;
+        for (int p : f.positions) {
+            const auto it = std::lower_bound(map.positions.begin(), map.positions.end(), p,
+                                             [](const Map_Position& m, int key) { return m.position < key; });
+            if (it == map.positions.end() || it->position != p) continue;
+            Position_Mark& m = l.marks[static_cast<std::size_t>(it - map.positions.begin())];
+            m = std::max(m, mark);
+        }
+    }
+    l.width = x + Map_Picture_Layout::Margin + (n == 0 ? Map_Picture_Layout::Cell : 0);
+    l.height = l.Lane_Top(Map_Lane::Transmit) + Map_Picture_Layout::Lane_Height + Map_Picture_Layout::Margin;
+    return l;
+}
+
+const char* Lane_Colour(Map_Lane lane) {
+    switch (lane) {
+    case Map_Lane::Receive:
+        return "#2e7d32";
+    case Map_Lane::Downlink:
+        return "#1565c0";
+    case Map_Lane::Uplink:
+        return "#6a1b9a";
+    case Map_Lane::Transmit:
+        return "#ef6c00";
+    }
+    return "#000000";
+}
+
+const char* Mark_Colour(Position_Mark mark) {
+    switch (mark) {
+    case Position_Mark::Conflict:
+        return "#d32f2f";
+    case Position_Mark::Notice:
+        return "#fbc02d";
+    case Position_Mark::None:
+        break;
+    }
+    return "#ffffff";
+}
+
+QByteArray Map_Svg(const Data_Memory_Map& map, const Language_Table& lang) {
+    const Map_Picture_Layout l = Lay_Out_Map(map);
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("svg"));
+    w.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
+    w.writeAttribute(QStringLiteral("width"), QString::number(l.width));
+    w.writeAttribute(QStringLiteral("height"), QString::number(l.height));
+    w.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(l.width).arg(l.height));
+    w.writeAttribute(QStringLiteral("font-family"), QStringLiteral("sans-serif"));
+    w.writeAttribute(QStringLiteral("font-size"), QStringLiteral("11"));
+
+    const auto rect = [&w](int x, int y, int width, int height, const QString& fill, const QString& title) {
+        w.writeStartElement(QStringLiteral("rect"));
+        w.writeAttribute(QStringLiteral("x"), QString::number(x));
+        w.writeAttribute(QStringLiteral("y"), QString::number(y));
+        w.writeAttribute(QStringLiteral("width"), QString::number(width));
+        w.writeAttribute(QStringLiteral("height"), QString::number(height));
+        w.writeAttribute(QStringLiteral("fill"), fill);
+        if (!title.isEmpty()) w.writeTextElement(QStringLiteral("title"), title);
+        w.writeEndElement();
+    };
+    const auto text = [&w](int x, int y, const QString& s, const char* anchor) {
+        w.writeStartElement(QStringLiteral("text"));
+        w.writeAttribute(QStringLiteral("x"), QString::number(x));
+        w.writeAttribute(QStringLiteral("y"), QString::number(y));
+        w.writeAttribute(QStringLiteral("text-anchor"), QLatin1String(anchor));
+        w.writeCharacters(s);
+        w.writeEndElement();
+    };
+
+    rect(0, 0, l.width, l.height, QStringLiteral("#ffffff"), {});
+    for (int k = 0; k < Map_Lane_Count; ++k) {
+        const auto lane = static_cast<Map_Lane>(k);
+        const int top = l.Lane_Top(lane);
+        rect(Map_Picture_Layout::Margin, top, l.width - 2 * Map_Picture_Layout::Margin,
+             Map_Picture_Layout::Lane_Height - 2, QStringLiteral("#f2f2f2"), {});
+        text(Map_Picture_Layout::Margin + 4, top + 15, Lane_Text(lane, lang), "start");
+    }
+    for (std::size_t i = 0; i < map.positions.size(); ++i) {
+        const Map_Position& p = map.positions[i];
+        const int x = l.column_x[i];
+        if (l.ruler[i])
+            text(x + Map_Picture_Layout::Cell / 2, Map_Picture_Layout::Margin + 12,
+                 QString::number(p.position), "middle");
+        if (l.marks[i] != Position_Mark::None)
+            rect(x, l.Mark_Top(), Map_Picture_Layout::Cell - 1, Map_Picture_Layout::Mark_Height,
+                 QLatin1String(Mark_Colour(l.marks[i])), {});
+        for (int k = 0; k < Map_Lane_Count; ++k) {
+            const auto lane = static_cast<Map_Lane>(k);
+            if (!Lane_Touches(p, lane)) continue;
+            QStringList rows;
+            for (const Map_Touch& t : p.touches)
+                if (t.lane == lane) rows << Touch_Text(t, lang);
+            rect(x, l.Lane_Top(lane) + 2, Map_Picture_Layout::Cell - 1, Map_Picture_Layout::Lane_Height - 6,
+                 QLatin1String(Lane_Colour(lane)),
+                 QStringLiteral("%1: %2").arg(p.position).arg(rows.join(QStringLiteral("; "))));
+        }
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+} // namespace sw

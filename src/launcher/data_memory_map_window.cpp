@@ -1,0 +1,285 @@
+#include "launcher/data_memory_map_window.h"
+#include "common/atomic_file.h"
+#include "image/data_memory_picture.h"
+#include "rules/can_rec_document.h"
+#include "rules/can_send_document.h"
+#include "rules/lora_access_document.h"
+#include "rules/rule_window.h"
+#include "shell/window_util.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace sw {
+
+// The painted picture of the map: one column per used position; pointing at or
+// clicking a column reports its position.
+class Map_Picture : public QWidget {
+  public:
+    Map_Picture(const Language_Table& lang, QWidget* parent) : QWidget(parent), lang_(lang) {
+        setMouseTracking(true);
+        setObjectName(QStringLiteral("Map_Picture"));
+    }
+
+    void Set_Map(const Data_Memory_Map* map) {
+        map_ = map;
+        layout_ = map ? Lay_Out_Map(*map) : Map_Picture_Layout{};
+        setFixedSize(std::max(layout_.width, 1), std::max(layout_.height, 1));
+        update();
+    }
+
+    std::function<void(int position)> pointed; // -1 when no position is under the mouse
+
+    void Paint(QPainter& p) const {
+        p.fillRect(QRect(0, 0, layout_.width, layout_.height), Qt::white);
+        if (!map_) return;
+        QFont small = p.font();
+        small.setPixelSize(11);
+        p.setFont(small);
+        for (int k = 0; k < Map_Lane_Count; ++k) {
+            const auto lane = static_cast<Map_Lane>(k);
+            const int top = layout_.Lane_Top(lane);
+            p.fillRect(QRect(Map_Picture_Layout::Margin, top, layout_.width - 2 * Map_Picture_Layout::Margin,
+                             Map_Picture_Layout::Lane_Height - 2),
+                       QColor(0xf2, 0xf2, 0xf2));
+            p.setPen(Qt::black);
+            p.drawText(QRect(Map_Picture_Layout::Margin + 4, top, Map_Picture_Layout::Label_Width - 8,
+                             Map_Picture_Layout::Lane_Height - 2),
+                       Qt::AlignVCenter | Qt::AlignLeft, Lane_Text(lane, lang_));
+        }
+        for (std::size_t i = 0; i < map_->positions.size(); ++i) {
+            const Map_Position& pos = map_->positions[i];
+            const int x = layout_.column_x[i];
+            if (layout_.ruler[i]) {
+                p.setPen(Qt::black);
+                p.drawText(QRect(x - 20, Map_Picture_Layout::Margin, Map_Picture_Layout::Cell + 40,
+                                 Map_Picture_Layout::Ruler_Height),
+                           Qt::AlignCenter, QString::number(pos.position));
+            }
+            if (layout_.marks[i] != Position_Mark::None)
+                p.fillRect(QRect(x, layout_.Mark_Top(), Map_Picture_Layout::Cell - 1,
+                                 Map_Picture_Layout::Mark_Height),
+                           QColor(QLatin1String(Mark_Colour(layout_.marks[i]))));
+            for (const Map_Touch& t : pos.touches)
+                p.fillRect(QRect(x, layout_.Lane_Top(t.lane) + 2, Map_Picture_Layout::Cell - 1,
+                                 Map_Picture_Layout::Lane_Height - 6),
+                           QColor(QLatin1String(Lane_Colour(t.lane))));
+        }
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        Paint(p);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { Point(e->position().toPoint()); }
+    void mousePressEvent(QMouseEvent* e) override { Point(e->position().toPoint()); }
+
+  private:
+    void Point(const QPoint& at) {
+        if (!map_ || !pointed) return;
+        const int column = layout_.Column_At(at.x());
+        pointed(column < 0 ? -1 : map_->positions[static_cast<std::size_t>(column)].position);
+    }
+
+    const Language_Table& lang_;
+    const Data_Memory_Map* map_ = nullptr;
+    Map_Picture_Layout layout_;
+};
+
+TFData_Memory_Map::TFData_Memory_Map(App_State& state, Platform& platform, QWidget* parent)
+    : TF_Window(parent), state_(state), platform_(platform) {
+    setObjectName(QStringLiteral("FData_Memory_Map"));
+    resize(900, 520);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* buttons = new QHBoxLayout;
+    const auto make_button = [this, buttons](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    Btn_Refresh = make_button("Btn_Refresh");
+    Btn_Export_Png = make_button("Btn_Export_Png");
+    Btn_Export_Svg = make_button("Btn_Export_Svg");
+    buttons->addStretch(1);
+    Btn_Close = make_button("Btn_Close");
+    connect(Btn_Refresh, &QPushButton::clicked, this, [this] { Refresh(); });
+    connect(Btn_Export_Png, &QPushButton::clicked, this, [this] { Export(false); });
+    connect(Btn_Export_Svg, &QPushButton::clicked, this, [this] { Export(true); });
+    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+
+    picture_ = new Map_Picture(state_.Lang, this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(picture_);
+    scroll_->setWidgetResizable(false);
+    scroll_->setMinimumHeight(Lay_Out_Map({}).height + 24);
+    picture_->pointed = [this](int position) {
+        L_Info->setText(position < 0 ? state_.Txt(Map_Window_Entry::Point_Hint) : Position_Info(position));
+    };
+
+    L_Info = new QLabel(this);
+    L_Info->setObjectName(QStringLiteral("L_Info"));
+    L_Info->setWordWrap(true);
+    L_Info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_Findings = new QLabel(this);
+    L_Findings->setObjectName(QStringLiteral("L_Findings"));
+    LB_Findings = new QListWidget(this);
+    LB_Findings->setObjectName(QStringLiteral("LB_Findings"));
+    L_Findings->setBuddy(LB_Findings);
+    connect(LB_Findings, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { Open_Finding(LB_Findings->row(item)); });
+
+    layout->addLayout(buttons);
+    layout->addWidget(scroll_);
+    layout->addWidget(L_Info);
+    layout->addWidget(L_Findings);
+    layout->addWidget(LB_Findings, 1);
+    Set_Lang();
+}
+
+void TFData_Memory_Map::Set_Lang() {
+    setWindowTitle(state_.Txt(Map_Window_Entry::Title));
+    Btn_Refresh->setText(state_.Txt(Map_Window_Entry::Refresh));
+    Btn_Export_Png->setText(state_.Txt(Map_Window_Entry::Export_Png));
+    Btn_Export_Svg->setText(state_.Txt(Map_Window_Entry::Export_Svg));
+    Btn_Close->setText(state_.Txt(Map_Window_Entry::Close));
+    L_Findings->setText(state_.Txt(Map_Window_Entry::Findings));
+    L_Info->setText(state_.Txt(Map_Window_Entry::Point_Hint));
+    if (isVisible()) Refresh();
+}
+
+void TFData_Memory_Map::Set_Rule_Windows(Rule_Window* lora_access, Rule_Window* receive,
+                                         Rule_Window* transmit) {
+    lora_access_ = lora_access;
+    receive_ = receive;
+    transmit_ = transmit;
+}
+
+void TFData_Memory_Map::showEvent(QShowEvent* event) {
+    TF_Window::showEvent(event);
+    if (event->spontaneous()) return;
+    Center_On_Screen(this);
+    Refresh();
+}
+
+void TFData_Memory_Map::Refresh() {
+    map_ = {};
+    LB_Findings->clear();
+    Result<Data_Memory_Map> read =
+        Read_Data_Memory_Map(state_.CAN_Rec_File, state_.CAN_Send_File, state_.LoRaWAN_Access_File);
+    if (!read) {
+        picture_->Set_Map(nullptr);
+        L_Info->setText(state_.Lang.Message(read.Failure()));
+        return;
+    }
+    map_ = std::move(read).Value();
+    picture_->Set_Map(&map_);
+    L_Info->setText(state_.Txt(Map_Window_Entry::Point_Hint));
+    for (const Map_Finding& f : map_.findings) {
+        auto* item = new QListWidgetItem(Finding_Text(f, state_.Lang), LB_Findings);
+        item->setForeground(QColor(QLatin1String(Is_Conflict(f.kind) ? "#b71c1c" : "#5d4037")));
+    }
+    if (map_.findings.empty()) {
+        auto* item = new QListWidgetItem(state_.Txt(Map_Entry::No_Findings), LB_Findings);
+        item->setFlags(Qt::NoItemFlags);
+    }
+}
+
+QString TFData_Memory_Map::Position_Info(int position) const {
+    const Map_Position* p = map_.Find(position);
+    if (!p) return state_.Txt(Map_Window_Entry::Unused).arg(position);
+    QStringList rows;
+    for (const Map_Touch& t : p->touches)
+        rows << Touch_Text(t, state_.Lang);
+    return state_.Txt(Map_Window_Entry::Position).arg(position).arg(rows.join(QStringLiteral("; ")));
+}
+
+void TFData_Memory_Map::Open_Finding(int index) {
+    if (index < 0 || index >= static_cast<int>(map_.findings.size())) return;
+    const Map_Finding& f = map_.findings[static_cast<std::size_t>(index)];
+    if (f.rows.empty()) return;
+    const Map_Touch t = f.rows.front();
+    Rule_Window* window = nullptr;
+    int grid = 0;
+    int column = 0;
+    switch (t.lane) {
+    case Map_Lane::Receive:
+        window = receive_;
+        column = t.byte ? CAN_Rec::Byte1 + t.byte - 1 : CAN_Rec::CobID;
+        break;
+    case Map_Lane::Transmit:
+        window = transmit_;
+        column = t.byte ? CAN_Send::Byte1 + t.byte - 1 : CAN_Send::CobID;
+        break;
+    case Map_Lane::Uplink:
+        window = lora_access_;
+        column = LoRa_Access::Up::StartByte;
+        break;
+    case Map_Lane::Downlink:
+        window = lora_access_;
+        grid = 1;
+        column = LoRa_Access::Down::StartByte;
+        break;
+    }
+    if (!window) return;
+    // Opened from that rule window: back to it, at the row.
+    if (window->isVisible()) {
+        window->Show_Cell_At(grid, t.row, column);
+        reject();
+        return;
+    }
+    window->Show_Cell_On_Open(grid, t.row, column);
+    window->exec();
+    Refresh();
+}
+
+Status TFData_Memory_Map::Export_Png(const QString& path) const {
+    QImage image(picture_->size(), QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        picture_->Paint(p);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return Make_Error(Map_Window_Entry::Not_Saved, path);
+    if (const QString e = Write_File_Atomic(path, bytes); !e.isEmpty())
+        return Make_Error(Map_Window_Entry::Not_Saved, e);
+    return {};
+}
+
+Status TFData_Memory_Map::Export_Svg(const QString& path) const {
+    if (const QString e = Write_File_Atomic(path, Map_Svg(map_, state_.Lang)); !e.isEmpty())
+        return Make_Error(Map_Window_Entry::Not_Saved, e);
+    return {};
+}
+
+void TFData_Memory_Map::Export(bool svg) {
+    const QString filter = svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)");
+    QString path = QFileDialog::getSaveFileName(
+        this, state_.Txt(svg ? Map_Window_Entry::Export_Svg : Map_Window_Entry::Export_Png),
+        state_.Project_Dir, filter);
+    if (path.isEmpty()) return;
+    const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
+    const Status s = svg ? Export_Svg(path) : Export_Png(path);
+    if (!s) platform_.messages.Error(state_.Lang.Message(s.Failure()));
+}
+
+} // namespace sw

@@ -1,0 +1,179 @@
+// The Data Memory Map window over the fixture configuration "plant", with the
+// real rule windows behind its findings.
+#include "launcher/data_memory_map_window.h"
+#include "rules/can_receive_window.h"
+#include "rules/can_send_document.h"
+#include "rules/can_transmit_window.h"
+#include "rules/lora_access_document.h"
+#include "rules/lora_access_window.h"
+#include "rules/rule_grid.h"
+#include "support/temp_workspace.h"
+#include "support/test_platform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace sw::test {
+namespace {
+
+class Map_Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ws.Make_Project(QStringLiteral("Plant"));
+        for (const char* name :
+             {"ParGen.xml", "CAN_Rec_Frames.xml", "CAN_Send_Frames.xml", "LoRaWAN_SetAccess.xml"}) {
+            const QString n = QString::fromLatin1(name);
+            ws.Write(QStringLiteral("PROJECTS/Plant/") + n, Test_Data(QStringLiteral("cli/plant/") + n));
+        }
+        window = std::make_unique<TFData_Memory_Map>(ws.state, tp.platform);
+        lora = new TFLoRa_Set_Access(ws.state, tp.platform, window.get());
+        receive = new TFReceiveCAN(ws.state, tp.platform, window.get());
+        transmit = new TFTransmitCAN(ws.state, tp.platform, window.get());
+        window->Set_Rule_Windows(lora, receive, transmit);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        list = window->findChild<QListWidget*>(QStringLiteral("LB_Findings"));
+        ASSERT_NE(list, nullptr);
+    }
+
+    QStringList Listed() const {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    // Double-clicks finding `index` and runs `inside` in the rule window it opens.
+    void Open_Finding(int index, std::function<void(QWidget* modal)> inside) {
+        bool ran = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ran = true;
+            inside(modal);
+            if (modal) modal->close();
+        });
+        QTimer::singleShot(5000, window.get(), [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        list->scrollToItem(list->item(index));
+        const QRect at = list->visualItemRect(list->item(index));
+        // As a user double-clicks: press, release, then the double-click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        EXPECT_TRUE(ran);
+    }
+
+    Temp_Workspace ws;
+    Test_Platform tp;
+    std::unique_ptr<TFData_Memory_Map> window;
+    TFLoRa_Set_Access* lora = nullptr;
+    TFReceiveCAN* receive = nullptr;
+    TFTransmitCAN* transmit = nullptr;
+    QListWidget* list = nullptr;
+};
+
+TEST_F(Map_Window, Lists_The_Findings_And_Tells_Who_Uses_A_Position) {
+    EXPECT_EQ(Listed(),
+              QStringList({QStringLiteral("Read but never written at 3: uplink rule row 0"),
+                           QStringLiteral("Read but never written at 18-58: uplink rule row 2"),
+                           QStringLiteral("Read but never written at 200: transmit frame row 2, Byte1")}));
+    EXPECT_EQ(window->Position_Info(100),
+              QStringLiteral("Position 100: downlink rule row 0; transmit frame row 1, Byte1"));
+    EXPECT_EQ(window->Position_Info(5), QStringLiteral("Position 5: no rule uses it."));
+
+    // Refresh reads the saved documents again.
+    ws.Write(QStringLiteral("PROJECTS/Plant/CAN_Send_Frames.xml"), QByteArray("<Transmit_Frames/>"));
+    ws.Write(QStringLiteral("PROJECTS/Plant/LoRaWAN_SetAccess.xml"),
+             QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink/><LoRaWAN_Downlink/></LoRaWAN_Set_Access>"));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Btn_Refresh")), Qt::LeftButton);
+    EXPECT_EQ(Listed(),
+              QStringList({QStringLiteral("Written but never read at 0-2: receive frame row 1"),
+                           QStringLiteral("Written but never read at 10-17: receive frame row 3")}));
+}
+
+TEST_F(Map_Window, Double_Click_Opens_The_Rule_Window_At_The_Row) {
+    Open_Finding(2, [this](QWidget* modal) {
+        EXPECT_EQ(modal, transmit);
+        const QModelIndex at = transmit->Grids().front()->currentIndex();
+        EXPECT_EQ(at.row() + 1, 2);
+        EXPECT_EQ(at.column(), CAN_Send::Byte1);
+    });
+    Open_Finding(1, [this](QWidget* modal) {
+        EXPECT_EQ(modal, lora);
+        const QModelIndex at = lora->Grids().front()->currentIndex();
+        EXPECT_EQ(at.row() + 1, 3);
+        EXPECT_EQ(at.column(), LoRa_Access::Up::StartByte);
+    });
+}
+
+TEST_F(Map_Window, A_Downlink_Finding_Turns_To_The_Downlink_Grid) {
+    ws.Write(QStringLiteral("PROJECTS/Plant/CAN_Send_Frames.xml"), QByteArray("<Transmit_Frames/>"));
+    window->Refresh();
+    ASSERT_TRUE(Listed().last().contains(QStringLiteral("downlink rule row 0")));
+    Open_Finding(list->count() - 1, [this](QWidget* modal) {
+        EXPECT_EQ(modal, lora);
+        Rule_Grid* downlink = lora->Grids().at(1);
+        EXPECT_TRUE(downlink->isVisible());
+        EXPECT_EQ(downlink->currentIndex().row() + 1, 1);
+    });
+}
+
+// Opened from a rule window, the map returns to it at the finding's row.
+TEST_F(Map_Window, From_A_Rule_Window_Returns_To_It_At_The_Row) {
+    int opened = 0;
+    lora->Set_Memory_Map_Opener([&opened] { ++opened; });
+    lora->show();
+    auto* button = lora->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(receive->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"))->isVisibleTo(receive));
+
+    window->Open_Finding(1);
+    EXPECT_FALSE(window->isVisible());
+    const QModelIndex at = lora->Grids().front()->currentIndex();
+    EXPECT_EQ(at.row() + 1, 3);
+    EXPECT_EQ(at.column(), LoRa_Access::Up::StartByte);
+    lora->hide();
+}
+
+TEST_F(Map_Window, Exports_Png_And_Svg) {
+    const QString png = ws.File(QStringLiteral("map.png"));
+    const QString svg = ws.File(QStringLiteral("map.svg"));
+    ASSERT_TRUE(window->Export_Png(png).Ok());
+    ASSERT_TRUE(window->Export_Svg(svg).Ok());
+    const QImage image(png);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_GT(image.width(), 56 * 14);
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("<svg"));
+    const Status failed = window->Export_Svg(ws.File(QStringLiteral("no/such/folder/map.svg")));
+    ASSERT_FALSE(failed.Ok());
+    EXPECT_EQ(failed.Failure().entry, Map_Window_Entry::Not_Saved);
+}
+
+TEST_F(Map_Window, An_Unusable_Document_Is_Named_And_Lists_Nothing) {
+    ws.Write(QStringLiteral("PROJECTS/Plant/CAN_Rec_Frames.xml"), QByteArray("<Receive_Frames><row"));
+    window->Refresh();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("L_Info"))
+                    ->text()
+                    .startsWith(QStringLiteral("The data memory map cannot be made")));
+}
+
+} // namespace
+} // namespace sw::test
