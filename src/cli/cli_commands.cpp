@@ -86,9 +86,8 @@ int Run_Check(const QStringList& args, Io& io) {
 
     const QString par_gen = QStringLiteral("ParGen.xml");
     Par_Gen_Values values = Par_Gen_Defaults();
-    const QString par_gen_error = Load_Par_Gen_File(state.ParGen_File, values);
-    if (!par_gen_error.isEmpty())
-        report.Fail(par_gen, par_gen_error);
+    if (const Status loaded = Load_Par_Gen_File(state.ParGen_File, values); !loaded)
+        report.Fail(par_gen, lang.Message(loaded.Failure()));
     else
         report.Verdict(par_gen, Check_Par_Gen(values, lang), QFileInfo::exists(state.ParGen_File));
 

@@ -178,22 +178,20 @@ std::uint8_t Find_Max_PayLoad(const Par_Gen_Values& values) {
     return Find_Max_PayLoad(values.RF_Band_Text(), values.DataRate_Text());
 }
 
-QString Load_Par_Gen_Text(const QByteArray& text, const QString& name, Par_Gen_Values& values) {
+Status Load_Par_Gen_Text(const QByteArray& text, const QString& name, Par_Gen_Values& values) {
     pugi::xml_document doc;
-    const QString error = Load_Xml_Text(doc, text, name);
-    if (!error.isEmpty()) return error;
+    if (Status loaded = Load_Xml_Text(doc, text, name); !loaded) return loaded;
     Apply_Document(First_Node(doc), values);
     return {};
 }
 
-QString Load_Par_Gen_File(const QString& path, Par_Gen_Values& values) {
+Status Load_Par_Gen_File(const QString& path, Par_Gen_Values& values) {
     if (!QFileInfo::exists(path)) {
         values = Par_Gen_Defaults();
         return {};
     }
     pugi::xml_document doc;
-    const QString error = Load_Xml_File(doc, path);
-    if (!error.isEmpty()) return error;
+    if (Status loaded = Load_Xml_File(doc, path); !loaded) return loaded;
     Apply_Document(First_Node(doc), values);
     return {};
 }
@@ -204,7 +202,7 @@ QByteArray Par_Gen_Bytes(const Par_Gen_Values& values) {
     return Xml_Raw_Bytes(doc);
 }
 
-QString Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values) {
+Status Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values) {
     return Write_File_Atomic(path, Par_Gen_Bytes(values));
 }
 

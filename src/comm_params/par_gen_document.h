@@ -2,6 +2,7 @@
 // ParGen.xml: the communication parameters of one configuration, as the Set
 // Communication window holds them, with the window's reader, writer and check.
 #include "comm_params/radio_tables.h"
+#include "common/error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -71,18 +72,17 @@ std::uint8_t Find_Max_PayLoad(const Par_Gen_Values& values);
 // - otherwise every element is applied by itself, with its own fallback, from
 //   the first top-level node taken as the root, and the payload size is then
 //   recomputed from band and data rate.
-// Returns an empty text on success.
-QString Load_Par_Gen_File(const QString& path, Par_Gen_Values& values);
+Status Load_Par_Gen_File(const QString& path, Par_Gen_Values& values);
 
 // The same, from the bytes of a document; `name` is used in the error text.
-QString Load_Par_Gen_Text(const QByteArray& text, const QString& name, Par_Gen_Values& values);
+Status Load_Par_Gen_Text(const QByteArray& text, const QString& name, Par_Gen_Values& values);
 
 // The document: the root Par_Gen with its 33 elements, then the version comment;
 // no declaration, no indentation.
 QByteArray Par_Gen_Bytes(const Par_Gen_Values& values);
 
-// Writes the document whole, replacing the file; empty text on success, else the
-// reason (the old file is then untouched).
-QString Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values);
+// Writes the document whole, replacing the file; on a failure the old file is
+// untouched.
+Status Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values);
 
 } // namespace sw

@@ -474,11 +474,11 @@ void TFParGen::Set_Values(const Par_Gen_Values& v) {
 
 void TFParGen::FormShow() {
     Par_Gen_Values v = Values();
-    const QString error = Load_Par_Gen_File(state_.ParGen_File, v);
-    if (error.isEmpty())
+    const Status loaded = Load_Par_Gen_File(state_.ParGen_File, v);
+    if (loaded)
         Set_Values(v);
-    else
-        platform_.messages.Show_Error_Text(error); // the fields keep what they held
+    else // the fields keep what they held
+        platform_.messages.Show_Error_Text(state_.Lang.Message(loaded.Failure()));
     Move_GroupBoxs();
     Set_Max_Payload_Size();
 }
@@ -493,9 +493,8 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
-    const QString error = Save_Par_Gen_File(state_.ParGen_File, Values());
-    if (!error.isEmpty()) {
-        platform_.messages.Error(error);
+    if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, Values()); !saved) {
+        platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
     accept();

@@ -1,7 +1,8 @@
 #include "common/xml_io.h"
 #include "common/atomic_file.h"
+#include "common/read_file.h"
 
-#include <QFile>
+#include <QDir>
 #include <sstream>
 
 namespace sw {
@@ -10,7 +11,7 @@ QString To_QString(const pugi::char_t* text) { return QString::fromUtf8(text); }
 
 std::string To_Utf8(const QString& text) { return text.toStdString(); }
 
-QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name) {
+Status Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name) {
     doc.reset();
     // Every kind of node a file may start with is kept, so that the first
     // top-level node is really what the file starts with. An element whose
@@ -34,19 +35,15 @@ QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QSt
         }
     }
     doc.reset();
-    return QStringLiteral("%1: %2 (line %3, column %4)")
-        .arg(name, QString::fromUtf8(r.description()))
-        .arg(line)
-        .arg(column);
+    return Make_Error(Not_Well_Formed_Entry, QDir::toNativeSeparators(name),
+                      QString::fromUtf8(r.description()), QString::number(line), QString::number(column));
 }
 
-QString Load_Xml_File(pugi::xml_document& doc, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        doc.reset();
-        return QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
-    }
-    return Load_Xml_Text(doc, file.readAll(), path);
+Status Load_Xml_File(pugi::xml_document& doc, const QString& path, qint64 limit) {
+    doc.reset();
+    const Result<QByteArray> bytes = Read_File_Bounded(path, limit);
+    if (!bytes) return bytes.To_Status();
+    return Load_Xml_Text(doc, bytes.Value(), path);
 }
 
 pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
@@ -76,7 +73,7 @@ QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QString Save_Xml_File(const pugi::xml_document& doc, const QString& path) {
+Status Save_Xml_File(const pugi::xml_document& doc, const QString& path) {
     return Write_File_Atomic(path, Xml_Raw_Bytes(doc));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 // Small helpers over pugixml shared by every document reader and writer.
+#include "common/error.h"
+#include "common/input_limits.h"
+
 #include <QString>
 #include <optional>
 #include <pugixml.hpp>
@@ -9,11 +12,15 @@ namespace sw {
 QString To_QString(const pugi::char_t* text);
 std::string To_Utf8(const QString& text);
 
+// "\"%1\" is not well-formed XML: %2 (line %3, column %4)."
+inline constexpr int Not_Well_Formed_Entry = 10054;
+
 // Loads a file keeping declarations and comments as nodes, so that the first
-// top-level node is what the file starts with. Returns an empty text on success,
-// else a message with the parser's text and position (or the I/O reason).
-QString Load_Xml_File(pugi::xml_document& doc, const QString& path);
-QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
+// top-level node is what the file starts with. On a failure the document is
+// empty and the error gives the parser's text and position, or the reason the
+// file could not be read; a file larger than `limit` is refused unread.
+Status Load_Xml_File(pugi::xml_document& doc, const QString& path, qint64 limit = Max_Document_Bytes);
+Status Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
 
 // The first top-level node of the document, whatever its kind or name.
 pugi::xml_node First_Node(const pugi::xml_document& doc);
@@ -31,8 +38,8 @@ pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, cons
 // Serialises without declaration and without indentation, in UTF-8.
 QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc);
 
-// Serialises as above and writes through the atomic writer; empty text on success.
-QString Save_Xml_File(const pugi::xml_document& doc, const QString& path);
+// Serialises as above and writes through the atomic writer.
+Status Save_Xml_File(const pugi::xml_document& doc, const QString& path);
 
 // The comment every configuration document carries after its root element.
 inline constexpr const char* Version_Comment = "SW_VERSION = 1.000";

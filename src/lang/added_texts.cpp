@@ -29,6 +29,11 @@ constexpr Added_Entry Added_Texts[] = {
     {10000, u"The settings file \"%1\" could not be used (%2). The default settings apply; the file is kept as \"%3\"."},
 
     // Writing and reading files (10050-10099)
+    {10050, u"Cannot write \"%1\": %2."},
+    {10051, u"Cannot read \"%1\": %2."},
+    {10052, u"\"%1\" is not an ordinary file; it is not read."},
+    {10053, u"\"%1\" is not read: it holds %2 bytes, more than the %3 bytes such a file may hold."},
+    {10054, u"\"%1\" is not well-formed XML: %2 (line %3, column %4)."},
 
     // Rule grids (10100-10199)
 

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/xml_io.h"
+#include "lang/language_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +66,12 @@ Rule_Document_Load Open_Rule_Document(const QString& path, pugi::xml_document& d
     // no document; writing over it fails later with its own message.
     if (path.isEmpty() || !QFileInfo(path).isFile()) return load;
     load.exists = true;
-    load.error = Load_Xml_File(doc, path);
-    if (!load.error.isEmpty()) return load;
+    // The failure becomes text here, as every message of the document load
+    // still is.
+    if (const Status loaded = Load_Xml_File(doc, path); !loaded) {
+        load.error = Default_Language_Table().Message(loaded.Failure());
+        return load;
+    }
     const pugi::xml_node first = First_Node(doc);
     if (first.type() != pugi::node_element) {
         load.error = QStringLiteral("%1: the document does not begin with its root element.")
@@ -126,7 +131,8 @@ QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule
     return Xml_Raw_Bytes(doc);
 }
 
-QString Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows) {
+Status Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path,
+                                const Rule_Rows& rows) {
     return Write_File_Atomic(path, Flat_Rule_Document_Bytes(format, rows));
 }
 

@@ -3,6 +3,7 @@
 // attribute per grid column, read with per-attribute defaults and written
 // exactly as the cells hold them; opening a document with its failures; and
 // keeping a document that could not be used before it is replaced.
+#include "common/error.h"
 #include "rules/rule_columns.h"
 #include "rules/rule_rows.h"
 
@@ -65,8 +66,8 @@ Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, con
                                            Rule_Rows& rows);
 // The document for the rules of `rows` (rows 1 to the end of the rule list).
 QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule_Rows& rows);
-// Writes it through the atomic writer; empty text on success.
-QString Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows);
+// Writes it through the atomic writer.
+Status Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows);
 
 // Moves a document that could not be used out of the way before a new one is
 // written over its name: it gets the name `path` + ".unreadable" (or, when

@@ -119,9 +119,9 @@ bool Rule_Window::Prepare_Save(const QString& path) {
     return true;
 }
 
-void Rule_Window::Finish_Save(const QString& error) {
-    if (!error.isEmpty()) {
-        platform_.messages.Error(error);
+void Rule_Window::Finish_Save(const Status& saved) {
+    if (!saved) {
+        platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
     accept();

@@ -20,7 +20,7 @@ bool Flag(const pugi::xml_node& root, const char* name) {
 
 } // namespace
 
-QString Read_Settings(App_State& state) {
+Status Read_Settings(App_State& state) {
     state.Project_Name.clear();
     state.Last_IP_Address = QStringLiteral("192.168.2.205");
     state.Language_Name = QStringLiteral("English");
@@ -30,8 +30,7 @@ QString Read_Settings(App_State& state) {
     const QString path = Settings_Path(state);
     if (!QFileInfo::exists(path)) return {};
     pugi::xml_document doc;
-    const QString error = Load_Xml_File(doc, path);
-    if (!error.isEmpty()) return error;
+    if (Status loaded = Load_Xml_File(doc, path, Max_Settings_File_Bytes); !loaded) return loaded;
     const pugi::xml_node root = First_Node(doc);
     state.Project_Name = Value(root, "lastproj", "projectname").value_or(QString());
     state.Last_IP_Address = Value(root, "lastipadd", "ipaddress").value_or(QStringLiteral("192.168.2.205"));
@@ -58,6 +57,8 @@ QByteArray Settings_Bytes(const App_State& state) {
     return Xml_Raw_Bytes(doc);
 }
 
-QString Save_Setting(const App_State& state) { return Write_File_Atomic(Settings_Path(state), Settings_Bytes(state)); }
+Status Save_Setting(const App_State& state) {
+    return Write_File_Atomic(Settings_Path(state), Settings_Bytes(state));
+}
 
 } // namespace sw

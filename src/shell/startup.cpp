@@ -19,11 +19,15 @@ QString Init_Workspace(App_State& state, const QString& exe_dir) {
     state.Project_Name.clear();
     state.Update_Read_Back = true;
 
-    const QString error = Read_Settings(state);
-    Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
+    const Status settings = Read_Settings(state);
+    const Status language = Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
     Activate_Project(state, state.Project_Name);
     state.Row_Clipboard.clear();
-    return error;
+    // Told in the language now in force.
+    QStringList errors;
+    for (const Status& s : {settings, language})
+        if (!s) errors << state.Lang.Message(s.Failure());
+    return errors.join(u'\n');
 }
 
 void Activate_Project(App_State& state, const QString& name) {

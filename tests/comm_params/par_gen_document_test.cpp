@@ -1,4 +1,5 @@
 #include "comm_params/par_gen_document.h"
+#include "support/status_text.h"
 #include "support/temp_workspace.h"
 
 #include "print_qstring.h"
@@ -137,7 +138,7 @@ TEST(Par_Gen_Document, ReadingAppliesEachElementWithItsOwnFallback) {
     for (const Read_Case& c : cases) {
         SCOPED_TRACE(c.name);
         Par_Gen_Values v = Unlike_Defaults();
-        ASSERT_EQ(Load_Par_Gen_Text(c.document, "ParGen.xml", v), "");
+        ASSERT_TRUE(Load_Par_Gen_Text(c.document, "ParGen.xml", v).Ok());
         c.expect(v);
     }
 }
@@ -151,9 +152,9 @@ TEST(Par_Gen_Document, WrittenDocumentReadsBackTheSameValues) {
     v.Payload_Size = "33";
     v.IP = {"10", "0", "0", "1"};
     v.GAT[3] = "999"; // written as it stands
-    ASSERT_EQ(Save_Par_Gen_File(path, v), "");
+    ASSERT_TRUE(Save_Par_Gen_File(path, v).Ok());
     Par_Gen_Values back = Par_Gen_Defaults();
-    ASSERT_EQ(Load_Par_Gen_File(path, back), "");
+    ASSERT_TRUE(Load_Par_Gen_File(path, back).Ok());
     EXPECT_EQ(back, v);
     EXPECT_TRUE(
         ws.Read("ParGen.xml").contains("<LoRa_DataRate>8  -\tLoRa: SF12/500kHz 980 [bit/s]</LoRa_DataRate>"));
@@ -172,7 +173,7 @@ TEST(Par_Gen_Document, ListsWithoutSelectionAreWrittenEmptyAndBitRateAsMinusOne)
 TEST(Par_Gen_Document, MissingFileGivesTheDefaults) {
     test::Temp_Workspace ws;
     Par_Gen_Values v = Unlike_Defaults();
-    EXPECT_EQ(Load_Par_Gen_File(ws.File("ParGen.xml"), v), "");
+    EXPECT_TRUE(Load_Par_Gen_File(ws.File("ParGen.xml"), v).Ok());
     EXPECT_EQ(v, Par_Gen_Defaults());
     EXPECT_EQ(v.DataRate_Text(), "6\t- LoRa: SF7/250kHz 11000 [bit/s]");
 }
@@ -181,7 +182,7 @@ TEST(Par_Gen_Document, UnparsableFileReportsTheParserAndKeepsTheValues) {
     test::Temp_Workspace ws;
     ws.Write("ParGen.xml", "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band>\n<Ethernet_IP1>1</Par_Gen>");
     Par_Gen_Values v = Unlike_Defaults();
-    const QString error = Load_Par_Gen_File(ws.File("ParGen.xml"), v);
+    const QString error = test::Failure_Text(Load_Par_Gen_File(ws.File("ParGen.xml"), v));
     EXPECT_TRUE(error.contains("ParGen.xml")) << error.toStdString();
     EXPECT_TRUE(error.contains("line 2")) << error.toStdString();
     EXPECT_EQ(v, Unlike_Defaults());
@@ -191,12 +192,11 @@ TEST(Par_Gen_Document, FailedWriteReportsAndLeavesTheOldFile) {
     test::Temp_Workspace ws;
     ws.Write("ParGen.xml", "old");
     // A file inside a missing folder cannot be written.
-    const QString error = Save_Par_Gen_File(ws.File("missing/ParGen.xml"), Par_Gen_Defaults());
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(Save_Par_Gen_File(ws.File("missing/ParGen.xml"), Par_Gen_Defaults()).Ok());
     EXPECT_EQ(ws.Read("ParGen.xml"), "old");
     // A folder in the file's place cannot be replaced.
     QDir().mkpath(ws.File("dir/ParGen.xml"));
-    EXPECT_FALSE(Save_Par_Gen_File(ws.File("dir/ParGen.xml"), Par_Gen_Defaults()).isEmpty());
+    EXPECT_FALSE(Save_Par_Gen_File(ws.File("dir/ParGen.xml"), Par_Gen_Defaults()).Ok());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Loading, reading and saving XML documents.
 #include "common/xml_io.h"
+#include "support/status_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ TEST_F(Xml_Io, Parse_Error_Names_The_Parser_Text_And_Line) {
 
     const QString path = Write("ParGen.xml", text);
     pugi::xml_document doc;
-    const QString error = sw::Load_Xml_File(doc, path);
+    const QString error = sw::test::Failure_Text(sw::Load_Xml_File(doc, path));
     EXPECT_TRUE(error.contains(QString::fromUtf8(expected.description()))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("line 3"))) << error.toStdString();
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
@@ -50,14 +51,14 @@ TEST_F(Xml_Io, Parse_Error_Names_The_Parser_Text_And_Line) {
 
 TEST_F(Xml_Io, Unreadable_Files_Report_An_Error) {
     pugi::xml_document doc;
-    EXPECT_FALSE(sw::Load_Xml_File(doc, Path("missing.xml")).isEmpty());
+    EXPECT_FALSE(sw::Load_Xml_File(doc, Path("missing.xml")).Ok());
     EXPECT_FALSE(sw::First_Node(doc));
 
-    EXPECT_FALSE(sw::Load_Xml_File(doc, Write("empty.xml", "")).isEmpty());
-    EXPECT_FALSE(sw::Load_Xml_File(doc, Write("blank.xml", "  \r\n")).isEmpty());
+    EXPECT_FALSE(sw::Load_Xml_File(doc, Write("empty.xml", "")).Ok());
+    EXPECT_FALSE(sw::Load_Xml_File(doc, Write("blank.xml", "  \r\n")).Ok());
 
     ASSERT_TRUE(QDir(QFileInfo(Path("x")).path()).mkdir(QStringLiteral("folder.xml")));
-    EXPECT_FALSE(sw::Load_Xml_File(doc, Path("folder.xml")).isEmpty());
+    EXPECT_FALSE(sw::Load_Xml_File(doc, Path("folder.xml")).Ok());
 }
 
 TEST_F(Xml_Io, First_Node_Is_What_The_File_Starts_With) {
@@ -75,15 +76,14 @@ TEST_F(Xml_Io, First_Node_Is_What_The_File_Starts_With) {
     };
     for (const auto& c : cases) {
         pugi::xml_document doc;
-        ASSERT_EQ(sw::Load_Xml_Text(doc, c.text, QStringLiteral("t.xml")), QString()) << c.name;
+        ASSERT_TRUE(sw::Load_Xml_Text(doc, c.text, QStringLiteral("t.xml")).Ok()) << c.name;
         EXPECT_EQ(sw::First_Node(doc).type(), c.type) << c.name;
     }
 
     // A reader that takes the first node as the root finds nothing under a
     // declaration, so every value takes its fallback.
     pugi::xml_document doc;
-    ASSERT_EQ(sw::Load_Xml_Text(doc, "<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>", "t.xml"),
-              QString());
+    ASSERT_TRUE(sw::Load_Xml_Text(doc, "<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>", "t.xml").Ok());
     EXPECT_FALSE(sw::Child_Text(sw::First_Node(doc), "A").has_value());
 }
 
@@ -92,7 +92,7 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     const QByteArray text = "<R><Empty></Empty><Short/><Twice>first</Twice><Twice>second</Twice>"
                             "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Only_Blanks> </Only_Blanks><Utf8>Grüße €</Utf8>"
                             "<row Enable=\"Y\" Mnemonic=\"\" Text=\"a &quot;b&quot;\"/></R>";
-    ASSERT_EQ(sw::Load_Xml_Text(doc, text, "t.xml"), QString());
+    ASSERT_TRUE(sw::Load_Xml_Text(doc, text, "t.xml").Ok());
     const pugi::xml_node root = sw::First_Node(doc);
 
     EXPECT_EQ(sw::Child_Text(root, "Empty"), std::optional<QString>(QString()));
@@ -124,7 +124,7 @@ TEST_F(Xml_Io, Save_Writes_No_Declaration_And_No_Indentation) {
     row.append_attribute("Mnemonic").set_value(sw::To_Utf8(QStringLiteral(" \"x\" ")).c_str());
 
     const QString path = Path("ParGen.xml");
-    ASSERT_EQ(sw::Save_Xml_File(doc, path), QString());
+    ASSERT_TRUE(sw::Save_Xml_File(doc, path).Ok());
     const QByteArray bytes = Read(path);
     EXPECT_FALSE(bytes.contains("<?xml"));
     EXPECT_FALSE(bytes.contains('\n'));
@@ -135,7 +135,7 @@ TEST_F(Xml_Io, Save_Writes_No_Declaration_And_No_Indentation) {
 
     // What was saved reads back value for value.
     pugi::xml_document back;
-    ASSERT_EQ(sw::Load_Xml_File(back, path), QString());
+    ASSERT_TRUE(sw::Load_Xml_File(back, path).Ok());
     const pugi::xml_node back_root = sw::First_Node(back);
     EXPECT_STREQ(back_root.name(), "Par_Gen");
     EXPECT_EQ(sw::Child_Text(back_root, "LoRa_Device_Address"), std::optional<QString>(QString()));
@@ -149,7 +149,7 @@ TEST_F(Xml_Io, Save_Writes_No_Declaration_And_No_Indentation) {
 TEST_F(Xml_Io, Save_To_A_Missing_Folder_Reports_An_Error) {
     pugi::xml_document doc;
     doc.append_child("Conf_Settings");
-    EXPECT_FALSE(sw::Save_Xml_File(doc, Path("missing/Tessera.xml")).isEmpty());
+    EXPECT_FALSE(sw::Save_Xml_File(doc, Path("missing/Tessera.xml")).Ok());
     EXPECT_FALSE(QFile::exists(Path("missing/Tessera.xml")));
 }
 

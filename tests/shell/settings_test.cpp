@@ -1,7 +1,9 @@
 // Start-up without windows: workspace folders, the settings file Tessera.xml and
 // the re-activation of the last configuration.
+#include "common/input_limits.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "support/status_text.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>
@@ -38,7 +40,7 @@ TEST(Startup, EmptyFolderGetsTheThreeFoldersAndTheDefaults) {
     EXPECT_EQ(state.Lang.Size(), 6300);
     EXPECT_FALSE(QFileInfo::exists(Settings_Path(state)));
 
-    ASSERT_TRUE(Save_Setting(state).isEmpty());
+    ASSERT_TRUE(Save_Setting(state).Ok());
     QFile written(Settings_Path(state));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), Default_Settings);
@@ -51,11 +53,11 @@ TEST(Settings, WrittenValuesReadBackTheSame) {
     ws.state.Language_Name = QStringLiteral("Français");
     ws.state.Internet_Enabled = true;
     ws.state.Auto_Size_Enabled = true;
-    ASSERT_TRUE(Save_Setting(ws.state).isEmpty());
+    ASSERT_TRUE(Save_Setting(ws.state).Ok());
 
     App_State read;
     read.Exe_Dir = ws.Path();
-    EXPECT_TRUE(Read_Settings(read).isEmpty());
+    EXPECT_TRUE(Read_Settings(read).Ok());
     EXPECT_EQ(read.Project_Name, ws.state.Project_Name);
     EXPECT_EQ(read.Last_IP_Address, QStringLiteral("10.0.0.7"));
     EXPECT_EQ(read.Language_Name, QStringLiteral("Français"));
@@ -82,7 +84,7 @@ TEST_P(Settings_Reader, EveryValueIsLookedUpAndDefaultedByItself) {
     App_State state;
     state.Exe_Dir = ws.Path();
     state.Internet_Enabled = state.Update_Check_Enabled = state.Jump_Field_Enabled = state.Auto_Size_Enabled = true;
-    EXPECT_TRUE(Read_Settings(state).isEmpty());
+    EXPECT_TRUE(Read_Settings(state).Ok());
     EXPECT_EQ(state.Project_Name, c.project);
     EXPECT_EQ(state.Last_IP_Address, c.ip);
     EXPECT_EQ(state.Language_Name, c.language);
@@ -150,6 +152,17 @@ TEST(Startup, LanguageFromTheSettingsNeedsItsFile) {
     EXPECT_EQ(ws.state.Txt(100), QStringLiteral("Crea Nuova Configurazione"));
 }
 
+TEST(Startup, SettingsFileOverItsLimitIsRefusedUnread) {
+    test::Temp_Workspace ws;
+    // Well-formed, but padded with blanks to one byte over the limit.
+    QByteArray file = "<Conf_Settings><lastipadd><ipaddress>10.0.0.9</ipaddress></lastipadd></Conf_Settings>";
+    file += QByteArray(Max_Settings_File_Bytes + 1 - file.size(), ' ');
+    ws.Write(QStringLiteral("Tessera.xml"), file);
+    const QString error = Init_Workspace(ws.state, ws.Path());
+    EXPECT_TRUE(error.contains(QStringLiteral("is not read"))) << error.toStdString();
+    EXPECT_EQ(ws.state.Last_IP_Address, QStringLiteral("192.168.2.205"));
+}
+
 TEST(Startup, LastConfigurationIsActiveOnlyWhileItsFolderExists) {
     test::Temp_Workspace ws;
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
@@ -181,7 +194,7 @@ TEST(Startup, RememberedNameCannotReachOutsideProjects) {
 TEST(Settings, WriteFailureIsReported) {
     test::Temp_Workspace ws;
     QDir().mkpath(ws.File(QStringLiteral("Tessera.xml"))); // a folder stands where the file belongs
-    const QString error = Save_Setting(ws.state);
+    const QString error = test::Failure_Text(Save_Setting(ws.state));
     EXPECT_TRUE(error.contains(QStringLiteral("Tessera.xml"))) << error.toStdString();
     EXPECT_TRUE(QFileInfo(ws.File(QStringLiteral("Tessera.xml"))).isDir());
 }
