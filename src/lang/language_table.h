@@ -60,8 +60,11 @@ QString Decode_Language_File(const QByteArray& bytes);
 
 // Fills `table` for `language_name` from `language_dir`: defaults first, then
 // "<name>.lng" when it exists; otherwise `language_name` becomes "English" and
-// "English.lng" applies when present. A language file that cannot be read or is
-// too large is refused as missing, and the failure says why.
+// "English.lng" applies when present. A name that is not a plain file name
+// (empty, ".", "..", or holding a path separator) counts as missing, so a
+// hand-edited settings file cannot load a file from another folder. A language
+// file that cannot be read or is too large is refused as missing, and the
+// failure says why.
 Status Load_Language(Language_Table& table, const QString& language_dir, QString& language_name);
 
 // The table filled with the English defaults, built once. Only for code that

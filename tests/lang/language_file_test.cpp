@@ -216,6 +216,25 @@ TEST_F(Language_Dir, Load_Lang_File_Of_A_Missing_File_Leaves_The_Table_Unchanged
 
 // ---- Load_Language -------------------------------------------------------------
 
+// The name comes from a settings file that may have been edited by hand: it
+// names a file in the language folder, never one elsewhere.
+TEST_F(Language_Dir, A_Name_That_Is_Not_A_Plain_File_Name_Counts_As_Missing) {
+    ASSERT_TRUE(QDir(Path()).mkdir(QStringLiteral("LANGUAGE")));
+    const QString language_dir = QDir(Path()).filePath(QStringLiteral("LANGUAGE"));
+    Write(QStringLiteral("secret.lng"), "STR12 = secret\r\n");
+    Write(QStringLiteral(".lng"), "STR12 = dot\r\n");
+    Write(QStringLiteral("LANGUAGE/..lng"), "STR12 = dot dot\r\n");
+    Write(QStringLiteral("LANGUAGE/.lng"), "STR12 = empty\r\n");
+    Write(QStringLiteral("LANGUAGE/English.lng"), "STR12 = Info EN\r\n");
+    for (const char* given : {"../secret", "..\\secret", "..", ".", "", "/LANGUAGE/../secret"}) {
+        sw::Language_Table table;
+        QString name = QString::fromLatin1(given);
+        EXPECT_TRUE(sw::Load_Language(table, language_dir, name).Ok()) << given;
+        EXPECT_EQ(name, QStringLiteral("English")) << given;
+        EXPECT_EQ(table.Text(12), QStringLiteral("Info EN")) << given;
+    }
+}
+
 TEST_F(Language_Dir, Language_File_Over_Its_Limit_Is_Refused_Unread) {
     Write(QStringLiteral("English.lng"), "STR12 = Info EN\r\n");
     // A valid first line, then zeros up to one byte over the limit.
