@@ -11,7 +11,6 @@
 #include "update/payload_check.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace sw::cli {
@@ -152,13 +151,17 @@ int Run_Build(const QStringList& args, Io& io) {
 
 int Run_Dump(const QStringList& args, Io& io) {
     if (!One_Argument(args, "dump FILE", io)) return Exit_Usage;
-    QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.err << "sw52l07-cli: cannot read \"" << args[0] << "\": " << file.errorString() << "\n";
+    Language_Table lang;
+    lang.Set_Default_Lang();
+    // Only an ordinary file of an image's size is read: a device or a pipe
+    // given by mistake neither fills the memory nor blocks.
+    const Result<QByteArray> image = Read_Bank_File(args[0]);
+    if (!image) {
+        io.err << "sw52l07-cli: " << lang.Message(image.Failure()) << "\n";
         return Exit_Usage;
     }
     QString error;
-    const QString listing = List_Bank(file.readAll(), error);
+    const QString listing = List_Bank(image.Value(), error);
     if (!error.isEmpty()) {
         io.err << "sw52l07-cli: \"" << args[0] << "\": " << error << "\n";
         return Exit_Usage;

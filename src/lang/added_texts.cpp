@@ -34,6 +34,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10052, u"\"%1\" is not an ordinary file; it is not read."},
     {10053, u"\"%1\" is not read: it holds %2 bytes, more than the %3 bytes such a file may hold."},
     {10054, u"\"%1\" is not well-formed XML: %2 (line %3, column %4)."},
+    {10055, u"\"%1\" is not a bank1.bin or bank2.bin image: it holds %2 bytes; an image holds 2048 or 40960 bytes."},
 
     // Rule grids (10100-10199)
 
