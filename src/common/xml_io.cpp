@@ -70,7 +70,13 @@ QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc) {
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     const std::string s = out.str();
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    QByteArray bytes(s.data(), static_cast<qsizetype>(s.size()));
+    // pugixml writes a carriage return in element text as it is, and reading
+    // turns a raw one into a line feed; as a character reference it reads back
+    // unchanged. (Attribute values already get one; nothing else the writers
+    // make can hold a carriage return.)
+    bytes.replace('\r', "&#13;");
+    return bytes;
 }
 
 Status Save_Xml_File(const pugi::xml_document& doc, const QString& path) {

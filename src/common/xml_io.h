@@ -35,7 +35,8 @@ std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* na
 // Appends `<name>text</name>` to `parent`.
 pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, const QString& text);
 
-// Serialises without declaration and without indentation, in UTF-8.
+// Serialises without declaration and without indentation, in UTF-8. A carriage
+// return is written as "&#13;", so that every text reads back as it was.
 QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc);
 
 // Serialises as above and writes through the atomic writer.

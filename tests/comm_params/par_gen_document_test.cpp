@@ -143,6 +143,23 @@ TEST(Par_Gen_Document, ReadingAppliesEachElementWithItsOwnFallback) {
     }
 }
 
+// A carriage return given as a character reference is kept through any number
+// of saves (found by fuzzing).
+TEST(Par_Gen_Document, CarriageReturnInATextSurvivesSaving) {
+    test::Temp_Workspace ws;
+    Par_Gen_Values v = Par_Gen_Defaults();
+    ASSERT_TRUE(Load_Par_Gen_File(test::Test_Data_Path("fuzz/ParGen_carriage_return.xml"), v).Ok());
+    ASSERT_EQ(v.Network_Session_Key, "000102030405060708090A0B0C0D0E0\rF");
+    ASSERT_EQ(v.Device_Address, "26\r\n01");
+    const QString path = ws.File("ParGen.xml");
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(Save_Par_Gen_File(path, v).Ok());
+        Par_Gen_Values back = Par_Gen_Defaults();
+        ASSERT_TRUE(Load_Par_Gen_File(path, back).Ok());
+        EXPECT_EQ(back, v) << "save " << save;
+    }
+}
+
 TEST(Par_Gen_Document, WrittenDocumentReadsBackTheSameValues) {
     test::Temp_Workspace ws;
     const QString path = ws.File("ParGen.xml");

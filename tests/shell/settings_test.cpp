@@ -152,6 +152,22 @@ TEST(Startup, LanguageFromTheSettingsNeedsItsFile) {
     EXPECT_EQ(ws.state.Txt(100), QStringLiteral("Crea Nuova Configurazione"));
 }
 
+// A carriage return given as a character reference is kept through saving
+// (found by fuzzing).
+TEST(Settings, CarriageReturnInAValueSurvivesSaving) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"), test::Test_Data(QStringLiteral("fuzz/Tessera_carriage_return.xml")));
+    ASSERT_TRUE(Read_Settings(ws.state).Ok());
+    ASSERT_EQ(ws.state.Project_Name, QStringLiteral("Plant\r1"));
+    ASSERT_EQ(ws.state.Language_Name, QStringLiteral("Italiano\r"));
+    ASSERT_TRUE(Save_Setting(ws.state).Ok());
+    App_State back;
+    back.Exe_Dir = ws.Path();
+    ASSERT_TRUE(Read_Settings(back).Ok());
+    EXPECT_EQ(back.Project_Name, ws.state.Project_Name);
+    EXPECT_EQ(back.Language_Name, ws.state.Language_Name);
+}
+
 TEST(Startup, SettingsFileOverItsLimitIsRefusedUnread) {
     test::Temp_Workspace ws;
     // Well-formed, but padded with blanks to one byte over the limit.
