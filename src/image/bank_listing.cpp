@@ -3,6 +3,7 @@
 #include "image/image_records.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace sw {
@@ -227,6 +228,11 @@ QString List_Bank(const QByteArray& image, QString& error) {
 }
 
 Result<QByteArray> Read_Bank_File(const QString& path) {
+    // An ordinary file of another size is refused before anything is read.
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() != Bank1_Size && info.size() != Bank2_Size)
+        return Make_Error(Not_A_Bank_Entry, QDir::toNativeSeparators(path), QString::number(info.size()));
+    // The reader checks again on the open file, which cannot change kind.
     Result<QByteArray> bytes = Read_File_Bounded(path, Bank2_Size);
     if (!bytes) {
         if (bytes.Failure().entry != Too_Large_Entry) return bytes;

@@ -11,7 +11,8 @@ namespace sw {
 inline constexpr int Not_A_Bank_Entry = 10055;
 
 // The bytes of an image file: an ordinary file of 2048 or 40960 bytes. Anything
-// else is refused, and at most one byte more than the larger image is read.
+// else is refused before it is read (a file that grows meanwhile is read to one
+// byte past the larger image at most).
 Result<QByteArray> Read_Bank_File(const QString& path);
 
 // Decodes an image by its size: 2048 bytes as the general-parameters bank,
