@@ -2,11 +2,11 @@
 // The largest files the program reads. A larger file is refused before any of
 // it is read, with a message naming its size and the limit.
 //
-// The limits lie far above the largest real files: a language file with every
-// entry translated is about 0.4 MB (UTF-8) to 0.8 MB (UTF-16); a document of
-// 512 rules with every cell at its longest is about 0.2 MB; the settings file
-// is a few hundred bytes. They only keep a wrong or hostile file from taking
-// the program's memory and time.
+// The limits lie far above the largest real files: the 6300 English texts as a
+// language file take 80 kB in UTF-8 and 160 kB in UTF-16, so a full
+// translation stays well under 1 MB; a document of 512 rules with 40-character
+// mnemonics takes about 0.15 MB; the settings file a few hundred bytes. They
+// only keep a wrong or hostile file from taking the program's memory and time.
 #include <QtGlobal>
 
 namespace sw {

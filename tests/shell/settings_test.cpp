@@ -7,6 +7,7 @@
 #include "support/temp_workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include "shell/qt_printers.h"
@@ -177,6 +178,18 @@ TEST(Startup, SettingsFileOverItsLimitIsRefusedUnread) {
     const QString error = Init_Workspace(ws.state, ws.Path());
     EXPECT_TRUE(error.contains(QStringLiteral("is not read"))) << error.toStdString();
     EXPECT_EQ(ws.state.Last_IP_Address, QStringLiteral("192.168.2.205"));
+}
+
+TEST(Startup, LanguageFileOverItsLimitIsRefusedWithAMessage) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    QFile big(ws.Write(QStringLiteral("LANGUAGE/Deutsch.lng"), "STR100 = Neue Konfiguration\r\n"));
+    ASSERT_TRUE(big.resize(Max_Language_File_Bytes + 1));
+    const QString error = Init_Workspace(ws.state, ws.Path());
+    EXPECT_TRUE(error.contains(QStringLiteral("Deutsch.lng\" is not read"))) << error.toStdString();
+    EXPECT_EQ(ws.state.Language_Name, En);
+    EXPECT_EQ(ws.state.Txt(100), Default_Language_Table().Text(100));
 }
 
 TEST(Startup, LastConfigurationIsActiveOnlyWhileItsFolderExists) {
