@@ -28,6 +28,15 @@ asan: deps
 	cmake --build --preset asan
 	QT_QPA_PLATFORM=offscreen ctest --preset asan
 
+# libFuzzer targets (clang, sanitizers) and a short run of each, as CI does.
+.PHONY: fuzz fuzz-smoke
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+fuzz-smoke: fuzz
+	scripts/fuzz-run 30
+
 bench: build
 	QT_QPA_PLATFORM=offscreen build/default/bench/sw52l07_bench
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace sw;
@@ -34,8 +36,9 @@ struct Bench_Setup {
             rec.Set_Cell(r, CAN_Rec::Mnemonic, QStringLiteral("receive rule %1").arg(r));
             send.Set_Cell(r, CAN_Send::Mnemonic, QStringLiteral("transmit rule %1").arg(r));
         }
-        Write_CAN_Rec_Frames(state.CAN_Rec_File, rec);
-        Write_CAN_Send_Frames(state.CAN_Send_File, send);
+        if (!Write_CAN_Rec_Frames(state.CAN_Rec_File, rec) ||
+            !Write_CAN_Send_Frames(state.CAN_Send_File, send))
+            std::abort();
     }
     QTemporaryDir dir;
     App_State state;

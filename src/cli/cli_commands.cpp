@@ -14,7 +14,6 @@
 #include "update/payload_check.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace sw::cli {
@@ -194,13 +193,17 @@ int Run_Build(const QStringList& arguments, Io& io) {
 
 int Run_Dump(const QStringList& args, Io& io) {
     if (!One_Argument(args, "dump FILE", io)) return Exit_Usage;
-    QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.err << "sw52l07-cli: cannot read \"" << args[0] << "\": " << file.errorString() << "\n";
+    Language_Table lang;
+    lang.Set_Default_Lang();
+    // Only an ordinary file of an image's size is read: a device or a pipe
+    // given by mistake neither fills the memory nor blocks.
+    const Result<QByteArray> image = Read_Bank_File(args[0]);
+    if (!image) {
+        io.err << "sw52l07-cli: " << lang.Message(image.Failure()) << "\n";
         return Exit_Usage;
     }
     QString error;
-    const QString listing = List_Bank(file.readAll(), error);
+    const QString listing = List_Bank(image.Value(), error);
     if (!error.isEmpty()) {
         io.err << "sw52l07-cli: \"" << args[0] << "\": " << error << "\n";
         return Exit_Usage;
@@ -285,8 +288,8 @@ int Run_Export(const QStringList& args, Io& io) {
         io.out << QString::fromUtf8(csv);
         return Exit_Ok;
     }
-    if (const QString error = Write_File_Atomic(args[2], csv); !error.isEmpty()) {
-        io.err << "sw52l07-cli: " << error << "\n";
+    if (const Status written = Write_File_Atomic(args[2], csv); !written) {
+        io.err << "sw52l07-cli: " << state.Lang.Message(written.Failure()) << "\n";
         return Exit_Usage;
     }
     return Exit_Ok;
@@ -316,28 +319,28 @@ int Run_Import(const QStringList& args, Io& io) {
     target.Grid() = std::move(imported).Value();
 
     std::optional<QString> failure;
-    QString error;
+    Status written;
     switch (target.table) {
     case Rule_Table::Uplink:
     case Rule_Table::Downlink:
         failure = Check_LoRa_Access(target.lora, target.limits, lang);
-        if (!failure) error = Write_LoRaWAN_Set_Access(target.path, target.lora);
+        if (!failure) written = Write_LoRaWAN_Set_Access(target.path, target.lora);
         break;
     case Rule_Table::Receive:
         failure = Check_CAN_Receive(target.rows, lang);
-        if (!failure) error = Write_CAN_Rec_Frames(target.path, target.rows);
+        if (!failure) written = Write_CAN_Rec_Frames(target.path, target.rows);
         break;
     case Rule_Table::Transmit:
         failure = Check_CAN_Transmit(target.rows, lang);
-        if (!failure) error = Write_CAN_Send_Frames(target.path, target.rows);
+        if (!failure) written = Write_CAN_Send_Frames(target.path, target.rows);
         break;
     }
     if (failure) {
         io.err << *failure << "\n";
         return Exit_Refused;
     }
-    if (!error.isEmpty()) {
-        io.err << "sw52l07-cli: " << error << "\n";
+    if (!written) {
+        io.err << "sw52l07-cli: " << lang.Message(written.Failure()) << "\n";
         return Exit_Usage;
     }
     io.out << "wrote " << QDir::toNativeSeparators(target.path) << " (" << Rule_List_End(target.Grid())

@@ -98,9 +98,8 @@ int Run_Map(const QStringList& args, Io& io) {
         return Exit_Usage;
     }
     if (!a.svg.isEmpty()) {
-        if (const QString e = Write_File_Atomic(a.svg, Map_Svg(map.Value(), state.Lang)); !e.isEmpty()) {
-            io.err << "sw52l07-cli: cannot write \"" << QDir::toNativeSeparators(a.svg) << "\": " << e
-                   << "\n";
+        if (const Status written = Write_File_Atomic(a.svg, Map_Svg(map.Value(), state.Lang)); !written) {
+            io.err << "sw52l07-cli: " << state.Lang.Message(written.Failure()) << "\n";
             return Exit_Usage;
         }
     }

@@ -226,7 +226,7 @@ QByteArray Par_Gen_Bytes(const Par_Gen_Values& values) {
     return Xml_Raw_Bytes(doc);
 }
 
-QString Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values) {
+Status Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values) {
     return Write_File_Atomic(path, Par_Gen_Bytes(values));
 }
 

@@ -110,8 +110,8 @@ QString Par_Gen_Unusable_Message(const Language_Table& lang, const QString& path
 // no declaration, no indentation.
 QByteArray Par_Gen_Bytes(const Par_Gen_Values& values);
 
-// Writes the document whole, replacing the file; empty text on success, else the
-// reason (the old file is then untouched).
-QString Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values);
+// Writes the document whole, replacing the file; on a failure the old file is
+// untouched.
+Status Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values);
 
 } // namespace sw

@@ -645,9 +645,8 @@ void TFParGen::Btn_OKClick() {
         }
         keep_unreadable_ = false;
     }
-    const QString error = Save_Par_Gen_File(state_.ParGen_File, Values());
-    if (!error.isEmpty()) {
-        platform_.messages.Error(error);
+    if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, Values()); !saved) {
+        platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
     accept();

@@ -1,7 +1,8 @@
 #include "common/xml_io.h"
 #include "common/atomic_file.h"
+#include "common/read_file.h"
 
-#include <QFile>
+#include <QDir>
 #include <sstream>
 
 namespace sw {
@@ -12,8 +13,7 @@ std::string To_Utf8(const QString& text) { return text.toStdString(); }
 
 namespace {
 
-constexpr int Cannot_Read_Entry = 10001;     // "It cannot be read: %1."
-constexpr int Not_Well_Formed_Entry = 10002; // "It is not well-formed XML: %1 at line %2, column %3."
+constexpr int Parse_Failure_Entry = 10002; // "It is not well-formed XML: %1 at line %2, column %3."
 constexpr int Root_Not_First_Entry = 10003;  // "It does not begin with its root element: ..."
 
 struct Parse_Failure {
@@ -51,36 +51,30 @@ std::optional<Parse_Failure> Parse(pugi::xml_document& doc, const QByteArray& te
 
 } // namespace
 
-QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name) {
+Status Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name) {
     const std::optional<Parse_Failure> failure = Parse(doc, text);
     if (!failure) return {};
-    return QStringLiteral("%1: %2 (line %3, column %4)")
-        .arg(name, failure->description)
-        .arg(failure->line)
-        .arg(failure->column);
+    return Make_Error(Not_Well_Formed_Entry, QDir::toNativeSeparators(name), failure->description,
+                      QString::number(failure->line), QString::number(failure->column));
 }
 
-QString Load_Xml_File(pugi::xml_document& doc, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        doc.reset();
-        return QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
-    }
-    return Load_Xml_Text(doc, file.readAll(), path);
-}
-
-Status Load_Xml_Document(pugi::xml_document& doc, const QString& path) {
+Status Load_Xml_File(pugi::xml_document& doc, const QString& path, qint64 limit) {
     doc.reset();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Make_Error(Cannot_Read_Entry, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return Make_Error(Cannot_Read_Entry, file.errorString());
-    return Parse_Xml_Document(doc, bytes);
+    const Result<QByteArray> bytes = Read_File_Bounded(path, limit);
+    if (!bytes) return bytes.To_Status();
+    return Load_Xml_Text(doc, bytes.Value(), path);
+}
+
+Status Load_Xml_Document(pugi::xml_document& doc, const QString& path, qint64 limit) {
+    doc.reset();
+    const Result<QByteArray> bytes = Read_File_Bounded(path, limit);
+    if (!bytes) return bytes.To_Status();
+    return Parse_Xml_Document(doc, bytes.Value());
 }
 
 Status Parse_Xml_Document(pugi::xml_document& doc, const QByteArray& text) {
     if (const std::optional<Parse_Failure> failure = Parse(doc, text)) {
-        return Make_Error(Not_Well_Formed_Entry, failure->description, QString::number(failure->line),
+        return Make_Error(Parse_Failure_Entry, failure->description, QString::number(failure->line),
                           QString::number(failure->column));
     }
     if (First_Node(doc).type() != pugi::node_element) return Make_Error(Root_Not_First_Entry);
@@ -134,10 +128,16 @@ QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc) {
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     const std::string s = out.str();
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    QByteArray bytes(s.data(), static_cast<qsizetype>(s.size()));
+    // pugixml writes a carriage return in element text as it is, and reading
+    // turns a raw one into a line feed; as a character reference it reads back
+    // unchanged. (Attribute values already get one; nothing else the writers
+    // make can hold a carriage return.)
+    bytes.replace('\r', "&#13;");
+    return bytes;
 }
 
-QString Save_Xml_File(const pugi::xml_document& doc, const QString& path) {
+Status Save_Xml_File(const pugi::xml_document& doc, const QString& path) {
     return Write_File_Atomic(path, Xml_Raw_Bytes(doc));
 }
 

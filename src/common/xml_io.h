@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers over pugixml shared by every document reader and writer.
 #include "common/error.h"
+#include "common/input_limits.h"
 
 #include <QString>
 #include <optional>
@@ -11,18 +12,23 @@ namespace sw {
 QString To_QString(const pugi::char_t* text);
 std::string To_Utf8(const QString& text);
 
+// "\"%1\" is not well-formed XML: %2 (line %3, column %4)."
+inline constexpr int Not_Well_Formed_Entry = 10054;
+
 // Loads a file keeping declarations and comments as nodes, so that the first
-// top-level node is what the file starts with. Returns an empty text on success,
-// else a message with the parser's text and position (or the I/O reason).
-QString Load_Xml_File(pugi::xml_document& doc, const QString& path);
-QString Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
+// top-level node is what the file starts with. On a failure the document is
+// empty and the error gives the parser's text and position, or the reason the
+// file could not be read; a file larger than `limit` is refused unread.
+Status Load_Xml_File(pugi::xml_document& doc, const QString& path, qint64 limit = Max_Document_Bytes);
+Status Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
 
 // Loads `path` as a document that must begin with its root element. Its
-// failure, an added-texts entry that says why in one sentence: the file cannot
-// be read or is not well-formed (`doc` is then empty), or something else such
-// as an XML declaration or a comment comes first (`doc` then holds the document
-// all the same, for a reader that takes its fallbacks from it).
-Status Load_Xml_Document(pugi::xml_document& doc, const QString& path);
+// failure says why in one sentence: the file cannot be read or is larger than
+// `limit` (the reader's message), or is not well-formed (`doc` is then empty),
+// or something else such as an XML declaration or a comment comes first (`doc`
+// then holds the document all the same, for a reader that takes its fallbacks
+// from it).
+Status Load_Xml_Document(pugi::xml_document& doc, const QString& path, qint64 limit = Max_Document_Bytes);
 // The same for the bytes of a document.
 Status Parse_Xml_Document(pugi::xml_document& doc, const QByteArray& text);
 
@@ -41,11 +47,12 @@ std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* na
 // Appends `<name>text</name>` to `parent`.
 pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, const QString& text);
 
-// Serialises without declaration and without indentation, in UTF-8.
+// Serialises without declaration and without indentation, in UTF-8. A carriage
+// return is written as "&#13;", so that every text reads back as it was.
 QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc);
 
-// Serialises as above and writes through the atomic writer; empty text on success.
-QString Save_Xml_File(const pugi::xml_document& doc, const QString& path);
+// Serialises as above and writes through the atomic writer.
+Status Save_Xml_File(const pugi::xml_document& doc, const QString& path);
 
 // The comment every configuration document carries after its root element.
 inline constexpr const char* Version_Comment = "SW_VERSION = 1.000";

@@ -36,7 +36,7 @@ Status Read_Settings(App_State& state) {
     pugi::xml_document doc;
     // A file that does not begin with its root element is read all the same:
     // nothing is found under its first node, so every value takes its default.
-    const Status loaded = Load_Xml_Document(doc, path);
+    const Status loaded = Load_Xml_Document(doc, path, Max_Settings_File_Bytes);
     const pugi::xml_node root = First_Node(doc);
     state.Project_Name = Value(root, "lastproj", "projectname").value_or(defaults.Project_Name);
     state.Last_IP_Address = Value(root, "lastipadd", "ipaddress").value_or(defaults.Last_IP_Address);
@@ -63,14 +63,13 @@ QByteArray Settings_Bytes(const App_State& state) {
     return Xml_Raw_Bytes(doc);
 }
 
-QString Save_Setting(const App_State& state) {
+Status Save_Setting(const App_State& state) {
     const QString path = Settings_Path(state);
     // A file that could not be used is not lost to the new one, also when it
     // came into place after start-up or could not be kept then.
     pugi::xml_document doc;
-    if (QFileInfo(path).isFile() && !Load_Xml_Document(doc, path).Ok()) {
-        if (const Result<QString> kept = Keep_Unreadable_File(path); !kept)
-            return state.Lang.Message(kept.Failure());
+    if (QFileInfo(path).isFile() && !Load_Xml_Document(doc, path, Max_Settings_File_Bytes).Ok()) {
+        if (const Result<QString> kept = Keep_Unreadable_File(path); !kept) return kept.To_Status();
     }
     return Write_File_Atomic(path, Settings_Bytes(state));
 }

@@ -15,8 +15,7 @@ QByteArray Settings_Bytes(const App_State& state);
 
 // Writes "Tessera.xml" whole, replacing the old file. A file in its place that
 // cannot be used is kept first (Keep_Unreadable_File); when it cannot be kept,
-// nothing is written. Empty text on success, else the reason in the language
-// of `state`.
-QString Save_Setting(const App_State& state);
+// nothing is written.
+Status Save_Setting(const App_State& state);
 
 } // namespace sw

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int Settings_Kept_Entry = 10000; // "The settings file "%1" could not be used. %2 ... kept as "%3"."
 constexpr int Settings_Not_Kept_Entry = 10004; // "The settings file "%1" could not be used. %2 ... %3"
+constexpr int Two_Messages_Entry = 10049;      // "%1 %2"
 
 } // namespace
 
@@ -32,17 +33,21 @@ Status Init_Workspace(App_State& state, const QString& exe_dir) {
     // now is tried again, and never replaced, by Save_Setting.
     const Result<QString> kept =
         read ? Result<QString>(QString()) : Keep_Unreadable_File(Settings_Path(state));
-    Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
+    const Status language = Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
     Activate_Project(state, state.Project_Name);
     state.Row_Clipboard.clear();
-    if (read) return {};
+    if (read) return language;
 
     const QString file = QDir::toNativeSeparators(Settings_Path(state));
     const QString reason = state.Lang.Message(read.Failure());
-    if (kept && !kept.Value().isEmpty())
-        return Make_Error(Settings_Kept_Entry, file, reason, QDir::toNativeSeparators(kept.Value()));
-    return Make_Error(Settings_Not_Kept_Entry, file, reason,
-                      kept ? QString() : state.Lang.Message(kept.Failure()));
+    Error settings =
+        kept && !kept.Value().isEmpty()
+            ? Make_Error(Settings_Kept_Entry, file, reason, QDir::toNativeSeparators(kept.Value()))
+            : Make_Error(Settings_Not_Kept_Entry, file, reason,
+                         kept ? QString() : state.Lang.Message(kept.Failure()));
+    if (language) return settings;
+    // Both are told, each in the language now in force.
+    return Make_Error(Two_Messages_Entry, state.Lang.Message(settings), state.Lang.Message(language.Failure()));
 }
 
 } // namespace sw

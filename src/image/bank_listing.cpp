@@ -1,6 +1,9 @@
 #include "image/bank_listing.h"
+#include "common/read_file.h"
 #include "image/image_records.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace sw {
@@ -227,6 +230,23 @@ QString List_Bank(const QByteArray& image, QString& error) {
         return {};
     }
     return out.join(u'\n') + u'\n';
+}
+
+Result<QByteArray> Read_Bank_File(const QString& path) {
+    // An ordinary file of another size is refused before anything is read.
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() != Bank1_Size && info.size() != Bank2_Size)
+        return Make_Error(Not_A_Bank_Entry, QDir::toNativeSeparators(path), QString::number(info.size()));
+    // The reader checks again on the open file, which cannot change kind.
+    Result<QByteArray> bytes = Read_File_Bounded(path, Bank2_Size);
+    if (!bytes) {
+        if (bytes.Failure().entry != Too_Large_Entry) return bytes;
+        return Make_Error(Not_A_Bank_Entry, QDir::toNativeSeparators(path), bytes.Failure().args.value(1));
+    }
+    const qsizetype size = bytes.Value().size();
+    if (size != Bank1_Size && size != Bank2_Size)
+        return Make_Error(Not_A_Bank_Entry, QDir::toNativeSeparators(path), QString::number(size));
+    return bytes;
 }
 
 } // namespace sw

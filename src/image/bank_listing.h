@@ -1,9 +1,19 @@
 #pragma once
 // A readable listing of a bank1.bin or bank2.bin image.
+#include "common/error.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace sw {
+
+// "\"%1\" is not a bank1.bin or bank2.bin image: it holds %2 bytes; ..."
+inline constexpr int Not_A_Bank_Entry = 10055;
+
+// The bytes of an image file: an ordinary file of 2048 or 40960 bytes. Anything
+// else is refused before it is read (a file that grows meanwhile is read to one
+// byte past the larger image at most).
+Result<QByteArray> Read_Bank_File(const QString& path);
 
 // Decodes an image by its size: 2048 bytes as the general-parameters bank,
 // 40960 bytes as the rule-table bank (the LoRaWAN header's named fields, then

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <memory>
@@ -85,17 +86,25 @@ QString Save_Banks(const App_State& state, const Bank_Images& images) {
     // bank1.bin is put back.
     const QString path1 = bin.filePath(QStringLiteral("bank1.bin"));
     const QString path2 = bin.filePath(QStringLiteral("bank2.bin"));
+    // A link in place of bank1.bin is put back as that link: what it points to
+    // is never read, nor copied into the folder.
+    const QFileInfo old_info(path1);
+    const QString old_link = old_info.isSymLink() ? old_info.symLinkTarget() : QString();
     QFile old_file(path1);
-    const bool had_bank1 = old_file.open(QIODevice::ReadOnly);
+    const bool had_bank1 = old_link.isEmpty() && old_file.open(QIODevice::ReadOnly);
     const QByteArray old_bank1 = had_bank1 ? old_file.readAll() : QByteArray();
     old_file.close();
 
-    if (QString e = Write_File_Atomic(path1, images.bank1); !e.isEmpty()) return e;
-    if (QString e = Write_File_Atomic(path2, images.bank2); !e.isEmpty()) {
+    const Language_Table& lang = state.Lang;
+    if (const Status s = Write_File_Atomic(path1, images.bank1); !s) return lang.Message(s.Failure());
+    if (const Status s = Write_File_Atomic(path2, images.bank2); !s) {
+        const QString e = lang.Message(s.Failure());
         if (had_bank1) {
-            if (QString back = Write_File_Atomic(path1, old_bank1); !back.isEmpty()) return e + u'\n' + back;
+            if (const Status back = Write_File_Atomic(path1, old_bank1); !back)
+                return e + u'\n' + lang.Message(back.Failure());
         } else {
             QFile::remove(path1);
+            if (!old_link.isEmpty()) QFile::link(old_link, path1);
         }
         return e;
     }

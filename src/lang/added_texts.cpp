@@ -27,7 +27,6 @@ struct Added_Entry {
 constexpr Added_Entry Added_Texts[] = {
     // Settings and documents that cannot be used (10000-10049)
     {10000, u"The settings file \"%1\" could not be used. %2 The default settings apply; the file is kept as \"%3\"."},
-    {10001, u"It cannot be read: %1."},
     {10002, u"It is not well-formed XML: %1 at line %2, column %3."},
     {10003, u"It does not begin with its root element: something such as an XML declaration or a comment comes first."},
     {10004, u"The settings file \"%1\" could not be used. %2 The default settings apply. %3"},
@@ -38,8 +37,15 @@ constexpr Added_Entry Added_Texts[] = {
     {10013, u"The rules open with the port fixed and no payload size. Save the general parameters again in \"Set Communication\"."},
     {10020, u"The folder \"%1\" could not be created (%2); bank1.bin and bank2.bin are not saved."},
     {10021, u"The configuration images were not saved. To update the firmware alone, choose \"%1\"."},
+    {10049, u"%1 %2"}, // two messages told at once
 
     // Writing and reading files (10050-10099)
+    {10050, u"Cannot write \"%1\": %2."},
+    {10051, u"Cannot read \"%1\": %2."},
+    {10052, u"\"%1\" is not an ordinary file; it is not read."},
+    {10053, u"\"%1\" is not read: it holds %2 bytes, more than the %3 bytes such a file may hold."},
+    {10054, u"\"%1\" is not well-formed XML: %2 (line %3, column %4)."},
+    {10055, u"\"%1\" is not a bank1.bin or bank2.bin image: it holds %2 bytes; an image holds 2048 or 40960 bytes."},
 
     // Rule grids (10100-10199)
     {10100, u"The changes have not been saved. Discard them and close the window?"},

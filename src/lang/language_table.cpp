@@ -1,9 +1,10 @@
 #include "lang/language_table.h"
+#include "common/input_limits.h"
 #include "common/int_text.h"
 #include "common/text_decoding.h"
+#include "common/read_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -105,26 +106,40 @@ QString Language_Table::Message(const Error& error) const {
     return out;
 }
 
-bool Language_Table::Load_Lang_File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    Apply_Lines(Decode_Language_File(bytes));
-    return true;
+Status Language_Table::Load_Lang_File(const QString& path) {
+    const Result<QByteArray> bytes = Read_File_Bounded(path, Max_Language_File_Bytes);
+    if (!bytes) return bytes.To_Status();
+    Apply_Lines(Decode_Language_File(bytes.Value()));
+    return {};
 }
 
-void Load_Language(Language_Table& table, const QString& language_dir, QString& language_name) {
+Status Load_Language(Language_Table& table, const QString& language_dir, QString& language_name) {
     table.Set_Default_Lang();
     const QDir dir(language_dir);
+    const bool plain_name = !language_name.isEmpty() && language_name != QStringLiteral(".") &&
+                            language_name != QStringLiteral("..") && !language_name.contains(u'/') &&
+                            !language_name.contains(u'\\');
+    Status refused;
     const QString file = dir.filePath(language_name + QStringLiteral(".lng"));
-    if (QFileInfo(file).isFile()) {
-        table.Load_Lang_File(file);
-        return;
+    if (plain_name && QFileInfo(file).isFile()) {
+        refused = table.Load_Lang_File(file);
+        if (refused) return {};
     }
     language_name = QStringLiteral("English");
     const QString english = dir.filePath(QStringLiteral("English.lng"));
-    if (QFileInfo(english).isFile()) table.Load_Lang_File(english);
+    if (file != english && QFileInfo(english).isFile()) {
+        if (Status loaded = table.Load_Lang_File(english); !loaded) return loaded;
+    }
+    return refused;
+}
+
+const Language_Table& Default_Language_Table() {
+    static const Language_Table table = [] {
+        Language_Table t;
+        t.Set_Default_Lang();
+        return t;
+    }();
+    return table;
 }
 
 } // namespace sw

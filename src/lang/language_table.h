@@ -27,9 +27,10 @@ public:
     // added texts get their defaults too.
     void Set_Default_Lang();
 
-    // Applies one language file over the current table. Returns false when the
-    // file cannot be read (the table is then unchanged).
-    bool Load_Lang_File(const QString& path);
+    // Applies one language file over the current table. A file that cannot be
+    // read, or is larger than Max_Language_File_Bytes, leaves the table
+    // unchanged and gives the reason.
+    Status Load_Lang_File(const QString& path);
 
     // Applies the lines of an already decoded language file.
     void Apply_Lines(const QString& content);
@@ -60,7 +61,15 @@ QString Decode_Language_File(const QByteArray& bytes);
 
 // Fills `table` for `language_name` from `language_dir`: defaults first, then
 // "<name>.lng" when it exists; otherwise `language_name` becomes "English" and
-// "English.lng" applies when present.
-void Load_Language(Language_Table& table, const QString& language_dir, QString& language_name);
+// "English.lng" applies when present. A name that is not a plain file name
+// (empty, ".", "..", or holding a path separator) counts as missing, so a
+// hand-edited settings file cannot load a file from another folder. A language
+// file that cannot be read or is too large is refused as missing, and the
+// failure says why.
+Status Load_Language(Language_Table& table, const QString& language_dir, QString& language_name);
+
+// The table filled with the English defaults, built once. Only for code that
+// must turn a failure into text before it can hand the failure to a window.
+const Language_Table& Default_Language_Table();
 
 } // namespace sw

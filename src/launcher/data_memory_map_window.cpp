@@ -259,15 +259,11 @@ Status TFData_Memory_Map::Export_Png(const QString& path) const {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return Make_Error(Map_Window_Entry::Not_Saved, path);
-    if (const QString e = Write_File_Atomic(path, bytes); !e.isEmpty())
-        return Make_Error(Map_Window_Entry::Not_Saved, e);
-    return {};
+    return Write_File_Atomic(path, bytes);
 }
 
 Status TFData_Memory_Map::Export_Svg(const QString& path) const {
-    if (const QString e = Write_File_Atomic(path, Map_Svg(map_, state_.Lang)); !e.isEmpty())
-        return Make_Error(Map_Window_Entry::Not_Saved, e);
-    return {};
+    return Write_File_Atomic(path, Map_Svg(map_, state_.Lang));
 }
 
 void TFData_Memory_Map::Export(bool svg) {

@@ -270,8 +270,8 @@ void TFTesseraFirmWare::LL_UpdateLinkClick(const QString& Link) { platform_.urls
 void TFTesseraFirmWare::L_TavrelClick() { platform_.urls.Open(QUrl(Home_Page_Url(Maker_Base_Url()))); }
 
 void TFTesseraFirmWare::Save_Setting() {
-    const QString error = sw::Save_Setting(state_);
-    if (!error.isEmpty()) platform_.messages.Error(error);
+    if (const Status saved = sw::Save_Setting(state_); !saved)
+        platform_.messages.Error(state_.Lang.Message(saved.Failure()));
 }
 
 void TFTesseraFirmWare::closeEvent(QCloseEvent* event) {

@@ -64,7 +64,7 @@ QByteArray CAN_Rec_Frames_Bytes(const Rule_Rows& rows) {
     return Flat_Rule_Document_Bytes(Format, rows);
 }
 
-QString Write_CAN_Rec_Frames(const QString& path, const Rule_Rows& rows) {
+Status Write_CAN_Rec_Frames(const QString& path, const Rule_Rows& rows) {
     return Write_Flat_Rule_Document(Format, path, rows);
 }
 

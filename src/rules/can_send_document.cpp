@@ -69,7 +69,7 @@ QByteArray CAN_Send_Frames_Bytes(const Rule_Rows& rows) {
     return Flat_Rule_Document_Bytes(Format, rows);
 }
 
-QString Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows) {
+Status Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows) {
     return Write_Flat_Rule_Document(Format, path, rows);
 }
 

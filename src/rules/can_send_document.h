@@ -53,8 +53,8 @@ Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows);
 
 // The document for the rules of `rows` (rows 1 to the end of the rule list).
 QByteArray CAN_Send_Frames_Bytes(const Rule_Rows& rows);
-// Writes it through the atomic writer; empty text on success.
-QString Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows);
+// Writes it through the atomic writer.
+Status Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows);
 
 // The checks of the editor's OK: the first failing rule, with its message and
 // its cell, or nothing.

@@ -92,7 +92,7 @@ QByteArray LoRaWAN_Set_Access_Bytes(const LoRa_Access_Rules& rules) {
     return Xml_Raw_Bytes(doc);
 }
 
-QString Write_LoRaWAN_Set_Access(const QString& path, const LoRa_Access_Rules& rules) {
+Status Write_LoRaWAN_Set_Access(const QString& path, const LoRa_Access_Rules& rules) {
     return Write_File_Atomic(path, LoRaWAN_Set_Access_Bytes(rules));
 }
 

@@ -63,7 +63,7 @@ Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, L
 // rule list); both sections are always there.
 void Build_LoRaWAN_Set_Access(pugi::xml_document& doc, const LoRa_Access_Rules& rules);
 QByteArray LoRaWAN_Set_Access_Bytes(const LoRa_Access_Rules& rules);
-// Writes it through the atomic writer; empty text on success.
-QString Write_LoRaWAN_Set_Access(const QString& path, const LoRa_Access_Rules& rules);
+// Writes it through the atomic writer.
+Status Write_LoRaWAN_Set_Access(const QString& path, const LoRa_Access_Rules& rules);
 
 } // namespace sw

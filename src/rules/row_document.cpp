@@ -81,8 +81,8 @@ Rule_Document_Load Open_Rule_Document(const QString& path, pugi::xml_document& d
     // no document; writing over it fails later with its own message.
     if (path.isEmpty() || !QFileInfo(path).isFile()) return load;
     load.exists = true;
-    if (const QString error = Load_Xml_File(doc, path); !error.isEmpty()) {
-        load.failure = Make_Error(Document_Entry::Unusable, error);
+    if (const Status loaded = Load_Xml_File(doc, path); !loaded) {
+        load.failure = loaded.Failure();
         return load;
     }
     const pugi::xml_node first = First_Node(doc);
@@ -146,7 +146,8 @@ QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule
     return Xml_Raw_Bytes(doc);
 }
 
-QString Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows) {
+Status Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path,
+                                const Rule_Rows& rows) {
     return Write_File_Atomic(path, Flat_Rule_Document_Bytes(format, rows));
 }
 

@@ -105,8 +105,8 @@ Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, con
                                            Rule_Rows& rows);
 // The document for the rules of `rows` (rows 1 to the end of the rule list).
 QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule_Rows& rows);
-// Writes it through the atomic writer; empty text on success.
-QString Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows);
+// Writes it through the atomic writer.
+Status Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path, const Rule_Rows& rows);
 
 // What the window shows when its document could not be used: the reason, and
 // what becomes of the file.

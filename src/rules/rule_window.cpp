@@ -189,9 +189,8 @@ bool Rule_Window::Export_Csv(const QString& path) {
     const std::optional<Csv_Table> table = grid ? Csv_Table_Of(grid) : std::nullopt;
     if (!table) return false;
     grid->Commit_Editing();
-    if (const QString error = Write_File_Atomic(path, Export_Rule_Csv(*table, grid->Rows()));
-        !error.isEmpty()) {
-        platform_.messages.Error(error);
+    if (const Status written = Write_File_Atomic(path, Export_Rule_Csv(*table, grid->Rows())); !written) {
+        platform_.messages.Error(state_.Lang.Message(written.Failure()));
         return false;
     }
     return true;
@@ -245,9 +244,9 @@ bool Rule_Window::Prepare_Save(const QString& path) {
     return true;
 }
 
-void Rule_Window::Finish_Save(const QString& error) {
-    if (!error.isEmpty()) {
-        platform_.messages.Error(error);
+void Rule_Window::Finish_Save(const Status& saved) {
+    if (!saved) {
+        platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
     accept();

@@ -94,7 +94,7 @@ class Rule_Window : public TF_Window {
     bool Prepare_Save(const QString& path);
     // After writing: shows the writer's error and keeps the window open, or
     // closes it with the OK result.
-    void Finish_Save(const QString& error);
+    void Finish_Save(const Status& saved);
 
     void showEvent(QShowEvent* event) override;
 

@@ -206,8 +206,9 @@ void TFSoftOptions::LangClick(int place) {
 
     const QString kept = state_.Language_Name;
     state_.Language_Name = new_name;
-    Load_Language(state_.Lang, state_.Language_Dir, state_.Language_Name);
+    const Status loaded = Load_Language(state_.Lang, state_.Language_Dir, state_.Language_Name);
     state_.Language_Name = kept;
+    if (!loaded) platform_.messages.Show_Error_Text(state_.Lang.Message(loaded.Failure()));
 
     if (Change_Language)
         Change_Language();

@@ -266,7 +266,8 @@ QString TFBoot::Compile_XML_Parameter_New_Boot() {
         request.ip[i] = E_IP[i]->text();
     request.option_index = CB_Update_Options->currentIndex();
     request.read_back = CB_Update_Option_Read_Back->isChecked();
-    return sw::Compile_XML_Parameter_New_Boot(state_, request);
+    const Status written = sw::Compile_XML_Parameter_New_Boot(state_, request);
+    return written ? QString() : state_.Lang.Message(written.Failure());
 }
 
 void TFBoot::reject() {

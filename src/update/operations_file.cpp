@@ -102,7 +102,7 @@ void Build_Operations_Document(const App_State& state, const Update_Request& req
     }
 }
 
-QString Compile_XML_Parameter_New_Boot(const App_State& state, const Update_Request& request) {
+Status Compile_XML_Parameter_New_Boot(const App_State& state, const Update_Request& request) {
     pugi::xml_document doc;
     Build_Operations_Document(state, request, doc);
     return Save_Xml_File(doc, Operations_File_Path(state));

@@ -28,8 +28,8 @@ QString Updater_Path(const App_State& state);
 void Build_Operations_Document(const App_State& state, const Update_Request& request,
                                pugi::xml_document& doc);
 
-// Builds the document and writes it whole over any earlier file. Returns an empty
-// text on success, else the reason (the old file is then left as it was).
-QString Compile_XML_Parameter_New_Boot(const App_State& state, const Update_Request& request);
+// Builds the document and writes it whole over any earlier file; on a failure
+// the old file is left as it was.
+Status Compile_XML_Parameter_New_Boot(const App_State& state, const Update_Request& request);
 
 } // namespace sw

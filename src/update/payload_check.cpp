@@ -22,9 +22,8 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
     std::int32_t payload = 0;
     if (QFileInfo::exists(state.ParGen_File)) {
         pugi::xml_document par_gen;
-        const QString failure = Load_Xml_File(par_gen, state.ParGen_File);
-        if (!failure.isEmpty()) {
-            Set_Error(error, failure);
+        if (const Status loaded = Load_Xml_File(par_gen, state.ParGen_File); !loaded) {
+            Set_Error(error, state.Lang.Message(loaded.Failure()));
             return false;
         }
         const std::optional<QString> size = Child_Text(First_Node(par_gen), Par_Gen_Schema::Payload_Size);
@@ -34,9 +33,8 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
     if (!QFileInfo::exists(state.LoRaWAN_Access_File)) return true;
 
     pugi::xml_document rules;
-    const QString failure = Load_Xml_File(rules, state.LoRaWAN_Access_File);
-    if (!failure.isEmpty()) {
-        Set_Error(error, failure);
+    if (const Status loaded = Load_Xml_File(rules, state.LoRaWAN_Access_File); !loaded) {
+        Set_Error(error, state.Lang.Message(loaded.Failure()));
         return false;
     }
     const pugi::xml_node uplink = First_Node(rules).child("LoRaWAN_Uplink");

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace sw::test {
 namespace {
 
@@ -376,6 +378,34 @@ TEST(Cli_Usage, Help_And_Usage_Errors) {
         EXPECT_EQ(r.exit_code, 2) << args.join(u' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(u' ').toStdString();
+    }
+}
+
+// dump reads only an ordinary file of an image's size: a device or a pipe given
+// by mistake is refused at once instead of filling the memory or waiting.
+TEST(Cli_Dump, Refuses_Anything_But_An_Image_File_Before_Reading) {
+    QTemporaryDir tmp;
+    const QString pipe = tmp.filePath(QStringLiteral("bank2.bin"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString odd = tmp.filePath(QStringLiteral("odd.bin"));
+    Write(odd, QByteArray(3000, '\0'));
+    const QString over = tmp.filePath(QStringLiteral("over.bin"));
+    Write(over, QByteArray(40961, '\0'));
+    const struct {
+        QString path;
+        const char* message;
+    } cases[] = {
+        {pipe, "is not an ordinary file"},
+        {QStringLiteral("/dev/zero"), "is not an ordinary file"},
+        {tmp.path(), "Is a directory"},
+        {odd, "it holds 3000 bytes; an image holds 2048 or 40960 bytes"},
+        {over, "it holds 40961 bytes; an image holds 2048 or 40960 bytes"},
+    };
+    for (const auto& c : cases) {
+        const Run_Result r = Run_Cli({QStringLiteral("dump"), c.path});
+        EXPECT_EQ(r.exit_code, 2) << c.path.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.path.toStdString();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "comm_params/par_gen_document.h"
+#include "support/status_text.h"
 #include "support/temp_workspace.h"
 
 #include "support/qt_printers.h"
@@ -147,6 +148,23 @@ TEST(Par_Gen_Document, ReadingAppliesEachElementWithItsOwnFallback) {
     }
 }
 
+// A carriage return given as a character reference is kept through any number
+// of saves (found by fuzzing).
+TEST(Par_Gen_Document, CarriageReturnInATextSurvivesSaving) {
+    test::Temp_Workspace ws;
+    Par_Gen_Values v = Par_Gen_Defaults();
+    ASSERT_TRUE(Load_Par_Gen_File(test::Test_Data_Path("fuzz/ParGen_carriage_return.xml"), v).applied);
+    ASSERT_EQ(v.Network_Session_Key, "000102030405060708090A0B0C0D0E0\rF");
+    ASSERT_EQ(v.Device_Address, "26\r\n01");
+    const QString path = ws.File("ParGen.xml");
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(Save_Par_Gen_File(path, v).Ok());
+        Par_Gen_Values back = Par_Gen_Defaults();
+        ASSERT_TRUE(Load_Par_Gen_File(path, back).applied);
+        EXPECT_EQ(back, v) << "save " << save;
+    }
+}
+
 TEST(Par_Gen_Document, WrittenDocumentReadsBackTheSameValues) {
     test::Temp_Workspace ws;
     const QString path = ws.File("ParGen.xml");
@@ -156,7 +174,7 @@ TEST(Par_Gen_Document, WrittenDocumentReadsBackTheSameValues) {
     v.Payload_Size = "33";
     v.IP = {"10", "0", "0", "1"};
     v.GAT[3] = "999"; // written as it stands
-    ASSERT_EQ(Save_Par_Gen_File(path, v), "");
+    ASSERT_TRUE(Save_Par_Gen_File(path, v).Ok());
     Par_Gen_Values back = Par_Gen_Defaults();
     const Par_Gen_Read read = Load_Par_Gen_File(path, back);
     ASSERT_TRUE(read.applied && read.exists && !read.unusable);
@@ -201,12 +219,11 @@ TEST(Par_Gen_Document, FailedWriteReportsAndLeavesTheOldFile) {
     test::Temp_Workspace ws;
     ws.Write("ParGen.xml", "old");
     // A file inside a missing folder cannot be written.
-    const QString error = Save_Par_Gen_File(ws.File("missing/ParGen.xml"), Par_Gen_Defaults());
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(Save_Par_Gen_File(ws.File("missing/ParGen.xml"), Par_Gen_Defaults()).Ok());
     EXPECT_EQ(ws.Read("ParGen.xml"), "old");
     // A folder in the file's place cannot be replaced.
     QDir().mkpath(ws.File("dir/ParGen.xml"));
-    EXPECT_FALSE(Save_Par_Gen_File(ws.File("dir/ParGen.xml"), Par_Gen_Defaults()).isEmpty());
+    EXPECT_FALSE(Save_Par_Gen_File(ws.File("dir/ParGen.xml"), Par_Gen_Defaults()).Ok());
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 // Whole-file writes: all of the new content, or the old file untouched.
 #include "common/atomic_file.h"
+#include "support/small_fs.h"
+#include "support/status_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -37,27 +36,36 @@ class Atomic_File : public ::testing::Test {
 
 TEST_F(Atomic_File, Writes_New_And_Replaces_Whole) {
     const QString path = Path(QStringLiteral("Tessera.xml"));
-    EXPECT_EQ(sw::Write_File_Atomic(path, QByteArray("a much longer first content\n")), QString());
+    EXPECT_TRUE(sw::Write_File_Atomic(path, QByteArray("a much longer first content\n")).Ok());
     EXPECT_EQ(Read(path), QByteArray("a much longer first content\n"));
 
     // A shorter content leaves nothing of the longer one behind.
-    EXPECT_EQ(sw::Write_File_Atomic(path, QByteArray("short")), QString());
+    EXPECT_TRUE(sw::Write_File_Atomic(path, QByteArray("short")).Ok());
     EXPECT_EQ(Read(path), QByteArray("short"));
 
     QByteArray binary(40960, '\0');
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = static_cast<char>(i * 7);
-    EXPECT_EQ(sw::Write_File_Atomic(path, binary), QString());
+    EXPECT_TRUE(sw::Write_File_Atomic(path, binary).Ok());
     EXPECT_EQ(Read(path), binary);
 
-    EXPECT_EQ(sw::Write_File_Atomic(path, QByteArray()), QString());
+    EXPECT_TRUE(sw::Write_File_Atomic(path, QByteArray()).Ok());
     EXPECT_EQ(Read(path), QByteArray());
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Tessera.xml")});
 }
 
+TEST_F(Atomic_File, Replacing_A_File_Keeps_Its_Permissions) {
+    const QString path = Path(QStringLiteral("ParGen.xml"));
+    ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("old")).Ok());
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+    ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("new")).Ok());
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
+}
+
 TEST_F(Atomic_File, Missing_Folder_Reports_An_Error) {
     const QString path = Path(QStringLiteral("bin/bank1.bin"));
-    const QString error = sw::Write_File_Atomic(path, QByteArray("data"));
+    const QString error = sw::test::Failure_Text(sw::Write_File_Atomic(path, QByteArray("data")));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
@@ -66,54 +74,84 @@ TEST_F(Atomic_File, Missing_Folder_Reports_An_Error) {
 
 TEST_F(Atomic_File, Path_That_Is_A_Folder_Reports_An_Error_And_Keeps_The_Folder) {
     ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("ParGen.xml")));
-    ASSERT_EQ(sw::Write_File_Atomic(Path(QStringLiteral("ParGen.xml/inside.txt")), "kept"), QString());
+    ASSERT_TRUE(sw::Write_File_Atomic(Path(QStringLiteral("ParGen.xml/inside.txt")), "kept").Ok());
 
-    const QString error = sw::Write_File_Atomic(Path(QStringLiteral("ParGen.xml")), QByteArray("data"));
+    const QString error =
+        sw::test::Failure_Text(sw::Write_File_Atomic(Path(QStringLiteral("ParGen.xml")), QByteArray("data")));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("ParGen.xml"))).isDir());
     EXPECT_EQ(Read(Path(QStringLiteral("ParGen.xml/inside.txt"))), QByteArray("kept"));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("ParGen.xml")});
 }
 
-// Limits the size of files this process may write, so that writing fails
-// part-way as on a full disk. The limit applies to root as well.
-class File_Size_Limit {
-  public:
-    explicit File_Size_Limit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~File_Size_Limit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    File_Size_Limit(const File_Size_Limit&) = delete;
-    File_Size_Limit& operator=(const File_Size_Limit&) = delete;
-    bool Ok() const { return ok_; }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-    bool ok_ = false;
-};
-
 TEST_F(Atomic_File, Write_Failing_Part_Way_Reports_An_Error_And_Keeps_The_Old_File) {
     const QString path = Path(QStringLiteral("bank2.bin"));
-    ASSERT_EQ(sw::Write_File_Atomic(path, QByteArray("old content")), QString());
+    ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("old content")).Ok());
 
     QString error;
     {
-        File_Size_Limit limit(1024);
+        sw::test::File_Size_Limit limit(1024);
         ASSERT_TRUE(limit.Ok());
-        error = sw::Write_File_Atomic(path, QByteArray(40960, 'n'));
+        error = sw::test::Failure_Text(sw::Write_File_Atomic(path, QByteArray(40960, 'n')));
     }
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_EQ(Read(path), QByteArray("old content"));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("bank2.bin")});
+}
+
+// A full disk: the new content does not fit, whatever its size. A small file
+// is the case to watch: it fits a write buffer, so the failure only shows when
+// the buffer is flushed, after the first write already "succeeded".
+TEST(Atomic_File_Full_Disk, Keeps_The_Old_File_And_Names_The_Cause) {
+    for (const qsizetype size : {qsizetype{488}, qsizetype{40960}}) {
+        SCOPED_TRACE(size);
+        sw::test::Small_Fs fs;
+        if (!fs.Mounted()) GTEST_SKIP() << "no tmpfs: " << fs.Reason().toStdString();
+        const QString path = fs.Path() + QStringLiteral("/Tessera.xml");
+        ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("old content")).Ok());
+        ASSERT_TRUE(fs.Fill());
+
+        const QString error = sw::test::Failure_Text(sw::Write_File_Atomic(path, QByteArray(size, 'n')));
+        EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old content"));
+        EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                  "filler Tessera.xml");
+    }
+}
+
+// Where no file system can be mounted: a file-size limit below the new
+// content's size makes a small write fail when its buffer is flushed.
+TEST_F(Atomic_File, Small_Write_Over_A_File_Size_Limit_Keeps_The_Old_File) {
+    const QString path = Path(QStringLiteral("ParGen.xml"));
+    ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("old content")).Ok());
+    QString error;
+    {
+        sw::test::File_Size_Limit limit(100);
+        ASSERT_TRUE(limit.Ok());
+        error = sw::test::Failure_Text(sw::Write_File_Atomic(path, QByteArray(488, 'n')));
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+    EXPECT_EQ(Read(path), QByteArray("old content"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("ParGen.xml")});
+}
+
+// A configuration folder may come from someone else: a link in place of a
+// file is replaced by the new file; what it points to stays as it was.
+TEST_F(Atomic_File, Link_In_Place_Of_The_File_Is_Replaced_Not_Written_Through) {
+    ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("outside")));
+    ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("bin")));
+    const QString outside = Path(QStringLiteral("outside/secret"));
+    ASSERT_TRUE(sw::Write_File_Atomic(outside, QByteArray("not yours")).Ok());
+    const QString path = Path(QStringLiteral("bin/bank1.bin"));
+    ASSERT_TRUE(QFile::link(outside, path));
+
+    EXPECT_TRUE(sw::Write_File_Atomic(path, QByteArray(2048, 'i')).Ok());
+    EXPECT_EQ(Read(outside), QByteArray("not yours"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Read(path), QByteArray(2048, 'i'));
 }
 
 } // namespace

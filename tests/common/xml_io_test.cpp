@@ -1,5 +1,6 @@
 // Loading, reading and saving XML documents.
 #include "common/xml_io.h"
+#include "support/status_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ TEST_F(Xml_Io, Parse_Error_Names_The_Parser_Text_And_Line) {
 
     const QString path = Write("ParGen.xml", text);
     pugi::xml_document doc;
-    const QString error = sw::Load_Xml_File(doc, path);
+    const QString error = sw::test::Failure_Text(sw::Load_Xml_File(doc, path));
     EXPECT_TRUE(error.contains(QString::fromUtf8(expected.description()))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("line 3"))) << error.toStdString();
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
@@ -50,14 +51,14 @@ TEST_F(Xml_Io, Parse_Error_Names_The_Parser_Text_And_Line) {
 
 TEST_F(Xml_Io, Unreadable_Files_Report_An_Error) {
     pugi::xml_document doc;
-    EXPECT_FALSE(sw::Load_Xml_File(doc, Path("missing.xml")).isEmpty());
+    EXPECT_FALSE(sw::Load_Xml_File(doc, Path("missing.xml")).Ok());
     EXPECT_FALSE(sw::First_Node(doc));
 
-    EXPECT_FALSE(sw::Load_Xml_File(doc, Write("empty.xml", "")).isEmpty());
-    EXPECT_FALSE(sw::Load_Xml_File(doc, Write("blank.xml", "  \r\n")).isEmpty());
+    EXPECT_FALSE(sw::Load_Xml_File(doc, Write("empty.xml", "")).Ok());
+    EXPECT_FALSE(sw::Load_Xml_File(doc, Write("blank.xml", "  \r\n")).Ok());
 
     ASSERT_TRUE(QDir(QFileInfo(Path("x")).path()).mkdir(QStringLiteral("folder.xml")));
-    EXPECT_FALSE(sw::Load_Xml_File(doc, Path("folder.xml")).isEmpty());
+    EXPECT_FALSE(sw::Load_Xml_File(doc, Path("folder.xml")).Ok());
 }
 
 // A document that must begin with its root element: each way it can fail
@@ -74,8 +75,8 @@ TEST_F(Xml_Io, Load_Xml_Document_Says_Why_A_File_Cannot_Be_Used) {
         {"declaration.xml", "<?xml version=\"1.0\"?>\n<Par_Gen/>", 10003, true},
         {"comment.xml", "<!--x--><Par_Gen/>", 10003, true},
         {"broken.xml", "<Par_Gen>\n<A>1</Par_Gen>", 10002, false},
-        {"missing.xml", QByteArray(), 10001, false},
-        {"folder.xml", QByteArray(), 10001, false},
+        {"missing.xml", QByteArray(), 10051, false},
+        {"folder.xml", QByteArray(), 10051, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,15 +108,14 @@ TEST_F(Xml_Io, First_Node_Is_What_The_File_Starts_With) {
     };
     for (const auto& c : cases) {
         pugi::xml_document doc;
-        ASSERT_EQ(sw::Load_Xml_Text(doc, c.text, QStringLiteral("t.xml")), QString()) << c.name;
+        ASSERT_TRUE(sw::Load_Xml_Text(doc, c.text, QStringLiteral("t.xml")).Ok()) << c.name;
         EXPECT_EQ(sw::First_Node(doc).type(), c.type) << c.name;
     }
 
     // A reader that takes the first node as the root finds nothing under a
     // declaration, so every value takes its fallback.
     pugi::xml_document doc;
-    ASSERT_EQ(sw::Load_Xml_Text(doc, "<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>", "t.xml"),
-              QString());
+    ASSERT_TRUE(sw::Load_Xml_Text(doc, "<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>", "t.xml").Ok());
     EXPECT_FALSE(sw::Child_Text(sw::First_Node(doc), "A").has_value());
 }
 
@@ -125,7 +125,7 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
                             "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Only_Blanks> </Only_Blanks><Utf8>Grüße €</Utf8>"
                             "<Split>1<!--x-->2</Split><Pieces>a<?pi x?><![CDATA[<b>]]><i>c</i>d</Pieces>"
                             "<row Enable=\"Y\" Mnemonic=\"\" Text=\"a &quot;b&quot;\"/></R>";
-    ASSERT_EQ(sw::Load_Xml_Text(doc, text, "t.xml"), QString());
+    ASSERT_TRUE(sw::Load_Xml_Text(doc, text, "t.xml").Ok());
     const pugi::xml_node root = sw::First_Node(doc);
 
     EXPECT_EQ(sw::Child_Text(root, "Empty"), std::optional<QString>(QString()));
@@ -146,7 +146,7 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     const int depth = 200000;
     const QByteArray nested = "<R><V>1" + QByteArray("<i>").repeated(depth) + "2" +
                               QByteArray("</i>").repeated(depth) + "3</V></R>";
-    ASSERT_EQ(sw::Load_Xml_Text(deep, nested, "deep.xml"), QString());
+    ASSERT_TRUE(sw::Load_Xml_Text(deep, nested, "deep.xml").Ok());
     EXPECT_EQ(sw::Child_Text(sw::First_Node(deep), "V"), std::optional<QString>(QStringLiteral("123")));
 
     const pugi::xml_node row = root.child("row");
@@ -167,7 +167,7 @@ TEST_F(Xml_Io, Save_Writes_No_Declaration_And_No_Indentation) {
     row.append_attribute("Mnemonic").set_value(sw::To_Utf8(QStringLiteral(" \"x\" ")).c_str());
 
     const QString path = Path("ParGen.xml");
-    ASSERT_EQ(sw::Save_Xml_File(doc, path), QString());
+    ASSERT_TRUE(sw::Save_Xml_File(doc, path).Ok());
     const QByteArray bytes = Read(path);
     EXPECT_FALSE(bytes.contains("<?xml"));
     EXPECT_FALSE(bytes.contains('\n'));
@@ -178,7 +178,7 @@ TEST_F(Xml_Io, Save_Writes_No_Declaration_And_No_Indentation) {
 
     // What was saved reads back value for value.
     pugi::xml_document back;
-    ASSERT_EQ(sw::Load_Xml_File(back, path), QString());
+    ASSERT_TRUE(sw::Load_Xml_File(back, path).Ok());
     const pugi::xml_node back_root = sw::First_Node(back);
     EXPECT_STREQ(back_root.name(), "Par_Gen");
     EXPECT_EQ(sw::Child_Text(back_root, "LoRa_Device_Address"), std::optional<QString>(QString()));
@@ -192,7 +192,7 @@ TEST_F(Xml_Io, Save_Writes_No_Declaration_And_No_Indentation) {
 TEST_F(Xml_Io, Save_To_A_Missing_Folder_Reports_An_Error) {
     pugi::xml_document doc;
     doc.append_child("Conf_Settings");
-    EXPECT_FALSE(sw::Save_Xml_File(doc, Path("missing/Tessera.xml")).isEmpty());
+    EXPECT_FALSE(sw::Save_Xml_File(doc, Path("missing/Tessera.xml")).Ok());
     EXPECT_FALSE(QFile::exists(Path("missing/Tessera.xml")));
 }
 

@@ -3,9 +3,14 @@
 #include "core/settings_file.h"
 #include "core/startup.h"
 #include "support/qt_printers.h"
+#include "common/input_limits.h"
+#include "core/settings_file.h"
+#include "core/startup.h"
+#include "support/status_text.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <unistd.h>
@@ -39,7 +44,7 @@ TEST(Startup, EmptyFolderGetsTheThreeFoldersAndTheDefaults) {
     EXPECT_EQ(state.Lang.Size(), 6300);
     EXPECT_FALSE(QFileInfo::exists(Settings_Path(state)));
 
-    ASSERT_TRUE(Save_Setting(state).isEmpty());
+    ASSERT_TRUE(Save_Setting(state).Ok());
     QFile written(Settings_Path(state));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), Default_Settings);
@@ -52,7 +57,7 @@ TEST(Settings, WrittenValuesReadBackTheSame) {
     ws.state.Language_Name = QStringLiteral("Français");
     ws.state.Internet_Enabled = true;
     ws.state.Auto_Size_Enabled = true;
-    ASSERT_TRUE(Save_Setting(ws.state).isEmpty());
+    ASSERT_TRUE(Save_Setting(ws.state).Ok());
 
     App_State read;
     read.Exe_Dir = ws.Path();
@@ -167,7 +172,7 @@ TEST(Settings, UnusableFileIsReportedAndKeptBeforeTheDefaultsAreWritten) {
         EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml.unreadable")), "an earlier one");
         EXPECT_FALSE(QFileInfo::exists(ws.File(QStringLiteral("Tessera.xml"))));
 
-        ASSERT_EQ(Save_Setting(ws.state), QString());
+        ASSERT_TRUE(Save_Setting(ws.state).Ok());
         EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
         EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml.unreadable-2")), c.file);
 
@@ -179,11 +184,11 @@ TEST(Settings, UnusableFileIsReportedAndKeptBeforeTheDefaultsAreWritten) {
 TEST(Settings, UnusableFileInPlaceWhenSavingIsKeptFirst) {
     test::Temp_Workspace ws;
     ws.Write(QStringLiteral("Tessera.xml"), "<!--x--><Conf_Settings/>");
-    ASSERT_EQ(Save_Setting(ws.state), QString());
+    ASSERT_TRUE(Save_Setting(ws.state).Ok());
     EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml.unreadable")), "<!--x--><Conf_Settings/>");
     EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
     // A usable file is simply replaced.
-    ASSERT_EQ(Save_Setting(ws.state), QString());
+    ASSERT_TRUE(Save_Setting(ws.state).Ok());
     EXPECT_FALSE(QFileInfo::exists(ws.File(QStringLiteral("Tessera.xml.unreadable-2"))));
 }
 
@@ -194,7 +199,7 @@ TEST(Settings, UnusableFileThatCannotBeKeptIsNotReplaced) {
     ws.Write(QStringLiteral("Tessera.xml"), broken);
     QFile::setPermissions(ws.Path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const Status started = Init_Workspace(ws.state, ws.Path());
-    const QString save_error = Save_Setting(ws.state);
+    const QString save_error = test::Failure_Text(Save_Setting(ws.state));
     QFile::setPermissions(ws.Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(started.Ok());
     const QString message = ws.state.Lang.Message(started.Failure());
@@ -213,6 +218,45 @@ TEST(Startup, LanguageFromTheSettingsNeedsItsFile) {
     EXPECT_TRUE(Init_Workspace(ws.state, ws.Path()).Ok());
     EXPECT_EQ(ws.state.Language_Name, QStringLiteral("Italiano"));
     EXPECT_EQ(ws.state.Txt(100), QStringLiteral("Crea Nuova Configurazione"));
+}
+
+// A carriage return given as a character reference is kept through saving
+// (found by fuzzing).
+TEST(Settings, CarriageReturnInAValueSurvivesSaving) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"), test::Test_Data(QStringLiteral("fuzz/Tessera_carriage_return.xml")));
+    ASSERT_TRUE(Read_Settings(ws.state).Ok());
+    ASSERT_EQ(ws.state.Project_Name, QStringLiteral("Plant\r1"));
+    ASSERT_EQ(ws.state.Language_Name, QStringLiteral("Italiano\r"));
+    ASSERT_TRUE(Save_Setting(ws.state).Ok());
+    App_State back;
+    back.Exe_Dir = ws.Path();
+    ASSERT_TRUE(Read_Settings(back).Ok());
+    EXPECT_EQ(back.Project_Name, ws.state.Project_Name);
+    EXPECT_EQ(back.Language_Name, ws.state.Language_Name);
+}
+
+TEST(Startup, SettingsFileOverItsLimitIsRefusedUnread) {
+    test::Temp_Workspace ws;
+    // Well-formed, but padded with blanks to one byte over the limit.
+    QByteArray file = "<Conf_Settings><lastipadd><ipaddress>10.0.0.9</ipaddress></lastipadd></Conf_Settings>";
+    file += QByteArray(Max_Settings_File_Bytes + 1 - file.size(), ' ');
+    ws.Write(QStringLiteral("Tessera.xml"), file);
+    const QString error = test::Failure_Text(Init_Workspace(ws.state, ws.Path()));
+    EXPECT_TRUE(error.contains(QStringLiteral("is not read"))) << error.toStdString();
+    EXPECT_EQ(ws.state.Last_IP_Address, QStringLiteral("192.168.2.205"));
+}
+
+TEST(Startup, LanguageFileOverItsLimitIsRefusedWithAMessage) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    QFile big(ws.Write(QStringLiteral("LANGUAGE/Deutsch.lng"), "STR100 = Neue Konfiguration\r\n"));
+    ASSERT_TRUE(big.resize(Max_Language_File_Bytes + 1));
+    const QString error = test::Failure_Text(Init_Workspace(ws.state, ws.Path()));
+    EXPECT_TRUE(error.contains(QStringLiteral("Deutsch.lng\" is not read"))) << error.toStdString();
+    EXPECT_EQ(ws.state.Language_Name, En);
+    EXPECT_EQ(ws.state.Txt(100), Default_Language_Table().Text(100));
 }
 
 TEST(Startup, LastConfigurationIsActiveOnlyWhileItsFolderExists) {
@@ -246,7 +290,7 @@ TEST(Startup, RememberedNameCannotReachOutsideProjects) {
 TEST(Settings, WriteFailureIsReported) {
     test::Temp_Workspace ws;
     QDir().mkpath(ws.File(QStringLiteral("Tessera.xml"))); // a folder stands where the file belongs
-    const QString error = Save_Setting(ws.state);
+    const QString error = test::Failure_Text(Save_Setting(ws.state));
     EXPECT_TRUE(error.contains(QStringLiteral("Tessera.xml"))) << error.toStdString();
     EXPECT_TRUE(QFileInfo(ws.File(QStringLiteral("Tessera.xml"))).isDir());
 }

@@ -1,4 +1,6 @@
 // Language files: line grammar, decoding and the choice of the file to load.
+#include "common/input_limits.h"
+#include "common/read_file.h"
 #include "lang/language_table.h"
 
 #include <QDir>
@@ -232,12 +234,46 @@ TEST_F(Language_Dir, Load_Lang_File_Of_A_Missing_File_Leaves_The_Table_Unchanged
 
 // ---- Load_Language -------------------------------------------------------------
 
+// The name comes from a settings file that may have been edited by hand: it
+// names a file in the language folder, never one elsewhere.
+TEST_F(Language_Dir, A_Name_That_Is_Not_A_Plain_File_Name_Counts_As_Missing) {
+    ASSERT_TRUE(QDir(Path()).mkdir(QStringLiteral("LANGUAGE")));
+    const QString language_dir = QDir(Path()).filePath(QStringLiteral("LANGUAGE"));
+    Write(QStringLiteral("secret.lng"), "STR12 = secret\r\n");
+    Write(QStringLiteral(".lng"), "STR12 = dot\r\n");
+    Write(QStringLiteral("LANGUAGE/..lng"), "STR12 = dot dot\r\n");
+    Write(QStringLiteral("LANGUAGE/.lng"), "STR12 = empty\r\n");
+    Write(QStringLiteral("LANGUAGE/English.lng"), "STR12 = Info EN\r\n");
+    for (const char* given : {"../secret", "..\\secret", "..", ".", "", "/LANGUAGE/../secret"}) {
+        sw::Language_Table table;
+        QString name = QString::fromLatin1(given);
+        EXPECT_TRUE(sw::Load_Language(table, language_dir, name).Ok()) << given;
+        EXPECT_EQ(name, QStringLiteral("English")) << given;
+        EXPECT_EQ(table.Text(12), QStringLiteral("Info EN")) << given;
+    }
+}
+
+TEST_F(Language_Dir, Language_File_Over_Its_Limit_Is_Refused_Unread) {
+    Write(QStringLiteral("English.lng"), "STR12 = Info EN\r\n");
+    // A valid first line, then zeros up to one byte over the limit.
+    QFile big(Write(QStringLiteral("Deutsch.lng"), "STR12 = Riesig\r\n"));
+    ASSERT_TRUE(big.resize(sw::Max_Language_File_Bytes + 1));
+    sw::Language_Table table;
+    QString name = QStringLiteral("Deutsch");
+    const sw::Status loaded = sw::Load_Language(table, Path(), name);
+    ASSERT_FALSE(loaded.Ok());
+    EXPECT_EQ(loaded.Failure().entry, sw::Too_Large_Entry);
+    EXPECT_EQ(loaded.Failure().args.value(0), QDir::toNativeSeparators(big.fileName()));
+    EXPECT_EQ(name, QStringLiteral("English"));
+    EXPECT_EQ(table.Text(12), QStringLiteral("Info EN"));
+}
+
 TEST_F(Language_Dir, Named_Language_File_Is_Applied_Over_The_Defaults) {
     Write(QStringLiteral("Italiano.lng"), "STR12 = Informazioni\r\n");
     Write(QStringLiteral("English.lng"), "STR12 = Info EN\r\nSTR13 = Opts EN\r\n");
     sw::Language_Table table;
     QString name = QStringLiteral("Italiano");
-    sw::Load_Language(table, Path(), name);
+    EXPECT_TRUE(sw::Load_Language(table, Path(), name).Ok());
     EXPECT_EQ(name, QStringLiteral("Italiano"));
     EXPECT_EQ(table.Text(12), QStringLiteral("Informazioni"));
     EXPECT_EQ(table.Text(13), QStringLiteral("Options")); // default, not English.lng
@@ -247,7 +283,7 @@ TEST_F(Language_Dir, Missing_Language_Falls_Back_To_English_File) {
     Write(QStringLiteral("English.lng"), "STR12 = Info EN\r\n");
     sw::Language_Table table;
     QString name = QStringLiteral("Deutsch");
-    sw::Load_Language(table, Path(), name);
+    EXPECT_TRUE(sw::Load_Language(table, Path(), name).Ok());
     EXPECT_EQ(name, QStringLiteral("English"));
     EXPECT_EQ(table.Size(), 6300);
     EXPECT_EQ(table.Text(12), QStringLiteral("Info EN"));
@@ -257,7 +293,7 @@ TEST_F(Language_Dir, Missing_Language_Falls_Back_To_English_File) {
 TEST_F(Language_Dir, Neither_File_Leaves_The_Defaults) {
     sw::Language_Table table;
     QString name = QStringLiteral("Deutsch");
-    sw::Load_Language(table, Path(), name);
+    EXPECT_TRUE(sw::Load_Language(table, Path(), name).Ok());
     EXPECT_EQ(name, QStringLiteral("English"));
     ASSERT_EQ(table.Size(), 6300);
     EXPECT_EQ(table.Text(11), QStringLiteral("Opened Configuration of the Converter : "));
@@ -265,7 +301,7 @@ TEST_F(Language_Dir, Neither_File_Leaves_The_Defaults) {
     // A language folder that does not exist at all behaves the same.
     sw::Language_Table other;
     QString other_name = QStringLiteral("Italiano");
-    sw::Load_Language(other, QDir(Path()).filePath(QStringLiteral("NOPE")), other_name);
+    EXPECT_TRUE(sw::Load_Language(other, QDir(Path()).filePath(QStringLiteral("NOPE")), other_name).Ok());
     EXPECT_EQ(other_name, QStringLiteral("English"));
     EXPECT_EQ(other.Size(), 6300);
 }
@@ -274,7 +310,7 @@ TEST_F(Language_Dir, A_Folder_Named_Like_A_Language_File_Is_No_Language_File) {
     ASSERT_TRUE(QDir(Path()).mkdir(QStringLiteral("Italiano.lng")));
     sw::Language_Table table;
     QString name = QStringLiteral("Italiano");
-    sw::Load_Language(table, Path(), name);
+    EXPECT_TRUE(sw::Load_Language(table, Path(), name).Ok());
     EXPECT_EQ(name, QStringLiteral("English"));
     EXPECT_EQ(table.Size(), 6300);
 }
@@ -284,11 +320,11 @@ TEST_F(Language_Dir, Switching_Language_Refills_The_Whole_Table) {
     Write(QStringLiteral("Espanol.lng"), "STR12 = Informacion\r\n");
     sw::Language_Table table;
     QString name = QStringLiteral("Italiano");
-    sw::Load_Language(table, Path(), name);
+    EXPECT_TRUE(sw::Load_Language(table, Path(), name).Ok());
     ASSERT_EQ(table.Text(13), QStringLiteral("Opzioni"));
 
     name = QStringLiteral("Espanol");
-    sw::Load_Language(table, Path(), name);
+    EXPECT_TRUE(sw::Load_Language(table, Path(), name).Ok());
     EXPECT_EQ(name, QStringLiteral("Espanol"));
     EXPECT_EQ(table.Size(), 6300);
     EXPECT_EQ(table.Text(12), QStringLiteral("Informacion"));

@@ -163,7 +163,8 @@ TEST_F(Map_Window, Exports_Png_And_Svg) {
     EXPECT_TRUE(f.readAll().contains("<svg"));
     const Status failed = window->Export_Svg(ws.File(QStringLiteral("no/such/folder/map.svg")));
     ASSERT_FALSE(failed.Ok());
-    EXPECT_EQ(failed.Failure().entry, Map_Window_Entry::Not_Saved);
+    // The writer's own failure, naming the file and the cause.
+    EXPECT_TRUE(ws.state.Lang.Message(failed.Failure()).contains(QStringLiteral("map.svg")));
 }
 
 TEST_F(Map_Window, An_Unusable_Document_Is_Named_And_Lists_Nothing) {

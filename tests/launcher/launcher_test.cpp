@@ -417,7 +417,7 @@ TEST_F(Launcher_Test, ChangeLanguageSkipsWindowsThatDoNotExist) {
     ws.Write(QStringLiteral("LANGUAGE/Italiano.lng"), Marker_Language(QStringLiteral("I"), 0, 399));
     TFTesseraFirmWare& l = Start(/*with_step_windows=*/false);
     QString name = QStringLiteral("Italiano");
-    Load_Language(ws.state.Lang, ws.state.Language_Dir, name);
+    ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, name).Ok());
     l.Change_Language();
     EXPECT_EQ(Find<QPushButton>(&l, "Btn_New")->text(), QStringLiteral("I15"));
     EXPECT_EQ(Find<QPushButton>(&l, "Btn_New")->toolTip(), QStringLiteral("I22"));

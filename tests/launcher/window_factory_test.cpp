@@ -58,7 +58,7 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
         lines += "STR" + QByteArray::number(e.title_entry) + " = T" + QByteArray::number(e.title_entry) + "\r\n";
     Write(QDir(state.Language_Dir).filePath(QStringLiteral("Marker.lng")), lines);
     state.Language_Name = QStringLiteral("Marker");
-    Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
+    ASSERT_TRUE(Load_Language(state.Lang, state.Language_Dir, state.Language_Name).Ok());
     launcher.Change_Language();
     for (const Entry& e : windows)
         EXPECT_EQ(e.window->windowTitle(), QStringLiteral("T%1").arg(e.title_entry));

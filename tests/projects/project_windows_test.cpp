@@ -24,7 +24,7 @@ class Project_Windows : public ::testing::Test {
 protected:
     void SetUp() override {
         Write_Marker_Language(ws, QStringLiteral("English"), QStringLiteral("E"));
-        Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name);
+        ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name).Ok());
     }
     template <class T = QWidget> T* Find(QWidget* in, const char* name) {
         T* w = in->findChild<T*>(QString::fromLatin1(name));

@@ -61,7 +61,7 @@ TEST_F(CAN_Documents, WrittenBytesAreExact) {
     EXPECT_EQ(CAN_Send_Frames_Bytes(rows), expected);
 
     const QString path = ws.File("out.xml");
-    ASSERT_EQ(Write_CAN_Send_Frames(path, rows), QString());
+    ASSERT_TRUE(Write_CAN_Send_Frames(path, rows).Ok());
     EXPECT_EQ(ws.Read("out.xml"), expected);
 }
 
@@ -79,7 +79,7 @@ TEST_F(CAN_Documents, RoundTripKeepsCellsExactlyAndStopsAtTheGap) {
     rows.Set_Row_Texts(3, {"N", "a&b<c>\"d'e", "weird", "", "", "", "", "", "", "", "", "", "", ""});
     rows.Set_Row_Texts(5, {"Y", "500", "", "1", "0", "", "", "", "", "", "", "", "", "below the gap"});
     const QString path = ws.File("rt.xml");
-    ASSERT_EQ(Write_CAN_Rec_Frames(path, rows), QString());
+    ASSERT_TRUE(Write_CAN_Rec_Frames(path, rows).Ok());
 
     Rule_Rows back;
     ASSERT_EQ(Read_CAN_Rec_Frames(path, back).failure, std::nullopt);

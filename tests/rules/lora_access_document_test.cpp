@@ -54,7 +54,7 @@ TEST_F(LoRa_Access_Document, WrittenBytesAreExact) {
         R"x(</LoRaWAN_Set_Access><!--SW_VERSION = 1.000-->)x";
     EXPECT_EQ(LoRaWAN_Set_Access_Bytes(rules), expected);
 
-    ASSERT_EQ(Write_LoRaWAN_Set_Access(ws.File("out.xml"), rules), QString());
+    ASSERT_TRUE(Write_LoRaWAN_Set_Access(ws.File("out.xml"), rules).Ok());
     EXPECT_EQ(ws.Read("out.xml"), expected);
 
     // Both sections are there also without any rule.
@@ -70,7 +70,7 @@ TEST_F(LoRa_Access_Document, RoundTripKeepsCellsAndStopsAtTheGap) {
     rules.downlink.Set_Row_Texts(1, {"Y", "1", "2", "", ""});
     rules.downlink.Set_Row_Texts(2, {"", "a&b<c>\"d'e", "", "", ""});
     const QString path = ws.File("rt.xml");
-    ASSERT_EQ(Write_LoRaWAN_Set_Access(path, rules), QString());
+    ASSERT_TRUE(Write_LoRaWAN_Set_Access(path, rules).Ok());
 
     LoRa_Access_Rules back;
     ASSERT_EQ(Read_LoRaWAN_Set_Access(path, 223, back).failure, std::nullopt);

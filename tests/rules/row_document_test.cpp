@@ -27,7 +27,7 @@ TEST(Row_Document, OnlyElementsAreRowsSoNothingElseEndsTheRuleList) {
     EXPECT_EQ(Rule_List_End(rows), 3);
 
     // Saved again, every rule is still there.
-    ASSERT_EQ(Write_CAN_Rec_Frames(ws.File("r.xml"), rows), QString());
+    ASSERT_TRUE(Write_CAN_Rec_Frames(ws.File("r.xml"), rows).Ok());
     Rule_Rows back;
     ASSERT_EQ(Read_CAN_Rec_Frames(ws.File("r.xml"), back).failure, std::nullopt);
     EXPECT_EQ(back, rows);

@@ -28,7 +28,7 @@ class Soft_Options_Test : public ::testing::Test {
 protected:
     void SetUp() override {
         Write_Marker_Language(ws, QStringLiteral("English"), QStringLiteral("E"));
-        Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name);
+        ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name).Ok());
     }
 
     void Add_Languages(const QStringList& names) {

@@ -1,5 +1,6 @@
 // The operations file handed to the external updater.
 #include "common/xml_io.h"
+#include "support/status_text.h"
 #include "support/temp_workspace.h"
 #include "update/operations_file.h"
 
@@ -19,8 +20,8 @@ QByteArray Expected(const QString& name, const sw::App_State& state, const QStri
     text.replace(QStringLiteral("{IP}"), ip);
     text.replace(QStringLiteral("{READ_BACK}"), read_back ? QStringLiteral("1") : QStringLiteral("0"));
     pugi::xml_document doc;
-    const QString error = sw::Load_Xml_Text(doc, text.toUtf8(), name);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const sw::Status loaded = sw::Load_Xml_Text(doc, text.toUtf8(), name);
+    EXPECT_TRUE(loaded.Ok()) << sw::test::Why(loaded);
     return sw::Xml_Raw_Bytes(doc);
 }
 
@@ -51,8 +52,9 @@ TEST_F(Operations_File, EachOptionWithAndWithoutReadBackMatchesItsExpectedFile) 
     for (const auto& c : cases) {
         for (const bool read_back : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.file << " read back " << read_back);
-            const QString error = sw::Compile_XML_Parameter_New_Boot(ws.state, Request(c.option, read_back));
-            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+            const sw::Status saved =
+                sw::Compile_XML_Parameter_New_Boot(ws.state, Request(c.option, read_back));
+            ASSERT_TRUE(saved.Ok()) << sw::test::Why(saved);
             const QByteArray written = Written();
             EXPECT_EQ(written, Expected(QString::fromLatin1(c.file), ws.state,
                                         QStringLiteral("192.168.2.205"), read_back));
@@ -63,9 +65,9 @@ TEST_F(Operations_File, EachOptionWithAndWithoutReadBackMatchesItsExpectedFile) 
 }
 
 TEST_F(Operations_File, PathsAreAbsoluteAndNameTheFilesToWrite) {
-    ASSERT_TRUE(sw::Compile_XML_Parameter_New_Boot(ws.state, Request(0, true)).isEmpty());
+    ASSERT_TRUE(sw::Compile_XML_Parameter_New_Boot(ws.state, Request(0, true)).Ok());
     pugi::xml_document doc;
-    ASSERT_TRUE(sw::Load_Xml_Text(doc, Written(), QStringLiteral("written")).isEmpty());
+    ASSERT_TRUE(sw::Load_Xml_Text(doc, Written(), QStringLiteral("written")).Ok());
     QStringList names;
     for (const pugi::xml_node op : doc.child("Ethernet_Update").child("Operations").children("Operation"))
         names << sw::To_QString(op.child_value("Ope_FileName"));
@@ -80,15 +82,15 @@ TEST_F(Operations_File, PathsAreAbsoluteAndNameTheFilesToWrite) {
 TEST_F(Operations_File, AddressPartsGoInAsTyped) {
     sw::Update_Request r = Request(1, false);
     r.ip = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("02"), QStringLiteral("205")};
-    ASSERT_TRUE(sw::Compile_XML_Parameter_New_Boot(ws.state, r).isEmpty());
+    ASSERT_TRUE(sw::Compile_XML_Parameter_New_Boot(ws.state, r).Ok());
     EXPECT_TRUE(Written().contains("<IP_Address_Dev>192.168.02.205</IP_Address_Dev>"));
 }
 
 TEST_F(Operations_File, SecondUpdateReplacesTheFirstWhole) {
     sw::Update_Request first = Request(0, true);
     first.ip = {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("7")};
-    ASSERT_TRUE(sw::Compile_XML_Parameter_New_Boot(ws.state, first).isEmpty());
-    ASSERT_TRUE(sw::Compile_XML_Parameter_New_Boot(ws.state, Request(2, false)).isEmpty());
+    ASSERT_TRUE(sw::Compile_XML_Parameter_New_Boot(ws.state, first).Ok());
+    ASSERT_TRUE(sw::Compile_XML_Parameter_New_Boot(ws.state, Request(2, false)).Ok());
     EXPECT_EQ(Written(), Expected(QStringLiteral("operations_configuration.xml"), ws.state,
                                   QStringLiteral("192.168.2.205"), false));
 }
@@ -96,7 +98,8 @@ TEST_F(Operations_File, SecondUpdateReplacesTheFirstWhole) {
 TEST_F(Operations_File, UnwritableFileReportsTheReasonAndKeepsNothingHalfWritten) {
     // A folder where the file should be: the writer cannot replace it.
     ASSERT_TRUE(QDir(ws.Path()).mkdir(QStringLiteral("Ethernet_Update.xml")));
-    const QString error = sw::Compile_XML_Parameter_New_Boot(ws.state, Request(0, true));
+    const QString error =
+        sw::test::Failure_Text(sw::Compile_XML_Parameter_New_Boot(ws.state, Request(0, true)));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(error.contains(QStringLiteral("Ethernet_Update.xml"))) << error.toStdString();
     EXPECT_TRUE(QFileInfo(ws.File(QStringLiteral("Ethernet_Update.xml"))).isDir());

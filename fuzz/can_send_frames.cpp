@@ -1,0 +1,29 @@
+// The CAN_Send_Frames.xml reader: any document gives rows or a failure with
+// reset rows; the document the editor writes reads back to the same rules.
+#include "fuzz_support.h"
+#include "lang/language_table.h"
+#include "rule_documents.h"
+#include "rules/can_send_document.h"
+
+using namespace sw;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString path = fuzz::Write_File(QStringLiteral("CAN_Send_Frames.xml"), fuzz::Bytes(data, size));
+    Rule_Rows rows;
+    const Rule_Document_Load load = Read_CAN_Send_Frames(path, rows);
+    if (!load.error.isEmpty()) {
+        static const Rule_Rows reset = New_CAN_Transmit_Rows();
+        FUZZ_CHECK(rows == reset, load.error);
+        return 0;
+    }
+    (void)Check_CAN_Transmit(rows, Default_Language_Table());
+
+    const QByteArray written = CAN_Send_Frames_Bytes(rows);
+    Rule_Rows back;
+    const Rule_Document_Load again =
+        Read_CAN_Send_Frames(fuzz::Write_File(QStringLiteral("again.xml"), written), back);
+    FUZZ_CHECK(again.error.isEmpty() && again.dropped == 0, again.error + u'\n' + QString::fromUtf8(written));
+    FUZZ_CHECK(back == fuzz::Saved_Rules(rows), QString::fromUtf8(written));
+    FUZZ_CHECK(CAN_Send_Frames_Bytes(back) == written, QString::fromUtf8(written));
+    return 0;
+}

@@ -1,0 +1,70 @@
+// The image compiler fed from fuzzed documents: the input holds ParGen.xml,
+// CAN_Rec_Frames.xml, CAN_Send_Frames.xml and LoRaWAN_SetAccess.xml in that
+// order, separated by the byte 0x1E; a missing or empty part is a missing
+// document. A build either fails and gives no images, or gives two images of
+// their sizes with the fixed addresses and a checksum that verifies, the same
+// as a fresh compiler gives.
+#include "fuzz_support.h"
+#include "image/bank_builder.h"
+#include "image/bank_listing.h"
+#include "image/image_records.h"
+
+#include <QFile>
+
+#include <memory>
+
+using namespace sw;
+
+namespace {
+
+std::uint32_t U32(const QByteArray& b, qsizetype at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
+    return v;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QList<QByteArray> parts = fuzz::Bytes(data, size).split('\x1e');
+    const char* names[] = {"ParGen.xml", "CAN_Rec_Frames.xml", "CAN_Send_Frames.xml",
+                           "LoRaWAN_SetAccess.xml"};
+    QString paths[4];
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString::fromLatin1(names[i]);
+        if (i < parts.size() && !parts[i].isEmpty())
+            paths[i] = fuzz::Write_File(name, parts[i]);
+        else
+            QFile::remove(paths[i] = fuzz::Folder() + u'/' + name);
+    }
+    const Bank_Sources sources{paths[0], paths[1], paths[2], paths[3]};
+
+    // One compiler for every input, as the configurator keeps one for a session.
+    static Bank_Builder builder;
+    Bank_Images images;
+    const QString error = builder.Build(sources, images);
+    if (!error.isEmpty()) {
+        FUZZ_CHECK(images.bank1.isEmpty() && images.bank2.isEmpty(), error);
+        return 0;
+    }
+    FUZZ_CHECK(images.bank1.size() == Bank1_Size, QString::number(images.bank1.size()));
+    FUZZ_CHECK(images.bank2.size() == Bank2_Size, QString::number(images.bank2.size()));
+    std::uint32_t sum = 0;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(gb::Checksum); ++i)
+        sum += static_cast<std::uint8_t>(images.bank1[i]);
+    FUZZ_CHECK(U32(images.bank1, gb::Checksum) == sum, QString::number(sum));
+    FUZZ_CHECK(U32(images.bank1, gb::Can_Table_Addr) == CAN_Table_Address, QString());
+    FUZZ_CHECK(U32(images.bank1, gb::LoRaWAN_Block_Addr) == LoRaWAN_Block_Address, QString());
+
+    QString listing_error;
+    FUZZ_CHECK(List_Bank(images.bank1, listing_error).contains(QStringLiteral("(correct)")), listing_error);
+    FUZZ_CHECK(!List_Bank(images.bank2, listing_error).isEmpty() && listing_error.isEmpty(), listing_error);
+
+    // Nothing of an earlier build survives into a later one.
+    auto fresh = std::make_unique<Bank_Builder>();
+    Bank_Images again;
+    FUZZ_CHECK(fresh->Build(sources, again).isEmpty(), QString());
+    FUZZ_CHECK(again.bank1 == images.bank1 && again.bank2 == images.bank2, QString());
+    return 0;
+}

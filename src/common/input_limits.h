@@ -1,0 +1,20 @@
+#pragma once
+// The largest files the program reads. A larger file is refused before any of
+// it is read, with a message naming its size and the limit.
+//
+// The limits lie far above the largest real files: the 6300 English texts as a
+// language file take 80 kB in UTF-8 and 160 kB in UTF-16, so a full
+// translation stays well under 1 MB; a document of 512 rules with 40-character
+// mnemonics takes about 0.15 MB; the settings file a few hundred bytes. They
+// only keep a wrong or hostile file from taking the program's memory and time.
+#include <QtGlobal>
+
+namespace sw {
+
+inline constexpr qint64 Max_Language_File_Bytes = 16 * 1024 * 1024;
+// ParGen.xml, the three rule documents, and any other document read by the
+// configurator or the command-line tool.
+inline constexpr qint64 Max_Document_Bytes = 16 * 1024 * 1024;
+inline constexpr qint64 Max_Settings_File_Bytes = 1024 * 1024;
+
+} // namespace sw
