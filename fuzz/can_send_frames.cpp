@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = fuzz::Write_File(QStringLiteral("CAN_Send_Frames.xml"), fuzz::Bytes(data, size));
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Send_Frames(path, rows);
-    if (!load.error.isEmpty()) {
+    if (load.failure) {
         static const Rule_Rows reset = New_CAN_Transmit_Rows();
-        FUZZ_CHECK(rows == reset, load.error);
+        FUZZ_CHECK(rows == reset, fuzz::Failure_Text(load));
         return 0;
     }
     (void)Check_CAN_Transmit(rows, Default_Language_Table());
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Rule_Rows back;
     const Rule_Document_Load again =
         Read_CAN_Send_Frames(fuzz::Write_File(QStringLiteral("again.xml"), written), back);
-    FUZZ_CHECK(again.error.isEmpty() && again.dropped == 0, again.error + u'\n' + QString::fromUtf8(written));
+    FUZZ_CHECK(!again.failure && again.Dropped_Count() == 0,
+               fuzz::Failure_Text(again) + u'\n' + QString::fromUtf8(written));
     FUZZ_CHECK(back == fuzz::Saved_Rules(rows), QString::fromUtf8(written));
     FUZZ_CHECK(CAN_Send_Frames_Bytes(back) == written, QString::fromUtf8(written));
     return 0;

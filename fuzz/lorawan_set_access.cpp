@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Write_File(QStringLiteral("LoRaWAN_SetAccess.xml"), fuzz::Bytes(data + 1, size - 1));
     LoRa_Access_Rules rules;
     const Rule_Document_Load load = Read_LoRaWAN_Set_Access(path, data_rows, rules);
-    if (!load.error.isEmpty()) {
-        FUZZ_CHECK(rules == New_LoRa_Access_Rules(data_rows), load.error);
+    if (load.failure) {
+        FUZZ_CHECK(rules == New_LoRa_Access_Rules(data_rows), fuzz::Failure_Text(load));
         return 0;
     }
     (void)Check_LoRa_Access(rules, data[0] >> 1, !fport_fixed, Default_Language_Table());
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoRa_Access_Rules back;
     const Rule_Document_Load again =
         Read_LoRaWAN_Set_Access(fuzz::Write_File(QStringLiteral("again.xml"), written), data_rows, back);
-    FUZZ_CHECK(again.error.isEmpty() && again.dropped == 0, again.error + u'\n' + QString::fromUtf8(written));
+    FUZZ_CHECK(!again.failure && again.Dropped_Count() == 0,
+               fuzz::Failure_Text(again) + u'\n' + QString::fromUtf8(written));
     FUZZ_CHECK(back.uplink == fuzz::Saved_Rules(rules.uplink), QString::fromUtf8(written));
     FUZZ_CHECK(back.downlink == fuzz::Saved_Rules(rules.downlink), QString::fromUtf8(written));
     FUZZ_CHECK(LoRaWAN_Set_Access_Bytes(back) == written, QString::fromUtf8(written));

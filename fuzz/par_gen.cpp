@@ -7,11 +7,12 @@ using namespace sw;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Par_Gen_Values values = Par_Gen_Defaults();
-    if (!Load_Par_Gen_Text(fuzz::Bytes(data, size), QStringLiteral("ParGen.xml"), values)) return 0;
+    if (!Load_Par_Gen_Text(fuzz::Bytes(data, size), values).applied) return 0;
 
     const QByteArray written = Par_Gen_Bytes(values);
     Par_Gen_Values back = Par_Gen_Defaults();
-    FUZZ_CHECK(Load_Par_Gen_Text(written, QStringLiteral("written"), back).Ok(), QString::fromUtf8(written));
+    const Par_Gen_Read read = Load_Par_Gen_Text(written, back);
+    FUZZ_CHECK(read.applied && !read.unusable, QString::fromUtf8(written));
     FUZZ_CHECK(back == values, QString::fromUtf8(written));
     FUZZ_CHECK(Par_Gen_Bytes(back) == written, QString::fromUtf8(written));
     return 0;
