@@ -258,8 +258,8 @@ void TFTesseraFirmWare::Update_Device() {
     if (windows_.Update_Device) windows_.Update_Device();
 }
 
-void TFTesseraFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) {
-    platform_.runner.Start_Program(NomeSW, Parameter, tipo);
+void TFTesseraFirmWare::Start_Program(const QString& program, const QString& parameter, bool hidden) {
+    platform_.runner.Start_Program(program, parameter, hidden);
 }
 
 void TFTesseraFirmWare::Apply_Timer_Rule() {

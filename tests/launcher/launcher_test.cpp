@@ -387,8 +387,8 @@ TEST_F(Launcher_Test, MakersPageAndExternalPrograms) {
 
     l.Start_Program(ws.Path() + QStringLiteral("/Ethernet_Update.exe"), QString(), false);
     ASSERT_EQ(tp.runner.calls.size(), 1u);
-    EXPECT_EQ(tp.runner.calls[0].NomeSW, ws.Path() + QStringLiteral("/Ethernet_Update.exe"));
-    EXPECT_FALSE(tp.runner.calls[0].tipo);
+    EXPECT_EQ(tp.runner.calls[0].program, ws.Path() + QStringLiteral("/Ethernet_Update.exe"));
+    EXPECT_FALSE(tp.runner.calls[0].hidden);
 }
 
 TEST_F(Launcher_Test, BrokenSettingsFileIsReportedAndStartUpCompletes) {
