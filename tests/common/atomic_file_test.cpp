@@ -35,7 +35,7 @@ class Atomic_File : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(Atomic_File, Writes_New_And_Replaces_Whole) {
+TEST_F(Atomic_File, WritesNewAndReplacesWhole) {
     const QString path = Path(QStringLiteral("Tessera.xml"));
     EXPECT_EQ(sw::Write_File_Atomic(path, QByteArray("a much longer first content\n")), QString());
     EXPECT_EQ(Read(path), QByteArray("a much longer first content\n"));
@@ -55,7 +55,7 @@ TEST_F(Atomic_File, Writes_New_And_Replaces_Whole) {
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Tessera.xml")});
 }
 
-TEST_F(Atomic_File, Missing_Folder_Reports_An_Error) {
+TEST_F(Atomic_File, MissingFolderReportsAnError) {
     const QString path = Path(QStringLiteral("bin/bank1.bin"));
     const QString error = sw::Write_File_Atomic(path, QByteArray("data"));
     EXPECT_FALSE(error.isEmpty());
@@ -64,7 +64,7 @@ TEST_F(Atomic_File, Missing_Folder_Reports_An_Error) {
     EXPECT_TRUE(Entries().isEmpty());
 }
 
-TEST_F(Atomic_File, Path_That_Is_A_Folder_Reports_An_Error_And_Keeps_The_Folder) {
+TEST_F(Atomic_File, PathThatIsAFolderReportsAnErrorAndKeepsTheFolder) {
     ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("ParGen.xml")));
     ASSERT_EQ(sw::Write_File_Atomic(Path(QStringLiteral("ParGen.xml/inside.txt")), "kept"), QString());
 
@@ -100,7 +100,7 @@ class File_Size_Limit {
     bool ok_ = false;
 };
 
-TEST_F(Atomic_File, Write_Failing_Part_Way_Reports_An_Error_And_Keeps_The_Old_File) {
+TEST_F(Atomic_File, WriteFailingPartWayReportsAnErrorAndKeepsTheOldFile) {
     const QString path = Path(QStringLiteral("bank2.bin"));
     ASSERT_EQ(sw::Write_File_Atomic(path, QByteArray("old content")), QString());
 
