@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(image_size == !listing.isEmpty(), error);
     if (image.size() == Bank1_Size) {
         std::uint32_t sum = 0, stored = 0;
-        for (qsizetype i = 0; i < static_cast<qsizetype>(gb::Checksum); ++i)
+        for (qsizetype i = 0; i < static_cast<qsizetype>(General_Bank_Layout::Checksum); ++i)
             sum += static_cast<std::uint8_t>(image[i]);
         for (int i = 3; i >= 0; --i)
             stored =
-                (stored << 8) | static_cast<std::uint8_t>(image[static_cast<qsizetype>(gb::Checksum) + i]);
+                (stored << 8) | static_cast<std::uint8_t>(image[static_cast<qsizetype>(General_Bank_Layout::Checksum) + i]);
         FUZZ_CHECK(listing.contains(QStringLiteral("(correct)")) == (sum == stored), listing);
     }
     return 0;

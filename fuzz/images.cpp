@@ -51,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(images.bank1.size() == Bank1_Size, QString::number(images.bank1.size()));
     FUZZ_CHECK(images.bank2.size() == Bank2_Size, QString::number(images.bank2.size()));
     std::uint32_t sum = 0;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(gb::Checksum); ++i)
+    for (qsizetype i = 0; i < static_cast<qsizetype>(General_Bank_Layout::Checksum); ++i)
         sum += static_cast<std::uint8_t>(images.bank1[i]);
-    FUZZ_CHECK(U32(images.bank1, gb::Checksum) == sum, QString::number(sum));
-    FUZZ_CHECK(U32(images.bank1, gb::Can_Table_Addr) == CAN_Table_Address, QString());
-    FUZZ_CHECK(U32(images.bank1, gb::LoRaWAN_Block_Addr) == LoRaWAN_Block_Address, QString());
+    FUZZ_CHECK(U32(images.bank1, General_Bank_Layout::Checksum) == sum, QString::number(sum));
+    FUZZ_CHECK(U32(images.bank1, General_Bank_Layout::Can_Table_Addr) == CAN_Table_Address, QString());
+    FUZZ_CHECK(U32(images.bank1, General_Bank_Layout::LoRaWAN_Block_Addr) == LoRaWAN_Block_Address, QString());
 
     QString listing_error;
     FUZZ_CHECK(List_Bank(images.bank1, listing_error).contains(QStringLiteral("(correct)")), listing_error);

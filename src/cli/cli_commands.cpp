@@ -20,6 +20,8 @@ namespace sw::cli {
 
 namespace {
 
+constexpr int Payload_Not_Conforming_Entry = 30; // "Error in configuration, Num. Byte not conformed with ..."
+
 bool One_Argument(const QStringList& args, const char* usage, Io& io) {
     if (args.size() == 1 && !args[0].isEmpty()) return true;
     io.err << "sw52l07-cli: usage: sw52l07-cli " << usage << "\n";
@@ -151,7 +153,8 @@ int Run_Check(const QStringList& arguments, Io& io) {
     if (Check_Config_LoraWAN(state, &reason))
         report.Pass(QStringLiteral("payload check"));
     else
-        report.Fail(QStringLiteral("payload check"), reason.isEmpty() ? state.Txt(30) : reason);
+        report.Fail(QStringLiteral("payload check"),
+                    reason.isEmpty() ? state.Txt(Payload_Not_Conforming_Entry) : reason);
     return report.Failed() || (strict && warnings > 0) ? Exit_Refused : Exit_Ok;
 }
 
@@ -164,7 +167,7 @@ int Run_Build(const QStringList& arguments, Io& io) {
 
     QString reason;
     if (!Check_Config_LoraWAN(state, &reason)) {
-        io.err << (reason.isEmpty() ? state.Txt(30) : reason) << "\n";
+        io.err << (reason.isEmpty() ? state.Txt(Payload_Not_Conforming_Entry) : reason) << "\n";
         return Exit_Refused;
     }
     // A ParGen.xml that cannot be used is the compiler's to report.

@@ -31,6 +31,56 @@ namespace sw {
 
 namespace {
 
+constexpr int Title_Entry = 400;                   // "Set Communication"
+constexpr int Description_Entry = 401;             // "Set Communication Setting"
+constexpr int OK_Entry = 402;                      // "OK"
+constexpr int Cancel_Entry = 403;                  // "Cancel"
+constexpr int OK_Tip_Entry = 404;                  // "Confirm and Save the current configuration"
+constexpr int Cancel_Tip_Entry = 405;              // "Exit and Discard the current configuration"
+constexpr int LoRaWAN_Panel_Entry = 406;           // "LoRaWAN"
+constexpr int RF_Band_Entry = 407;                 // "RF Band"
+constexpr int RF_Band_Tip_Entry = 408;             // "Select the RF Band of LoRaWAN"
+constexpr int Network_Type_Entry = 409;            // "Network Type"
+constexpr int Network_Type_Tip_Entry = 410;        // "Select the Network Type of LoRaWAN"
+constexpr int Activation_Method_Entry = 411;       // "Activation Method"
+constexpr int Activation_Method_Tip_Entry = 412;   // "Select the Activation Method of LoRaWAN"
+constexpr int Device_Address_Entry = 413;          // "Device Address"
+constexpr int Device_Address_Tip_Entry = 414;      // "Insert the Device Address of LoRaWAN (4 Byte in ..."
+constexpr int JoinEUI_Entry = 415;                 // "JoinEUI"
+constexpr int JoinEUI_Tip_Entry = 416;             // "Insert the JoinEUI (8 Byte in Hexadecimal) ex ..."
+constexpr int Network_Session_Key_Entry = 417;     // "Network Session Key"
+constexpr int Network_Session_Key_Tip_Entry = 418; // "Insert the Network Session Key of LoRaWAN (16 ..."
+constexpr int Application_Session_Key_Entry = 419; // "Application Session Key"
+constexpr int Application_Session_Key_Tip_Entry = 420; // "Insert the Application Session Key of ..."
+constexpr int Application_Key_Entry = 421;             // "Application Key"
+constexpr int Application_Key_Tip_Entry = 422;     // "Insert the Application Key of LoRaWAN (16 Byte in ..."
+constexpr int Ethernet_Panel_Entry = 436;          // "Ethernet"
+constexpr int IP_Label_Entry = 437;                // "IP Address"
+constexpr int IP_First_Byte_Tip_Entry = 438;       // "Insert First byte of IP Address"
+constexpr int Mask_Label_Entry = 442;              // "SubNet Mask"
+constexpr int Mask_First_Byte_Tip_Entry = 443;     // "Insert First byte of SubNet Mask"
+constexpr int Gateway_Entry = 447;                 // "Gateway"
+constexpr int Gateway_Tip_Entry = 448;             // "Enable/disable the Default Gateway"
+constexpr int Gateway_First_Byte_Tip_Entry = 449;  // "Insert First byte of Default Gateway"
+constexpr int DNS_Entry = 453;                     // "DNS"
+constexpr int DNS_Tip_Entry = 454;                 // "Enable/disable the Domain Name System"
+constexpr int DNS_First_Byte_Tip_Entry = 455;      // "Insert First byte of DNS"
+constexpr int Adaptive_DataRate_Entry = 483;       // "Adaptive DataRate"
+constexpr int Adaptive_DataRate_Tip_Entry = 484;   // "Enable/Disable the Adaptive Datarate"
+constexpr int DataRate_Entry = 485;                // "DataRate"
+constexpr int DataRate_Tip_Entry = 486;            // "Select the DataRate"
+constexpr int Transmission_Type_Entry = 487;       // "Transmission Type"
+constexpr int Transmission_Type_Tip_Entry = 488;   // "Select the Transmission Type, Confirmed or ..."
+constexpr int Payload_Size_Entry = 489;            // "Max Payload Size"
+constexpr int Payload_Size_Tip_Entry = 490;        // "Dimension of Payload Size"
+constexpr int FPort_Entry = 491;                   // "Port Field"
+constexpr int FPort_Tip_Entry = 492;               // "FPort"
+constexpr int CAN_Panel_Entry = 751;               // "CAN"
+constexpr int CAN_Baudrate_Entry = 752;            // "Baudrate"
+constexpr int CAN_Baudrate_Tip_Entry = 753;        // "Select Baudrate to use in CAN Port"
+constexpr int Frequency_Sub_Band_Entry = 2904;     // "Frequency Sub-Band"
+constexpr int Frequency_Sub_Band_Tip_Entry = 2905; // "Select the Sub-Band Frequency"
+
 // Positions inside the panels' content areas.
 constexpr int Label_X = 10;
 constexpr int Label_W = 155;
@@ -374,49 +424,54 @@ void TFParGen::Watch_Column(QWidget* widget) {
 }
 
 void TFParGen::Set_Lang() {
-    setWindowTitle(state_.Txt(400));
-    L_SW_Desc->setText(state_.Txt(401));
-    Btn_OK->setText(state_.Txt(402));
-    Btn_OK->setToolTip(state_.Txt(404));
-    Btn_Cancel->setText(state_.Txt(403));
-    Btn_Cancel->setToolTip(state_.Txt(405));
-    CP_LoRa->Set_Caption(QStringLiteral("1. ") + state_.Txt(406));
-    CP_CAN->Set_Caption(QStringLiteral("2. ") + state_.Txt(751));
-    CP_Ethernet->Set_Caption(QStringLiteral("3. ") + state_.Txt(436));
+    setWindowTitle(state_.Txt(Title_Entry));
+    L_SW_Desc->setText(state_.Txt(Description_Entry));
+    Btn_OK->setText(state_.Txt(OK_Entry));
+    Btn_OK->setToolTip(state_.Txt(OK_Tip_Entry));
+    Btn_Cancel->setText(state_.Txt(Cancel_Entry));
+    Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
+    CP_LoRa->Set_Caption(QStringLiteral("1. ") + state_.Txt(LoRaWAN_Panel_Entry));
+    CP_CAN->Set_Caption(QStringLiteral("2. ") + state_.Txt(CAN_Panel_Entry));
+    CP_Ethernet->Set_Caption(QStringLiteral("3. ") + state_.Txt(Ethernet_Panel_Entry));
 
     auto row = [this](QLabel* label, int text, QWidget* control, int hint) {
         if (label) label->setText(state_.Txt(text));
         control->setToolTip(state_.Txt(hint));
     };
-    row(L_LoRa_RF_Band, 407, CB_LoRa_RF_Band, 408);
-    row(L_LoRa_FrequencySubBand, 2904, CB_LoRa_FrequencySubBand, 2905);
-    row(L_LoRa_Network_Type, 409, CB_LoRa_Network_Type, 410);
-    CB_LoRa_Adaptive_DataRate->setText(state_.Txt(483));
-    CB_LoRa_Adaptive_DataRate->setToolTip(state_.Txt(484));
-    row(L_LoRa_DataRate, 485, CB_LoRa_DataRate, 486);
-    row(L_LoRa_Transmission_Type, 487, CB_LoRa_Transmission_Type, 488);
-    row(L_LoRa_Payload_Size, 489, E_LoRa_Payload_Size, 490);
-    row(L_LoRa_JoinEUI, 415, E_LoRa_JoinEUI, 416);
-    row(L_LoRa_Activation_Method, 411, CB_LoRa_Activation_Method, 412);
-    row(L_LoRa_Device_Address, 413, E_LoRa_Device_Address, 414);
-    row(L_LoRa_Network_Session_Key, 417, E_LoRa_Network_Session_Key, 418);
-    row(L_LoRa_Application_Session_Key, 419, E_LoRa_Application_Session_Key, 420);
-    row(L_LoRa_Application_Key, 421, E_LoRa_Application_Key, 422);
-    row(L_LoRa_FPort, 491, CB_LoRa_FPort, 492);
-    row(L_CAN_Baudrate, 752, CB_CAN_Baudrate, 753);
+    row(L_LoRa_RF_Band, RF_Band_Entry, CB_LoRa_RF_Band, RF_Band_Tip_Entry);
+    row(L_LoRa_FrequencySubBand, Frequency_Sub_Band_Entry, CB_LoRa_FrequencySubBand,
+        Frequency_Sub_Band_Tip_Entry);
+    row(L_LoRa_Network_Type, Network_Type_Entry, CB_LoRa_Network_Type, Network_Type_Tip_Entry);
+    CB_LoRa_Adaptive_DataRate->setText(state_.Txt(Adaptive_DataRate_Entry));
+    CB_LoRa_Adaptive_DataRate->setToolTip(state_.Txt(Adaptive_DataRate_Tip_Entry));
+    row(L_LoRa_DataRate, DataRate_Entry, CB_LoRa_DataRate, DataRate_Tip_Entry);
+    row(L_LoRa_Transmission_Type, Transmission_Type_Entry, CB_LoRa_Transmission_Type,
+        Transmission_Type_Tip_Entry);
+    row(L_LoRa_Payload_Size, Payload_Size_Entry, E_LoRa_Payload_Size, Payload_Size_Tip_Entry);
+    row(L_LoRa_JoinEUI, JoinEUI_Entry, E_LoRa_JoinEUI, JoinEUI_Tip_Entry);
+    row(L_LoRa_Activation_Method, Activation_Method_Entry, CB_LoRa_Activation_Method,
+        Activation_Method_Tip_Entry);
+    row(L_LoRa_Device_Address, Device_Address_Entry, E_LoRa_Device_Address, Device_Address_Tip_Entry);
+    row(L_LoRa_Network_Session_Key, Network_Session_Key_Entry, E_LoRa_Network_Session_Key,
+        Network_Session_Key_Tip_Entry);
+    row(L_LoRa_Application_Session_Key, Application_Session_Key_Entry, E_LoRa_Application_Session_Key,
+        Application_Session_Key_Tip_Entry);
+    row(L_LoRa_Application_Key, Application_Key_Entry, E_LoRa_Application_Key, Application_Key_Tip_Entry);
+    row(L_LoRa_FPort, FPort_Entry, CB_LoRa_FPort, FPort_Tip_Entry);
+    row(L_CAN_Baudrate, CAN_Baudrate_Entry, CB_CAN_Baudrate, CAN_Baudrate_Tip_Entry);
 
-    L_Ethernet_IP->setText(state_.Txt(437));
-    L_Ethernet_SM->setText(state_.Txt(442));
-    CB_Ethernet_En_GAT->setText(state_.Txt(447));
-    CB_Ethernet_En_GAT->setToolTip(state_.Txt(448));
-    CB_Ethernet_DNS->setText(state_.Txt(453));
-    CB_Ethernet_DNS->setToolTip(state_.Txt(454));
+    L_Ethernet_IP->setText(state_.Txt(IP_Label_Entry));
+    L_Ethernet_SM->setText(state_.Txt(Mask_Label_Entry));
+    CB_Ethernet_En_GAT->setText(state_.Txt(Gateway_Entry));
+    CB_Ethernet_En_GAT->setToolTip(state_.Txt(Gateway_Tip_Entry));
+    CB_Ethernet_DNS->setText(state_.Txt(DNS_Entry));
+    CB_Ethernet_DNS->setToolTip(state_.Txt(DNS_Tip_Entry));
     for (size_t i = 0; i < 4; ++i) {
         const int n = static_cast<int>(i);
-        E_Ethernet_IP[i]->setToolTip(state_.Txt(438 + n));
-        E_Ethernet_SM[i]->setToolTip(state_.Txt(443 + n));
-        E_Ethernet_GAT[i]->setToolTip(state_.Txt(449 + n));
-        E_Ethernet_DNS[i]->setToolTip(state_.Txt(455 + n));
+        E_Ethernet_IP[i]->setToolTip(state_.Txt(IP_First_Byte_Tip_Entry + n));
+        E_Ethernet_SM[i]->setToolTip(state_.Txt(Mask_First_Byte_Tip_Entry + n));
+        E_Ethernet_GAT[i]->setToolTip(state_.Txt(Gateway_First_Byte_Tip_Entry + n));
+        E_Ethernet_DNS[i]->setToolTip(state_.Txt(DNS_First_Byte_Tip_Entry + n));
     }
 }
 
@@ -430,9 +485,9 @@ void TFParGen::Order_TAB_Panels() {
         p->show();
     }
     stack->addStretch(1);
-    CP_LoRa->Set_Caption(QStringLiteral("1. ") + state_.Txt(406));
-    CP_CAN->Set_Caption(QStringLiteral("2. ") + state_.Txt(751));
-    CP_Ethernet->Set_Caption(QStringLiteral("3. ") + state_.Txt(436));
+    CP_LoRa->Set_Caption(QStringLiteral("1. ") + state_.Txt(LoRaWAN_Panel_Entry));
+    CP_CAN->Set_Caption(QStringLiteral("2. ") + state_.Txt(CAN_Panel_Entry));
+    CP_Ethernet->Set_Caption(QStringLiteral("3. ") + state_.Txt(Ethernet_Panel_Entry));
 }
 
 void TFParGen::Move_GroupBoxs() {

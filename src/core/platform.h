@@ -48,7 +48,7 @@ public:
 class Program_Runner {
 public:
     virtual ~Program_Runner() = default;
-    virtual void Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) = 0;
+    virtual void Start_Program(const QString& program, const QString& parameter, bool hidden) = 0;
 };
 
 // Hands a web address to the system's default browser.

@@ -49,38 +49,44 @@ QString Named(std::uint32_t code, std::initializer_list<std::pair<std::uint32_t,
 
 void List_General_Bank(const QByteArray& b, Lines& out) {
     out << QStringLiteral("bank1.bin: general-parameters bank, %1 bytes").arg(b.size());
-    out << Field(QStringLiteral("CAN bit rate [bit/s]"), gb::Can_Bitrate,
-                 QString::number(Image_U32(b, gb::Can_Bitrate)));
-    out << Field(QStringLiteral("CAN bit rate (copy) [bit/s]"), gb::Can_Bitrate_2,
-                 QString::number(Image_U32(b, gb::Can_Bitrate_2)));
-    out << Field(QStringLiteral("fixed 9600"), gb::Fixed_9600, QString::number(Image_U32(b, gb::Fixed_9600)));
-    out << Field(QStringLiteral("IP address"), gb::Ip, Octets(b, gb::Ip));
-    out << Field(QStringLiteral("subnet mask"), gb::Mask, Octets(b, gb::Mask));
-    out << Field(QStringLiteral("default gateway"), gb::Gateway, Octets(b, gb::Gateway));
-    out << Field(QStringLiteral("fixed 10000"), gb::Fixed_10000,
-                 QString::number(Image_U16(b, gb::Fixed_10000)));
-    out << Field(QStringLiteral("fixed 10001"), gb::Fixed_10001_A,
-                 QString::number(Image_U16(b, gb::Fixed_10001_A)));
-    out << Field(QStringLiteral("fixed 10001"), gb::Fixed_10001_B,
-                 QString::number(Image_U16(b, gb::Fixed_10001_B)));
-    out << Field(QStringLiteral("CAN frame entries"), gb::Can_Entry_Count,
-                 QString::number(Image_U32(b, gb::Can_Entry_Count)));
-    out << Field(QStringLiteral("CAN table address"), gb::Can_Table_Addr,
-                 Hex32(Image_U32(b, gb::Can_Table_Addr)));
-    out << Field(QStringLiteral("fixed 19200"), gb::Fixed_19200,
-                 QString::number(Image_U32(b, gb::Fixed_19200)));
-    out << Field(QStringLiteral("fixed 0"), gb::Fixed_0, QString::number(Image_U8(b, gb::Fixed_0)));
-    out << Field(QStringLiteral("fixed 1"), gb::Fixed_1, QString::number(Image_U8(b, gb::Fixed_1)));
-    out << Field(QStringLiteral("fixed 8 x 8"), gb::Eights, Hex_Bytes(b, gb::Eights, 8));
-    out << Field(QStringLiteral("DNS server"), gb::Dns, Octets(b, gb::Dns));
-    out << Field(QStringLiteral("LoRaWAN block address"), gb::LoRaWAN_Block_Addr,
-                 Hex32(Image_U32(b, gb::LoRaWAN_Block_Addr)));
+    out << Field(QStringLiteral("CAN bit rate [bit/s]"), General_Bank_Layout::Can_Bitrate,
+                 QString::number(Image_U32(b, General_Bank_Layout::Can_Bitrate)));
+    out << Field(QStringLiteral("CAN bit rate (copy) [bit/s]"), General_Bank_Layout::Can_Bitrate_2,
+                 QString::number(Image_U32(b, General_Bank_Layout::Can_Bitrate_2)));
+    out << Field(QStringLiteral("fixed 9600"), General_Bank_Layout::Fixed_9600,
+                 QString::number(Image_U32(b, General_Bank_Layout::Fixed_9600)));
+    out << Field(QStringLiteral("IP address"), General_Bank_Layout::Ip, Octets(b, General_Bank_Layout::Ip));
+    out << Field(QStringLiteral("subnet mask"), General_Bank_Layout::Mask,
+                 Octets(b, General_Bank_Layout::Mask));
+    out << Field(QStringLiteral("default gateway"), General_Bank_Layout::Gateway,
+                 Octets(b, General_Bank_Layout::Gateway));
+    out << Field(QStringLiteral("fixed 10000"), General_Bank_Layout::Fixed_10000,
+                 QString::number(Image_U16(b, General_Bank_Layout::Fixed_10000)));
+    out << Field(QStringLiteral("fixed 10001"), General_Bank_Layout::Fixed_10001_A,
+                 QString::number(Image_U16(b, General_Bank_Layout::Fixed_10001_A)));
+    out << Field(QStringLiteral("fixed 10001"), General_Bank_Layout::Fixed_10001_B,
+                 QString::number(Image_U16(b, General_Bank_Layout::Fixed_10001_B)));
+    out << Field(QStringLiteral("CAN frame entries"), General_Bank_Layout::Can_Entry_Count,
+                 QString::number(Image_U32(b, General_Bank_Layout::Can_Entry_Count)));
+    out << Field(QStringLiteral("CAN table address"), General_Bank_Layout::Can_Table_Addr,
+                 Hex32(Image_U32(b, General_Bank_Layout::Can_Table_Addr)));
+    out << Field(QStringLiteral("fixed 19200"), General_Bank_Layout::Fixed_19200,
+                 QString::number(Image_U32(b, General_Bank_Layout::Fixed_19200)));
+    out << Field(QStringLiteral("fixed 0"), General_Bank_Layout::Fixed_0,
+                 QString::number(Image_U8(b, General_Bank_Layout::Fixed_0)));
+    out << Field(QStringLiteral("fixed 1"), General_Bank_Layout::Fixed_1,
+                 QString::number(Image_U8(b, General_Bank_Layout::Fixed_1)));
+    out << Field(QStringLiteral("fixed 8 x 8"), General_Bank_Layout::Eights,
+                 Hex_Bytes(b, General_Bank_Layout::Eights, 8));
+    out << Field(QStringLiteral("DNS server"), General_Bank_Layout::Dns, Octets(b, General_Bank_Layout::Dns));
+    out << Field(QStringLiteral("LoRaWAN block address"), General_Bank_Layout::LoRaWAN_Block_Addr,
+                 Hex32(Image_U32(b, General_Bank_Layout::LoRaWAN_Block_Addr)));
 
     std::uint32_t sum = 0;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(gb::Checksum); ++i)
+    for (qsizetype i = 0; i < static_cast<qsizetype>(General_Bank_Layout::Checksum); ++i)
         sum += Image_U8(b, i);
-    const std::uint32_t stored = Image_U32(b, gb::Checksum);
-    out << Field(QStringLiteral("checksum"), gb::Checksum,
+    const std::uint32_t stored = Image_U32(b, General_Bank_Layout::Checksum);
+    out << Field(QStringLiteral("checksum"), General_Bank_Layout::Checksum,
                  stored == sum ? QStringLiteral("%1 (correct)").arg(stored)
                                : QStringLiteral("%1 (WRONG: the bytes sum to %2)").arg(stored).arg(sum));
 }
@@ -93,44 +99,50 @@ void List_Header(const QByteArray& b, Lines& out) {
     auto bytes = [&](std::size_t o, qsizetype n) { return Hex_Bytes(b, h + static_cast<qsizetype>(o), n); };
 
     out << QStringLiteral("LoRaWAN header at offset 32768 (offsets within the block)");
-    out << Field(QStringLiteral("band"), lh::Band,
-                 Named(u8(lh::Band), {{0, "AS923"},
-                                      {1, "AU915"},
-                                      {5, "EU868"},
-                                      {6, "KR920"},
-                                      {7, "IN865"},
-                                      {8, "US915"},
-                                      {9, "US915-HYBRID"}}));
-    out << Field(QStringLiteral("network type"), lh::Network,
-                 Named(u8(lh::Network), {{0, "private"}, {1, "public"}}));
-    out << Field(QStringLiteral("activation"), lh::Activation,
-                 Named(u8(lh::Activation), {{0, "ABP"}, {1, "OTAA"}}));
-    out << Field(QStringLiteral("data rate"), lh::Data_Rate, QString::number(u8(lh::Data_Rate)));
-    out << Field(QStringLiteral("device address"), lh::Device_Address, bytes(lh::Device_Address, 4));
-    out << Field(QStringLiteral("JoinEUI"), lh::Join_Eui, bytes(lh::Join_Eui, 8));
-    out << Field(QStringLiteral("network session key"), lh::Network_Session_Key,
-                 bytes(lh::Network_Session_Key, 16));
-    out << Field(QStringLiteral("application session key"), lh::App_Session_Key,
-                 bytes(lh::App_Session_Key, 16));
-    out << Field(QStringLiteral("application key"), lh::App_Key, bytes(lh::App_Key, 16));
-    out << Field(QStringLiteral("adaptive data rate"), lh::Adaptive_Data_Rate,
-                 QString::number(u8(lh::Adaptive_Data_Rate)));
-    out << Field(QStringLiteral("confirmation"), lh::Confirmed,
-                 Named(u8(lh::Confirmed), {{0, "unconfirmed"}, {1, "confirmed"}}));
-    out << Field(QStringLiteral("maximum payload size"), lh::Payload_Size,
-                 QString::number(u8(lh::Payload_Size)));
-    out << Field(QStringLiteral("port mode"), lh::Port_Mode,
-                 Named(u8(lh::Port_Mode), {{0, "fixed port"}, {1, "FPort per rule"}}));
-    out << Field(QStringLiteral("transmit interval"), lh::Transmit_Interval,
-                 QString::number(u32(lh::Transmit_Interval)));
-    out << Field(QStringLiteral("uplink table address"), lh::Uplink_Table_Addr,
-                 Hex32(u32(lh::Uplink_Table_Addr)));
-    out << Field(QStringLiteral("downlink table address"), lh::Downlink_Table_Addr,
-                 Hex32(u32(lh::Downlink_Table_Addr)));
-    out << Field(QStringLiteral("uplink rules"), lh::Uplink_Count, QString::number(u16(lh::Uplink_Count)));
-    out << Field(QStringLiteral("downlink rules"), lh::Downlink_Count,
-                 QString::number(u16(lh::Downlink_Count)));
-    out << Field(QStringLiteral("frequency sub-band"), lh::Sub_Band, QString::number(u8(lh::Sub_Band)));
+    out << Field(QStringLiteral("band"), LoRaWAN_Header_Layout::Band,
+                 Named(u8(LoRaWAN_Header_Layout::Band), {{0, "AS923"},
+                                                         {1, "AU915"},
+                                                         {5, "EU868"},
+                                                         {6, "KR920"},
+                                                         {7, "IN865"},
+                                                         {8, "US915"},
+                                                         {9, "US915-HYBRID"}}));
+    out << Field(QStringLiteral("network type"), LoRaWAN_Header_Layout::Network,
+                 Named(u8(LoRaWAN_Header_Layout::Network), {{0, "private"}, {1, "public"}}));
+    out << Field(QStringLiteral("activation"), LoRaWAN_Header_Layout::Activation,
+                 Named(u8(LoRaWAN_Header_Layout::Activation), {{0, "ABP"}, {1, "OTAA"}}));
+    out << Field(QStringLiteral("data rate"), LoRaWAN_Header_Layout::Data_Rate,
+                 QString::number(u8(LoRaWAN_Header_Layout::Data_Rate)));
+    out << Field(QStringLiteral("device address"), LoRaWAN_Header_Layout::Device_Address,
+                 bytes(LoRaWAN_Header_Layout::Device_Address, 4));
+    out << Field(QStringLiteral("JoinEUI"), LoRaWAN_Header_Layout::Join_Eui,
+                 bytes(LoRaWAN_Header_Layout::Join_Eui, 8));
+    out << Field(QStringLiteral("network session key"), LoRaWAN_Header_Layout::Network_Session_Key,
+                 bytes(LoRaWAN_Header_Layout::Network_Session_Key, 16));
+    out << Field(QStringLiteral("application session key"), LoRaWAN_Header_Layout::App_Session_Key,
+                 bytes(LoRaWAN_Header_Layout::App_Session_Key, 16));
+    out << Field(QStringLiteral("application key"), LoRaWAN_Header_Layout::App_Key,
+                 bytes(LoRaWAN_Header_Layout::App_Key, 16));
+    out << Field(QStringLiteral("adaptive data rate"), LoRaWAN_Header_Layout::Adaptive_Data_Rate,
+                 QString::number(u8(LoRaWAN_Header_Layout::Adaptive_Data_Rate)));
+    out << Field(QStringLiteral("confirmation"), LoRaWAN_Header_Layout::Confirmed,
+                 Named(u8(LoRaWAN_Header_Layout::Confirmed), {{0, "unconfirmed"}, {1, "confirmed"}}));
+    out << Field(QStringLiteral("maximum payload size"), LoRaWAN_Header_Layout::Payload_Size,
+                 QString::number(u8(LoRaWAN_Header_Layout::Payload_Size)));
+    out << Field(QStringLiteral("port mode"), LoRaWAN_Header_Layout::Port_Mode,
+                 Named(u8(LoRaWAN_Header_Layout::Port_Mode), {{0, "fixed port"}, {1, "FPort per rule"}}));
+    out << Field(QStringLiteral("transmit interval"), LoRaWAN_Header_Layout::Transmit_Interval,
+                 QString::number(u32(LoRaWAN_Header_Layout::Transmit_Interval)));
+    out << Field(QStringLiteral("uplink table address"), LoRaWAN_Header_Layout::Uplink_Table_Addr,
+                 Hex32(u32(LoRaWAN_Header_Layout::Uplink_Table_Addr)));
+    out << Field(QStringLiteral("downlink table address"), LoRaWAN_Header_Layout::Downlink_Table_Addr,
+                 Hex32(u32(LoRaWAN_Header_Layout::Downlink_Table_Addr)));
+    out << Field(QStringLiteral("uplink rules"), LoRaWAN_Header_Layout::Uplink_Count,
+                 QString::number(u16(LoRaWAN_Header_Layout::Uplink_Count)));
+    out << Field(QStringLiteral("downlink rules"), LoRaWAN_Header_Layout::Downlink_Count,
+                 QString::number(u16(LoRaWAN_Header_Layout::Downlink_Count)));
+    out << Field(QStringLiteral("frequency sub-band"), LoRaWAN_Header_Layout::Sub_Band,
+                 QString::number(u8(LoRaWAN_Header_Layout::Sub_Band)));
 }
 
 QString Byte_Word(std::uint16_t w) {
@@ -149,28 +161,29 @@ void List_CAN_Frames(const QByteArray& b, Lines& out) {
             empty = empty && Image_U8(b, e + k) == 0xFF;
         if (empty) continue;
         ++listed;
-        const std::uint32_t cob = Image_U32(b, At(e, ce::Cob_Id));
-        const std::uint8_t flags = Image_U8(b, At(e, ce::Flags));
+        const std::uint32_t cob = Image_U32(b, At(e, CAN_Frame_Layout::Cob_Id));
+        const std::uint8_t flags = Image_U8(b, At(e, CAN_Frame_Layout::Flags));
         QStringList words;
         for (qsizetype k = 0; k < 8; ++k)
-            words << Byte_Word(Image_U16(b, At(e, ce::Byte_Words) + 2 * k));
+            words << Byte_Word(Image_U16(b, At(e, CAN_Frame_Layout::Byte_Words) + 2 * k));
         QString kind = QStringLiteral("receive");
         if (flags != 0) {
             QStringList on;
-            if (flags & ce::Tx_On_Change) on << QStringLiteral("OnChange");
-            if (flags & ce::Tx_On_Cmd) on << QStringLiteral("OnCMD");
-            if (flags & ce::Tx_On_Timer) on << QStringLiteral("OnTimer");
+            if (flags & CAN_Frame_Layout::Tx_On_Change) on << QStringLiteral("OnChange");
+            if (flags & CAN_Frame_Layout::Tx_On_Cmd) on << QStringLiteral("OnCMD");
+            if (flags & CAN_Frame_Layout::Tx_On_Timer) on << QStringLiteral("OnTimer");
             kind = QStringLiteral("transmit") + (on.isEmpty() ? QString() : u' ' + on.join(u'+'));
         }
         out << QStringLiteral("  [%1] COB-ID %2 %3, %4 (flags %5), Time %6, TimeOut %7, Dim %8, bytes %9")
                    .arg(i)
-                   .arg(Hex32(cob & ~ce::Ext_Id_Bit))
-                   .arg((cob & ce::Ext_Id_Bit) ? QStringLiteral("29-bit") : QStringLiteral("11-bit"))
+                   .arg(Hex32(cob & ~CAN_Frame_Layout::Ext_Id_Bit))
+                   .arg((cob & CAN_Frame_Layout::Ext_Id_Bit) ? QStringLiteral("29-bit")
+                                                             : QStringLiteral("11-bit"))
                    .arg(kind)
                    .arg(flags)
-                   .arg(Image_U32(b, At(e, ce::Time)))
-                   .arg(Image_U32(b, At(e, ce::Timeout)))
-                   .arg(Image_U8(b, At(e, ce::Dim)))
+                   .arg(Image_U32(b, At(e, CAN_Frame_Layout::Time)))
+                   .arg(Image_U32(b, At(e, CAN_Frame_Layout::Timeout)))
+                   .arg(Image_U8(b, At(e, CAN_Frame_Layout::Dim)))
                    .arg(words.join(u' '));
     }
     if (listed == 0) out << QStringLiteral("  none");
@@ -189,19 +202,19 @@ void List_Slots(const QByteArray& b, qsizetype table, bool uplink, Lines& out) {
         ++listed;
         QString line = QStringLiteral("  [%1] StartByte %2, NumByte %3, FPort %4")
                            .arg(i)
-                           .arg(Image_U16(b, At(s, rs::Start_Byte)))
-                           .arg(Image_U16(b, At(s, rs::Num_Byte)))
-                           .arg(Image_U8(b, At(s, rs::FPort)));
+                           .arg(Image_U16(b, At(s, Rule_Slot_Layout::Start_Byte)))
+                           .arg(Image_U16(b, At(s, Rule_Slot_Layout::Num_Byte)))
+                           .arg(Image_U8(b, At(s, Rule_Slot_Layout::FPort)));
         if (uplink) {
-            const std::uint8_t flags = Image_U8(b, At(s, rs::Flags));
+            const std::uint8_t flags = Image_U8(b, At(s, Rule_Slot_Layout::Flags));
             QStringList on;
-            if (flags & rs::On_Change) on << QStringLiteral("OnChange");
-            if (flags & rs::On_Cmd) on << QStringLiteral("OnCMD");
-            if (flags & rs::On_Timer) on << QStringLiteral("OnTimer");
+            if (flags & Rule_Slot_Layout::On_Change) on << QStringLiteral("OnChange");
+            if (flags & Rule_Slot_Layout::On_Cmd) on << QStringLiteral("OnCMD");
+            if (flags & Rule_Slot_Layout::On_Timer) on << QStringLiteral("OnTimer");
             line += QStringLiteral(", flags %1%2, Time %3")
                         .arg(flags)
                         .arg(on.isEmpty() ? QString() : QStringLiteral(" (") + on.join(u'+') + u')')
-                        .arg(Image_U32(b, At(s, rs::Time)));
+                        .arg(Image_U32(b, At(s, Rule_Slot_Layout::Time)));
         }
         out << line;
     }

@@ -25,11 +25,11 @@ QString Bank_Builder::Build(const Bank_Sources& sources, Bank_Images& images) {
     Reset_LoRaWAN_Block(lorawan_);
     Reset_CAN_Frame_Table(can_);
     if (QString e = Read_Par_Gen(sources.par_gen, general_, lorawan_.header); !e.isEmpty()) return e;
-    general_.Put_U32(gb::Can_Table_Addr, CAN_Table_Address);
-    general_.Put_U32(gb::LoRaWAN_Block_Addr, LoRaWAN_Block_Address);
+    general_.Put_U32(General_Bank_Layout::Can_Table_Addr, CAN_Table_Address);
+    general_.Put_U32(General_Bank_Layout::LoRaWAN_Block_Addr, LoRaWAN_Block_Address);
     int count = 0;
     if (QString e = Read_CAN_Frames(sources.can_rec, sources.can_send, can_, count); !e.isEmpty()) return e;
-    general_.Put_U32(gb::Can_Entry_Count, static_cast<std::uint32_t>(count));
+    general_.Put_U32(General_Bank_Layout::Can_Entry_Count, static_cast<std::uint32_t>(count));
     if (QString e = Read_LoRaWAN_Rules(sources.lorawan_access, LoRaWAN_Block_Address, lorawan_); !e.isEmpty())
         return e;
 

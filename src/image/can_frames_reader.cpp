@@ -26,25 +26,27 @@ void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) 
     std::uint32_t cob_id = 0;
     if (const auto t = Attribute_Text(row, Rule_Attr::COBID)) cob_id = Low_32_Def(*t, 0);
     if (const auto t = Attribute_Text(row, Rule_Attr::CAN_Type); t && Trim_Ctl(*t) == QLatin1String(CAN_Type_29_Bits))
-        cob_id |= ce::Ext_Id_Bit;
-    e.Put_U32(ce::Cob_Id, cob_id);
+        cob_id |= CAN_Frame_Layout::Ext_Id_Bit;
+    e.Put_U32(CAN_Frame_Layout::Cob_Id, cob_id);
 
-    e.Put_U8(ce::Dim, Frame_Dim(row));
+    e.Put_U8(CAN_Frame_Layout::Dim, Frame_Dim(row));
 
     if (kind == Frame_Kind::Receive) {
-        if (const auto t = Attribute_Text(row, Rule_Attr::TimeOut)) e.Put_U32(ce::Timeout, Low_32_Def(*t, 0));
+        if (const auto t = Attribute_Text(row, Rule_Attr::TimeOut))
+            e.Put_U32(CAN_Frame_Layout::Timeout, Low_32_Def(*t, 0));
     } else {
-        std::uint8_t flags = ce::Tx_Base;
-        if (Is_Y(row, Rule_Attr::OnChange)) flags += ce::Tx_On_Change;
-        if (Is_Y(row, Rule_Attr::OnCMD)) flags += ce::Tx_On_Cmd;
-        if (Is_Y(row, Rule_Attr::OnTimer)) flags += ce::Tx_On_Timer;
-        e.Put_U8(ce::Flags, flags);
-        if (const auto t = Attribute_Text(row, Rule_Attr::Time)) e.Put_U32(ce::Time, Low_32_Def(*t, 0));
+        std::uint8_t flags = CAN_Frame_Layout::Tx_Base;
+        if (Is_Y(row, Rule_Attr::OnChange)) flags += CAN_Frame_Layout::Tx_On_Change;
+        if (Is_Y(row, Rule_Attr::OnCMD)) flags += CAN_Frame_Layout::Tx_On_Cmd;
+        if (Is_Y(row, Rule_Attr::OnTimer)) flags += CAN_Frame_Layout::Tx_On_Timer;
+        e.Put_U8(CAN_Frame_Layout::Flags, flags);
+        if (const auto t = Attribute_Text(row, Rule_Attr::Time))
+            e.Put_U32(CAN_Frame_Layout::Time, Low_32_Def(*t, 0));
     }
 
     const std::array<std::uint16_t, 8> words = CAN_Frame_Positions(row);
     for (std::size_t k = 0; k < 8; ++k)
-        e.Put_U16(ce::Byte_Words + 2 * k, words[k]);
+        e.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, words[k]);
 }
 
 QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {

@@ -28,29 +28,29 @@ std::uint32_t Image_U32(const QByteArray& image, qsizetype offset) {
 
 void Reset_General_Bank(General_Bank& bank) {
     bank.Fill(0);
-    bank.Put_U32(gb::Can_Bitrate, 250000);
-    bank.Put_U32(gb::Can_Bitrate_2, 250000);
-    bank.Put_U32(gb::Fixed_9600, 9600);
+    bank.Put_U32(General_Bank_Layout::Can_Bitrate, 250000);
+    bank.Put_U32(General_Bank_Layout::Can_Bitrate_2, 250000);
+    bank.Put_U32(General_Bank_Layout::Fixed_9600, 9600);
     const std::uint8_t ip[4] = {192, 168, 2, 205};
     const std::uint8_t mask[4] = {255, 255, 255, 0};
     for (std::size_t i = 0; i < 4; ++i) {
-        bank.Put_U8(gb::Ip + i, ip[i]);
-        bank.Put_U8(gb::Mask + i, mask[i]);
-        bank.Put_U8(gb::Gateway + i, 255);
+        bank.Put_U8(General_Bank_Layout::Ip + i, ip[i]);
+        bank.Put_U8(General_Bank_Layout::Mask + i, mask[i]);
+        bank.Put_U8(General_Bank_Layout::Gateway + i, 255);
     }
-    bank.Put_U16(gb::Fixed_10000, 10000);
-    bank.Put_U16(gb::Fixed_10001_A, 10001);
-    bank.Put_U16(gb::Fixed_10001_B, 10001);
+    bank.Put_U16(General_Bank_Layout::Fixed_10000, 10000);
+    bank.Put_U16(General_Bank_Layout::Fixed_10001_A, 10001);
+    bank.Put_U16(General_Bank_Layout::Fixed_10001_B, 10001);
     for (std::size_t i = 0; i < 8; ++i)
-        bank.Put_U8(gb::Eights + i, 8);
+        bank.Put_U8(General_Bank_Layout::Eights + i, 8);
 }
 
 void Reset_LoRaWAN_Block(LoRaWAN_Block& block) {
     LoRaWAN_Header& h = block.header;
     h.Fill(0);
-    h.Put_U8(lh::Data_Rate, 6);
-    h.Put_U8(lh::Payload_Size, 1);
-    h.Put_U32(lh::Transmit_Interval, 1);
+    h.Put_U8(LoRaWAN_Header_Layout::Data_Rate, 6);
+    h.Put_U8(LoRaWAN_Header_Layout::Payload_Size, 1);
+    h.Put_U32(LoRaWAN_Header_Layout::Transmit_Interval, 1);
     for (Rule_Slot& s : block.uplink)
         s.Fill(0);
     for (Rule_Slot& s : block.downlink)
@@ -61,15 +61,16 @@ void Reset_CAN_Frame_Table(CAN_Frame_Table& table) {
     for (CAN_Frame_Entry& e : table.entries) {
         e.Fill(0);
         for (std::size_t k = 0; k < 8; ++k)
-            e.Put_U16(ce::Byte_Words + 2 * k, 0xFFFF);
+            e.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, 0xFFFF);
     }
 }
 
 qsizetype Seal_General_Bank(General_Bank& bank, QByteArray& buffer, qsizetype position) {
     const auto& bytes = bank.All();
-    const std::uint32_t sum = std::accumulate(bytes.begin(), bytes.begin() + gb::Checksum, std::uint32_t{0},
-                                              [](std::uint32_t acc, std::uint8_t b) { return acc + b; });
-    bank.Put_U32(gb::Checksum, sum);
+    const std::uint32_t sum =
+        std::accumulate(bytes.begin(), bytes.begin() + General_Bank_Layout::Checksum, std::uint32_t{0},
+                        [](std::uint32_t acc, std::uint8_t b) { return acc + b; });
+    bank.Put_U32(General_Bank_Layout::Checksum, sum);
 
     const qsizetype end = position + static_cast<qsizetype>(General_Bank::Size);
     if (buffer.size() < end) buffer.resize(end, '\0');

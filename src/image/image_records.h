@@ -22,7 +22,7 @@ inline constexpr qsizetype Bank2_Size = 40960;
 
 // General_Bank (bank1.bin): offsets of the fields this gateway uses; every other
 // byte is zero.
-namespace gb {
+namespace General_Bank_Layout {
 inline constexpr std::size_t Can_Bitrate = 0;   // 4 bytes, bit/s
 inline constexpr std::size_t Can_Bitrate_2 = 4; // 4 bytes, always equal to Can_Bitrate
 inline constexpr std::size_t Fixed_9600 = 12;   // 4 bytes
@@ -42,10 +42,10 @@ inline constexpr std::size_t Eight_Again = 441;         // rewritten with 8 with
 inline constexpr std::size_t Dns = 1420;                // 4 octets; 255 x 4 when not used
 inline constexpr std::size_t LoRaWAN_Block_Addr = 1628; // 4 bytes
 inline constexpr std::size_t Checksum = 2044;           // 4 bytes, sum of bytes 0..2043
-} // namespace gb
+} // namespace General_Bank_Layout
 
 // LoRaWAN_Header: the first 88 bytes of LoRaWAN_Block.
-namespace lh {
+namespace LoRaWAN_Header_Layout {
 inline constexpr std::size_t Band = 0;
 inline constexpr std::size_t Network = 1;
 inline constexpr std::size_t Activation = 2; // 0 ABP, 1 OTAA
@@ -65,10 +65,10 @@ inline constexpr std::size_t Downlink_Table_Addr = 76;
 inline constexpr std::size_t Uplink_Count = 80; // 2 bytes
 inline constexpr std::size_t Downlink_Count = 82;
 inline constexpr std::size_t Sub_Band = 84;
-} // namespace lh
+} // namespace LoRaWAN_Header_Layout
 
 // CAN_Frame_Entry (32 bytes).
-namespace ce {
+namespace CAN_Frame_Layout {
 inline constexpr std::size_t Cob_Id = 0;  // 4 bytes; bit 31 for a 29-bit identifier
 inline constexpr std::size_t Time = 4;    // 4 bytes, transmit frames
 inline constexpr std::size_t Timeout = 8; // 4 bytes, receive frames
@@ -77,17 +77,17 @@ inline constexpr std::size_t Dim = 14;
 inline constexpr std::size_t Byte_Words = 16; // 8 x 2 bytes, 0xFFFF when not mapped
 inline constexpr std::uint32_t Ext_Id_Bit = 0x80000000u;
 inline constexpr std::uint8_t Tx_Base = 1, Tx_On_Change = 2, Tx_On_Cmd = 8, Tx_On_Timer = 4;
-} // namespace ce
+} // namespace CAN_Frame_Layout
 
 // Rule_Slot (12 bytes).
-namespace rs {
+namespace Rule_Slot_Layout {
 inline constexpr std::size_t Start_Byte = 0; // 2 bytes
 inline constexpr std::size_t Num_Byte = 2;   // 2 bytes
 inline constexpr std::size_t Flags = 4;      // uplink: 1 OnChange, 2 OnCMD, 4 OnTimer
 inline constexpr std::size_t FPort = 5;
 inline constexpr std::size_t Time = 8; // 4 bytes, uplink only
 inline constexpr std::uint8_t On_Change = 1, On_Cmd = 2, On_Timer = 4;
-} // namespace rs
+} // namespace Rule_Slot_Layout
 
 struct General_Bank : Byte_Record<2048> {};
 struct LoRaWAN_Header : Byte_Record<88> {};

@@ -33,20 +33,20 @@ bool Flag_Set(const pugi::xml_node& row, const char* name) {
 
 void Fill_Common(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
     const Rule_Range range = LoRaWAN_Rule_Range(row);
-    slot.Put_U16(rs::Start_Byte, range.start);
-    slot.Put_U16(rs::Num_Byte, range.count);
-    slot.Put_U8(rs::FPort,
+    slot.Put_U16(Rule_Slot_Layout::Start_Byte, range.start);
+    slot.Put_U16(Rule_Slot_Layout::Num_Byte, range.count);
+    slot.Put_U8(Rule_Slot_Layout::FPort,
                 variable_port ? static_cast<std::uint8_t>(Attr_Number(row, Rule_Attr::FPort, 2) & 0xFF) : 2);
 }
 
 void Fill_Uplink(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
     Fill_Common(row, variable_port, slot);
     std::uint8_t flags = 0;
-    if (Flag_Set(row, Rule_Attr::OnChange)) flags += rs::On_Change;
-    if (Flag_Set(row, Rule_Attr::OnCMD)) flags += rs::On_Cmd;
-    if (Flag_Set(row, Rule_Attr::OnTimer)) flags += rs::On_Timer;
-    slot.Put_U8(rs::Flags, flags);
-    slot.Put_U32(rs::Time, static_cast<std::uint32_t>(Attr_Number(row, Rule_Attr::Time, 30)));
+    if (Flag_Set(row, Rule_Attr::OnChange)) flags += Rule_Slot_Layout::On_Change;
+    if (Flag_Set(row, Rule_Attr::OnCMD)) flags += Rule_Slot_Layout::On_Cmd;
+    if (Flag_Set(row, Rule_Attr::OnTimer)) flags += Rule_Slot_Layout::On_Timer;
+    slot.Put_U8(Rule_Slot_Layout::Flags, flags);
+    slot.Put_U32(Rule_Slot_Layout::Time, static_cast<std::uint32_t>(Attr_Number(row, Rule_Attr::Time, 30)));
 }
 
 QString Too_Many(const QString& path, int count, const char* direction) {
@@ -73,10 +73,10 @@ Rule_Range LoRaWAN_Rule_Range(const pugi::xml_node& row) {
 
 QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block) {
     LoRaWAN_Header& header = block.header;
-    header.Put_U32(lh::Uplink_Table_Addr, address + Uplink_Table_Offset);
-    header.Put_U32(lh::Downlink_Table_Addr, address + Downlink_Table_Offset);
-    header.Put_U16(lh::Uplink_Count, 0);
-    header.Put_U16(lh::Downlink_Count, 0);
+    header.Put_U32(LoRaWAN_Header_Layout::Uplink_Table_Addr, address + Uplink_Table_Offset);
+    header.Put_U32(LoRaWAN_Header_Layout::Downlink_Table_Addr, address + Downlink_Table_Offset);
+    header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, 0);
+    header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, 0);
     if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
 
     pugi::xml_document doc;
@@ -96,13 +96,13 @@ QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_B
     if (up.size() > Rule_Slot_Capacity) return Too_Many(path, static_cast<int>(up.size()), "uplink");
     if (down.size() > Rule_Slot_Capacity) return Too_Many(path, static_cast<int>(down.size()), "downlink");
 
-    const bool variable_port = header.U8(lh::Port_Mode) == 1;
+    const bool variable_port = header.U8(LoRaWAN_Header_Layout::Port_Mode) == 1;
     for (std::size_t i = 0; i < up.size(); ++i)
         Fill_Uplink(up[i], variable_port, block.uplink[i]);
     for (std::size_t i = 0; i < down.size(); ++i)
         Fill_Common(down[i], variable_port, block.downlink[i]);
-    header.Put_U16(lh::Uplink_Count, static_cast<std::uint16_t>(up.size()));
-    header.Put_U16(lh::Downlink_Count, static_cast<std::uint16_t>(down.size()));
+    header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, static_cast<std::uint16_t>(up.size()));
+    header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, static_cast<std::uint16_t>(down.size()));
     return {};
 }
 

@@ -70,52 +70,60 @@ QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& he
     Par_Gen_Source src;
     if (QString error = Load_Image_Document(doc, path, src.root); !error.isEmpty()) return error;
 
-    header.Put_U8(lh::Band, Band_Code(src.Text(E::RF_Band).value_or(QString())));
-    header.Put_U8(lh::Network, Network_Code(src.Text(E::Network_Type).value_or(QString())));
-    header.Put_U8(lh::Adaptive_Data_Rate, src.Low_8(E::Adaptive_DataRate, 0));
-    header.Put_U8(lh::Data_Rate, Data_Rate_Number(src.Text(E::DataRate).value_or(QString())));
-    header.Put_U8(lh::Confirmed, Confirm_Code(src.Text(E::Transmission_Type).value_or(QString())));
-    header.Put_U8(lh::Payload_Size, src.Low_8(E::Payload_Size, 1));
-    if (QString e = Read_Hex(src, E::JoinEUI, lh::Join_Eui, 16, header); !e.isEmpty()) return e;
-    header.Put_U32(lh::Transmit_Interval,
+    header.Put_U8(LoRaWAN_Header_Layout::Band, Band_Code(src.Text(E::RF_Band).value_or(QString())));
+    header.Put_U8(LoRaWAN_Header_Layout::Network,
+                  Network_Code(src.Text(E::Network_Type).value_or(QString())));
+    header.Put_U8(LoRaWAN_Header_Layout::Adaptive_Data_Rate, src.Low_8(E::Adaptive_DataRate, 0));
+    header.Put_U8(LoRaWAN_Header_Layout::Data_Rate,
+                  Data_Rate_Number(src.Text(E::DataRate).value_or(QString())));
+    header.Put_U8(LoRaWAN_Header_Layout::Confirmed,
+                  Confirm_Code(src.Text(E::Transmission_Type).value_or(QString())));
+    header.Put_U8(LoRaWAN_Header_Layout::Payload_Size, src.Low_8(E::Payload_Size, 1));
+    if (QString e = Read_Hex(src, E::JoinEUI, LoRaWAN_Header_Layout::Join_Eui, 16, header); !e.isEmpty())
+        return e;
+    header.Put_U32(LoRaWAN_Header_Layout::Transmit_Interval,
                    static_cast<std::uint32_t>(src.Number(E::Transmit_Interval, 1)));
 
     const std::uint8_t activation = Activation_Code(src.Text(E::Activation_Method).value_or(QString()));
-    header.Put_U8(lh::Activation, activation);
+    header.Put_U8(LoRaWAN_Header_Layout::Activation, activation);
     if (activation == 1) {
-        if (QString e = Read_Hex(src, E::Application_Key, lh::App_Key, 32, header); !e.isEmpty())
-            return e;
-    } else {
-        if (QString e = Read_Hex(src, E::Device_Address, lh::Device_Address, 8, header); !e.isEmpty())
-            return e;
-        if (QString e = Read_Hex(src, E::Network_Session_Key, lh::Network_Session_Key, 32, header);
+        if (QString e = Read_Hex(src, E::Application_Key, LoRaWAN_Header_Layout::App_Key, 32, header);
             !e.isEmpty())
             return e;
-        if (QString e = Read_Hex(src, E::Application_Session_Key, lh::App_Session_Key, 32, header);
+    } else {
+        if (QString e = Read_Hex(src, E::Device_Address, LoRaWAN_Header_Layout::Device_Address, 8, header);
+            !e.isEmpty())
+            return e;
+        if (QString e =
+                Read_Hex(src, E::Network_Session_Key, LoRaWAN_Header_Layout::Network_Session_Key, 32, header);
+            !e.isEmpty())
+            return e;
+        if (QString e =
+                Read_Hex(src, E::Application_Session_Key, LoRaWAN_Header_Layout::App_Session_Key, 32, header);
             !e.isEmpty())
             return e;
     }
     const bool variable_port =
         Trim_Upper(src.Text(E::FPort).value_or(QString())) == QLatin1String("VARIABLE");
-    header.Put_U8(lh::Port_Mode, variable_port ? 1 : 0);
-    header.Put_U8(lh::Sub_Band, src.Low_8(E::Frequency_SubBand, 1));
+    header.Put_U8(LoRaWAN_Header_Layout::Port_Mode, variable_port ? 1 : 0);
+    header.Put_U8(LoRaWAN_Header_Layout::Sub_Band, src.Low_8(E::Frequency_SubBand, 1));
 
     // Values no document supplies, written whenever ParGen.xml exists.
-    bank.Put_U32(gb::Fixed_19200, 19200);
-    bank.Put_U8(gb::Fixed_0, 0);
-    bank.Put_U8(gb::Fixed_1, 1);
-    bank.Put_U8(gb::Eight_Again, 8);
+    bank.Put_U32(General_Bank_Layout::Fixed_19200, 19200);
+    bank.Put_U8(General_Bank_Layout::Fixed_0, 0);
+    bank.Put_U8(General_Bank_Layout::Fixed_1, 1);
+    bank.Put_U8(General_Bank_Layout::Eight_Again, 8);
 
-    Read_Octets(src, E::IP, E::Default_IP, gb::Ip, bank);
-    Read_Octets(src, E::SM, E::Default_SM, gb::Mask, bank);
-    Read_Octets(src, E::GAT, E::Default_GAT, gb::Gateway, bank);
-    Apply_Enable_Rule(src, E::EN_GAT, gb::Gateway, bank);
-    Read_Octets(src, E::DNS, Image_DNS_Fallback, gb::Dns, bank);
-    Apply_Enable_Rule(src, E::EN_DNS, gb::Dns, bank);
+    Read_Octets(src, E::IP, E::Default_IP, General_Bank_Layout::Ip, bank);
+    Read_Octets(src, E::SM, E::Default_SM, General_Bank_Layout::Mask, bank);
+    Read_Octets(src, E::GAT, E::Default_GAT, General_Bank_Layout::Gateway, bank);
+    Apply_Enable_Rule(src, E::EN_GAT, General_Bank_Layout::Gateway, bank);
+    Read_Octets(src, E::DNS, Image_DNS_Fallback, General_Bank_Layout::Dns, bank);
+    Apply_Enable_Rule(src, E::EN_DNS, General_Bank_Layout::Dns, bank);
 
     const std::uint32_t bitrate = CAN_Bitrate(src.Number(E::CAN_Baudrate, E::Default_CAN_Baudrate));
-    bank.Put_U32(gb::Can_Bitrate, bitrate);
-    bank.Put_U32(gb::Can_Bitrate_2, bitrate);
+    bank.Put_U32(General_Bank_Layout::Can_Bitrate, bitrate);
+    bank.Put_U32(General_Bank_Layout::Can_Bitrate_2, bitrate);
     return {};
 }
 

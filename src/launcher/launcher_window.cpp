@@ -21,6 +21,30 @@ namespace sw {
 
 namespace {
 
+constexpr int Begin_Entry = 0;                   // "Begin"
+constexpr int No_Configuration_Entry = 9;        // "None Configuration Opened "
+constexpr int Use_Step1_Entry = 10;              // "Use Step1 to open or create new configuration"
+constexpr int Opened_Configuration_Entry = 11;   // "Opened Configuration of the Converter : "
+constexpr int Information_Tip_Entry = 12;        // "Information"
+constexpr int Options_Tip_Entry = 13;            // "Options"
+constexpr int Close_Tip_Entry = 14;              // "Close Configurator"
+constexpr int New_Entry = 15;                    // "New Configuration"
+constexpr int Open_Entry = 16;                   // "Open Configuration"
+constexpr int Update_Device_Entry = 17;          // "Update Device UDP"
+constexpr int Project_Not_Valid_Entry = 18;      // "Error! Project not Valid"
+constexpr int New_Version_Entry = 19;            // "New Version Available. Click Here for more Details"
+constexpr int Set_Communication_Entry = 20;      // "Set Communication"
+constexpr int Set_LoRaWAN_Access_Entry = 21;     // "Set LoRaWAN Access"
+constexpr int New_Tip_Entry = 22;                // "Create a new configuration for the device"
+constexpr int Open_Tip_Entry = 23;               // "Open an exists configuration"
+constexpr int Set_Communication_Tip_Entry = 24;  // "Set the main parameters of Protocols"
+constexpr int Set_LoRaWAN_Access_Tip_Entry = 25; // "Set the Rules in Uplink and Downlink for LoRaWAN"
+constexpr int Update_Device_Tip_Entry = 26;  // "Update the actual Firmware and/or Configuration in the ..."
+constexpr int Receive_Frames_Entry = 38;     // "Receive Frames"
+constexpr int Receive_Frames_Tip_Entry = 39; // "Set the CAN Receive Frames Rules"
+constexpr int Send_Frames_Entry = 40;        // "Send Frames"
+constexpr int Send_Frames_Tip_Entry = 41;    // "Set the CAN Send Frames Rules"
+
 constexpr int First_Check_Ms = 60000;
 constexpr int Next_Check_Ms = 7200000;
 
@@ -158,7 +182,7 @@ void TFTesseraFirmWare::Btn_Click(QObject* Sender) {
             Apply_Timer_Rule();
         }
     } else if (!state_.Project_Active()) {
-        platform_.messages.Error(state_.Txt(18));
+        platform_.messages.Error(state_.Txt(Project_Not_Valid_Entry));
     } else if (Sender == Btn_Prm_Gen) {
         Exec(windows_.ParGen);
     } else if (Sender == Btn_LoRaWAN_Access) {
@@ -175,33 +199,33 @@ void TFTesseraFirmWare::Btn_Click(QObject* Sender) {
 }
 
 void TFTesseraFirmWare::Set_Lang() {
-    L_Begin->setText(state_.Txt(0));
+    L_Begin->setText(state_.Txt(Begin_Entry));
     for (int i = 1; i <= 8; ++i) L_Step[i]->setText(state_.Txt(i));
-    Btn_Info->setToolTip(state_.Txt(12));
-    Btn_Opz->setToolTip(state_.Txt(13));
-    Btn_Close->setToolTip(state_.Txt(14));
-    Btn_New->setText(state_.Txt(15));
-    Btn_New->setToolTip(state_.Txt(22));
-    Btn_Open->setText(state_.Txt(16));
-    Btn_Open->setToolTip(state_.Txt(23));
-    Btn_Prm_Gen->setText(state_.Txt(20));
-    Btn_Prm_Gen->setToolTip(state_.Txt(24));
-    Btn_LoRaWAN_Access->setText(state_.Txt(21));
-    Btn_LoRaWAN_Access->setToolTip(state_.Txt(25));
-    Btn_CAN_Rec_Frame->setText(state_.Txt(38));
-    Btn_CAN_Rec_Frame->setToolTip(state_.Txt(39));
-    Btn_CAN_Send_Frame->setText(state_.Txt(40));
-    Btn_CAN_Send_Frame->setToolTip(state_.Txt(41));
-    Btn_CreateBin->setText(state_.Txt(17));
-    Btn_CreateBin->setToolTip(state_.Txt(26));
+    Btn_Info->setToolTip(state_.Txt(Information_Tip_Entry));
+    Btn_Opz->setToolTip(state_.Txt(Options_Tip_Entry));
+    Btn_Close->setToolTip(state_.Txt(Close_Tip_Entry));
+    Btn_New->setText(state_.Txt(New_Entry));
+    Btn_New->setToolTip(state_.Txt(New_Tip_Entry));
+    Btn_Open->setText(state_.Txt(Open_Entry));
+    Btn_Open->setToolTip(state_.Txt(Open_Tip_Entry));
+    Btn_Prm_Gen->setText(state_.Txt(Set_Communication_Entry));
+    Btn_Prm_Gen->setToolTip(state_.Txt(Set_Communication_Tip_Entry));
+    Btn_LoRaWAN_Access->setText(state_.Txt(Set_LoRaWAN_Access_Entry));
+    Btn_LoRaWAN_Access->setToolTip(state_.Txt(Set_LoRaWAN_Access_Tip_Entry));
+    Btn_CAN_Rec_Frame->setText(state_.Txt(Receive_Frames_Entry));
+    Btn_CAN_Rec_Frame->setToolTip(state_.Txt(Receive_Frames_Tip_Entry));
+    Btn_CAN_Send_Frame->setText(state_.Txt(Send_Frames_Entry));
+    Btn_CAN_Send_Frame->setToolTip(state_.Txt(Send_Frames_Tip_Entry));
+    Btn_CreateBin->setText(state_.Txt(Update_Device_Entry));
+    Btn_CreateBin->setToolTip(state_.Txt(Update_Device_Tip_Entry));
     Btn_Memory_Map->setText(state_.Txt(Map_Window_Entry::Title));
     Btn_Memory_Map->setToolTip(state_.Txt(Map_Window_Entry::Hint));
     if (state_.Project_Active()) {
-        L_Name_Conf->setText(state_.Txt(11));
+        L_Name_Conf->setText(state_.Txt(Opened_Configuration_Entry));
         L_Name_Conf_L2->setText(state_.Project_Name);
     } else {
-        L_Name_Conf->setText(state_.Txt(9));
-        L_Name_Conf_L2->setText(state_.Txt(10));
+        L_Name_Conf->setText(state_.Txt(No_Configuration_Entry));
+        L_Name_Conf_L2->setText(state_.Txt(Use_Step1_Entry));
     }
     for (QLabel* l : {L_Begin, L_Step[1], L_Step[2], L_Step[3], L_Step[4], L_Step[5], L_Step[6], L_Step[7],
                       L_Step[8], L_Name_Conf, L_Name_Conf_L2})
@@ -234,8 +258,8 @@ void TFTesseraFirmWare::Update_Device() {
     if (windows_.Update_Device) windows_.Update_Device();
 }
 
-void TFTesseraFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) {
-    platform_.runner.Start_Program(NomeSW, Parameter, tipo);
+void TFTesseraFirmWare::Start_Program(const QString& program, const QString& parameter, bool hidden) {
+    platform_.runner.Start_Program(program, parameter, hidden);
 }
 
 void TFTesseraFirmWare::Apply_Timer_Rule() {
@@ -261,7 +285,8 @@ void TFTesseraFirmWare::Show_Update_Notice() {
         return;
     }
     LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                           .arg(Download_Page_Url(Maker_Base_Url()).toHtmlEscaped(), state_.Txt(19).toHtmlEscaped()));
+                           .arg(Download_Page_Url(Maker_Base_Url()).toHtmlEscaped(),
+                                state_.Txt(New_Version_Entry).toHtmlEscaped()));
     LL_Update->show();
 }
 

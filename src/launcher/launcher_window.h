@@ -32,7 +32,7 @@ public:
     void Create_New_Project();
     void Open_Project();
     void Update_Device();
-    void Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
+    void Start_Program(const QString& program, const QString& parameter, bool hidden);
     void Timer_UpdateTimer();
     void LL_UpdateLinkClick(const QString& Link);
     void L_TavrelClick();

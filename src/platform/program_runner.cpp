@@ -19,13 +19,13 @@ void Process_Runner::Reap_Abandoned() {
     std::erase_if(abandoned_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-void Process_Runner::Start_Program(const QString& NomeSW, const QString& Parameter, bool /*tipo*/) {
+void Process_Runner::Start_Program(const QString& program, const QString& parameter, bool /*hidden*/) {
     Reap_Abandoned();
     last_ended_ = false;
 
     std::vector<QByteArray> args;
-    args.push_back(QFile::encodeName(NomeSW));
-    for (const QString& a : QProcess::splitCommand(Parameter)) args.push_back(a.toLocal8Bit());
+    args.push_back(QFile::encodeName(program));
+    for (const QString& a : QProcess::splitCommand(parameter)) args.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
     for (QByteArray& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

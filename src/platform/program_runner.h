@@ -9,13 +9,13 @@ namespace sw {
 // Starts a program directly (no shell), in the current folder, and polls every
 // 10 ms until it ends or `limit_ms` has passed; after the limit the program goes
 // on running on its own. Nothing is reported: not a failed start, not the exit
-// code, not the time-out. `Parameter` is split into arguments like a command
-// line; `tipo` (hidden window) has no meaning for programs on this system.
+// code, not the time-out. `parameter` is split into arguments like a command
+// line; `hidden` (run without a window) has no meaning for programs on this system.
 class Process_Runner : public Program_Runner {
 public:
     explicit Process_Runner(int limit_ms = 150000) : limit_ms_(limit_ms) {}
     ~Process_Runner() override;
-    void Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) override;
+    void Start_Program(const QString& program, const QString& parameter, bool hidden) override;
 
     // For tests: whether the last started program was seen to end.
     bool Last_Ended() const { return last_ended_; }

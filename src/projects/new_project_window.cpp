@@ -9,6 +9,22 @@
 
 namespace sw {
 
+namespace {
+
+constexpr int Title_Entry = 100;          // "Create New Configuration"
+constexpr int Description_Entry = 101;    // "Create New Configuration"
+constexpr int Name_Label_Entry = 102;     // "Name of the new Configuration"
+constexpr int OK_Entry = 103;             // "OK"
+constexpr int Cancel_Entry = 104;         // "Cancel"
+constexpr int Name_Not_Valid_Entry = 105; // "Error! Name project is not valid"
+constexpr int Folder_Exists_Entry = 106;  // "Error! Name project is not valid because directory ..."
+constexpr int Name_Empty_Entry = 107;     // "Error! Name Project is not valid"
+constexpr int Name_Tip_Entry = 108;       // "Insert here the name of new configuration"
+constexpr int OK_Tip_Entry = 109;         // "Confirm the Name of new Configuration"
+constexpr int Cancel_Tip_Entry = 110;     // "Cancel the New Configuration"
+
+} // namespace
+
 TFNew_Project::TFNew_Project(App_State& state, Platform& platform, QWidget* parent)
     : TF_Window(parent), state_(state), platform_(platform) {
     setObjectName(QStringLiteral("FNew_Project"));
@@ -39,15 +55,15 @@ TFNew_Project::TFNew_Project(App_State& state, Platform& platform, QWidget* pare
 }
 
 void TFNew_Project::Set_Lang() {
-    setWindowTitle(state_.Txt(100));
+    setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Code->setText(state_.SW_Code);
-    L_SW_Desc->setText(state_.Txt(101));
-    Label1->setText(state_.Txt(102));
-    E_New_Proj->setToolTip(state_.Txt(108));
-    Btn_OK->setText(state_.Txt(103));
-    Btn_OK->setToolTip(state_.Txt(109));
-    Btn_Cancel->setText(state_.Txt(104));
-    Btn_Cancel->setToolTip(state_.Txt(110));
+    L_SW_Desc->setText(state_.Txt(Description_Entry));
+    Label1->setText(state_.Txt(Name_Label_Entry));
+    E_New_Proj->setToolTip(state_.Txt(Name_Tip_Entry));
+    Btn_OK->setText(state_.Txt(OK_Entry));
+    Btn_OK->setToolTip(state_.Txt(OK_Tip_Entry));
+    Btn_Cancel->setText(state_.Txt(Cancel_Entry));
+    Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
     for (QLabel* l : {L_SW_Code, L_SW_Desc, Label1}) l->adjustSize();
 }
 
@@ -66,13 +82,13 @@ void TFNew_Project::Btn_OKClick() {
     const QString name = E_New_Proj->text();
     switch (Create_Project(state_.Projects_Dir, name)) {
     case Create_Result::Empty_Name:
-        platform_.messages.Error(state_.Txt(107));
+        platform_.messages.Error(state_.Txt(Name_Empty_Entry));
         return;
     case Create_Result::Already_Exists:
-        platform_.messages.Error(state_.Txt(106));
+        platform_.messages.Error(state_.Txt(Folder_Exists_Entry));
         return;
     case Create_Result::Not_Creatable:
-        platform_.messages.Error(state_.Txt(105));
+        platform_.messages.Error(state_.Txt(Name_Not_Valid_Entry));
         return;
     case Create_Result::Created:
         break;

@@ -10,6 +10,19 @@
 
 namespace sw {
 
+namespace {
+
+constexpr int Title_Entry = 200;       // "Open Configuration"
+constexpr int Description_Entry = 201; // "Open an Existing Configuration"
+constexpr int List_Label_Entry = 202;  // "List of Avaliable Configurations"
+constexpr int OK_Entry = 203;          // "OK"
+constexpr int Cancel_Entry = 204;      // "Cancel"
+constexpr int List_Tip_Entry = 205;    // "Select from this list the configuration to open"
+constexpr int OK_Tip_Entry = 206;      // "Open the Selected Configuration"
+constexpr int Cancel_Tip_Entry = 207;  // "Cancel open of Configuration"
+
+} // namespace
+
 TFOpenConf::TFOpenConf(App_State& state, Platform& /*platform*/, QWidget* parent)
     : TF_Window(parent), state_(state) {
     setObjectName(QStringLiteral("FOpenConf"));
@@ -58,15 +71,15 @@ TFOpenConf::TFOpenConf(App_State& state, Platform& /*platform*/, QWidget* parent
 }
 
 void TFOpenConf::Set_Lang() {
-    setWindowTitle(state_.Txt(200));
+    setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Code->setText(state_.SW_Code);
-    L_SW_Desc->setText(state_.Txt(201));
-    Label1->setText(state_.Txt(202));
-    ListBox1->setToolTip(state_.Txt(205));
-    Btn_OK->setText(state_.Txt(203));
-    Btn_OK->setToolTip(state_.Txt(206));
-    Btn_Cancel->setText(state_.Txt(204));
-    Btn_Cancel->setToolTip(state_.Txt(207));
+    L_SW_Desc->setText(state_.Txt(Description_Entry));
+    Label1->setText(state_.Txt(List_Label_Entry));
+    ListBox1->setToolTip(state_.Txt(List_Tip_Entry));
+    Btn_OK->setText(state_.Txt(OK_Entry));
+    Btn_OK->setToolTip(state_.Txt(OK_Tip_Entry));
+    Btn_Cancel->setText(state_.Txt(Cancel_Entry));
+    Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {

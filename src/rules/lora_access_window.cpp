@@ -57,8 +57,8 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(App_State& state, Platform& platform, QWidg
 
 void TFLoRa_Set_Access::Set_Lang() {
     Apply_Frame_Texts(1200, 1201, 1202, 1208);
-    PC_LoRa->setTabText(0, state_.Txt(1214));
-    PC_LoRa->setTabText(1, state_.Txt(1215));
+    PC_LoRa->setTabText(0, state_.Txt(LoRa_Access::Uplink_Tab_Entry));
+    PC_LoRa->setTabText(1, state_.Txt(LoRa_Access::Downlink_Tab_Entry));
     ACG_LoRa_Uplink->Apply_Texts();
     ACG_LoRa_Downlink->Apply_Texts();
 }

@@ -11,6 +11,33 @@
 
 namespace sw {
 
+namespace {
+
+constexpr int Title_Entry = 300;                // "Software Options"
+constexpr int Description_Entry = 301;          // "Software Options"
+constexpr int Language_Tab_Entry = 302;         // "Language"
+constexpr int Connection_Tab_Entry = 303;       // "Connection Options"
+constexpr int Selected_Language_Entry = 304;    // "Selected Language : "
+constexpr int Page_Entry = 305;                 // "Page "
+constexpr int Page_Separator_Entry = 306;       // " / "
+constexpr int Previous_Entry = 307;             // "Previous"
+constexpr int Next_Entry = 308;                 // "Next"
+constexpr int Enable_Connection_Entry = 309;    // "Enable Internet Connection"
+constexpr int Check_At_Start_Entry = 310;       // "Check Software Update at Start of Program"
+constexpr int Check_Update_Entry = 311;         // "Check Available Update"
+constexpr int OK_Entry = 312;                   // "OK"
+constexpr int Cancel_Entry = 313;               // "Cancel"
+constexpr int New_Version_Entry = 314;          // "New Version Available. Click Here for more Details"
+constexpr int No_Update_Entry = 315;            // "No Update Available"
+constexpr int Change_Language_From_Entry = 316; // "Do you want to change the Language from "
+constexpr int Change_Language_To_Entry = 317;   // " to "
+constexpr int Change_Language_End_Entry = 318;  // "?"
+constexpr int Settings_Tab_Entry = 319;         // "Software Settings"
+constexpr int Enter_Jumps_Entry = 320; // "Jump into next field in the tables by pressing the Enter Key"
+constexpr int Auto_Size_Entry = 321;   // "Enable Auto Size of Table Columns by Double Click"
+
+} // namespace
+
 TFSoftOptions::TFSoftOptions(App_State& state, Platform& platform, QWidget* parent)
     : TF_Window(parent), Maker_Base(Maker_Base_Url()), state_(state), platform_(platform) {
     setObjectName(QStringLiteral("FSoftOptions"));
@@ -110,21 +137,21 @@ void TFSoftOptions::Build_Settings_Page(QWidget* page) {
 }
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(state_.Txt(300));
+    setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Code->setText(state_.SW_Code);
-    L_SW_Desc->setText(state_.Txt(301));
-    PC_Options->setTabText(0, state_.Txt(302));
-    PC_Options->setTabText(1, state_.Txt(303));
-    PC_Options->setTabText(2, state_.Txt(319));
-    Btn_Prev->setText(state_.Txt(307));
-    Btn_Next->setText(state_.Txt(308));
-    CB_En_Con->setText(state_.Txt(309));
-    CB_Update->setText(state_.Txt(310));
-    Btn_Check_Update->setText(state_.Txt(311));
-    CB_Soft_Set_Jump_Table->setText(state_.Txt(320));
-    CB_DoubleClick_Auto_Size->setText(state_.Txt(321));
-    Btn_OK->setText(state_.Txt(312));
-    Btn_Cancel->setText(state_.Txt(313));
+    L_SW_Desc->setText(state_.Txt(Description_Entry));
+    PC_Options->setTabText(0, state_.Txt(Language_Tab_Entry));
+    PC_Options->setTabText(1, state_.Txt(Connection_Tab_Entry));
+    PC_Options->setTabText(2, state_.Txt(Settings_Tab_Entry));
+    Btn_Prev->setText(state_.Txt(Previous_Entry));
+    Btn_Next->setText(state_.Txt(Next_Entry));
+    CB_En_Con->setText(state_.Txt(Enable_Connection_Entry));
+    CB_Update->setText(state_.Txt(Check_At_Start_Entry));
+    Btn_Check_Update->setText(state_.Txt(Check_Update_Entry));
+    CB_Soft_Set_Jump_Table->setText(state_.Txt(Enter_Jumps_Entry));
+    CB_DoubleClick_Auto_Size->setText(state_.Txt(Auto_Size_Entry));
+    Btn_OK->setText(state_.Txt(OK_Entry));
+    Btn_Cancel->setText(state_.Txt(Cancel_Entry));
     for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) cb->adjustSize();
     L_SW_Code->adjustSize();
     L_SW_Desc->adjustSize();
@@ -160,9 +187,10 @@ void TFSoftOptions::Create_Lang_List() {
 
 void TFSoftOptions::Compose_Page_Texts(int page) {
     const Language_Page p = Page_Of_Languages(static_cast<int>(SL_Languages_.size()), page);
-    L_Sel_Lang->setText(state_.Txt(304) + Language_In_Use_);
+    L_Sel_Lang->setText(state_.Txt(Selected_Language_Entry) + Language_In_Use_);
     L_Sel_Lang->adjustSize();
-    L_Page_Lang->setText(state_.Txt(305) + QString::number(page) + state_.Txt(306) + QString::number(p.pages));
+    L_Page_Lang->setText(state_.Txt(Page_Entry) + QString::number(page) + state_.Txt(Page_Separator_Entry) +
+                         QString::number(p.pages));
     L_Page_Lang->adjustSize();
 }
 
@@ -199,8 +227,9 @@ void TFSoftOptions::LangClick(int place) {
     const int index = 6 * (Show_Page_ - 1) + place - 1;
     if (place < 1 || place > 6 || index < 0 || index >= SL_Languages_.size()) return;
     const QString new_name = Language_Of_File(SL_Languages_[index]);
-    const QString question =
-        state_.Txt(316) + Language_In_Use_ + state_.Txt(317) + new_name + state_.Txt(318);
+    const QString question = state_.Txt(Change_Language_From_Entry) + Language_In_Use_ +
+                             state_.Txt(Change_Language_To_Entry) + new_name +
+                             state_.Txt(Change_Language_End_Entry);
     if (!platform_.messages.Confirm(question)) return;
     Language_In_Use_ = new_name;
 
@@ -237,11 +266,11 @@ void TFSoftOptions::Show_Check_Outcome() {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                      .arg(Download_Page_Url(Maker_Base).toHtmlEscaped(),
-                                          state_.Txt(314).toHtmlEscaped()));
+                                          state_.Txt(New_Version_Entry).toHtmlEscaped()));
         break;
     case Check_Outcome::Not_Newer:
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(state_.Txt(315));
+        LL_Check_Update->setText(state_.Txt(No_Update_Entry));
         break;
     }
     LL_Check_Update->adjustSize();

@@ -20,6 +20,24 @@ namespace sw {
 
 namespace {
 
+constexpr int Title_Entry = 1002;                      // "Update Device by Ethernet (UDP)"
+constexpr int Description_Entry = 1003;                // "Update Device Using the Ethernet Port"
+constexpr int IP_Label_Entry = 1006;                   // "Insert the IP Address of Device"
+constexpr int Options_Label_Entry = 1014;              // "Select Update Options"
+constexpr int Firmware_And_Configuration_Entry = 1015; // "Firmware + Configuration"
+constexpr int Firmware_Entry = 1016;                   // "Firmware"
+constexpr int Configuration_Entry = 1017;              // "Configuration"
+constexpr int Read_Back_Entry = 1018;                  // "Read Back"
+constexpr int Cancel_Entry = 1019;                     // "Cancel"
+constexpr int Update_Entry = 1020;                     // "Execute Update Firmware"
+constexpr int IP_First_Byte_Tip_Entry = 1021;          // "Insert first byte of IP Address"
+constexpr int Options_Tip_Entry = 1032;                // "Select the operation to do in update"
+constexpr int Read_Back_Tip_Entry = 1033;    // "Enable or disable the possibility to read back the ..."
+constexpr int Cancel_Tip_Entry = 1034;       // "Exit without to do the Update"
+constexpr int Update_Tip_Entry = 1035;       // "Start the update of Device"
+constexpr int Device_Not_Found_Entry = 1036; // "Device Not Found!"
+constexpr int Check_IP_Address_Entry = 1037; // "Error!!! Check the Ip Address"
+
 constexpr int Client_Width = 449;
 constexpr int Title_Height = 69;
 constexpr int IP_Address_Height = 49;
@@ -115,22 +133,23 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
 }
 
 void TFBoot::Set_Lang() {
-    setWindowTitle(state_.Txt(1002));
-    L_SW_Desc->setText(state_.Txt(1003));
-    L_IP_Address->setText(state_.Txt(1006));
+    setWindowTitle(state_.Txt(Title_Entry));
+    L_SW_Desc->setText(state_.Txt(Description_Entry));
+    L_IP_Address->setText(state_.Txt(IP_Label_Entry));
     for (int i = 0; i < 4; ++i)
-        E_IP[static_cast<std::size_t>(i)]->setToolTip(state_.Txt(1021 + i));
-    L_Update_Option->setText(state_.Txt(1014));
+        E_IP[static_cast<std::size_t>(i)]->setToolTip(state_.Txt(IP_First_Byte_Tip_Entry + i));
+    L_Update_Option->setText(state_.Txt(Options_Label_Entry));
     CB_Update_Options->clear();
-    CB_Update_Options->addItems({state_.Txt(1015), state_.Txt(1016), state_.Txt(1017)});
+    CB_Update_Options->addItems({state_.Txt(Firmware_And_Configuration_Entry), state_.Txt(Firmware_Entry),
+                                 state_.Txt(Configuration_Entry)});
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Options->setToolTip(state_.Txt(1032));
-    CB_Update_Option_Read_Back->setText(state_.Txt(1018));
-    CB_Update_Option_Read_Back->setToolTip(state_.Txt(1033));
-    Btn_Cancel->setText(state_.Txt(1019));
-    Btn_Cancel->setToolTip(state_.Txt(1034));
-    Btn_Update->setText(state_.Txt(1020));
-    Btn_Update->setToolTip(state_.Txt(1035));
+    CB_Update_Options->setToolTip(state_.Txt(Options_Tip_Entry));
+    CB_Update_Option_Read_Back->setText(state_.Txt(Read_Back_Entry));
+    CB_Update_Option_Read_Back->setToolTip(state_.Txt(Read_Back_Tip_Entry));
+    Btn_Cancel->setText(state_.Txt(Cancel_Entry));
+    Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
+    Btn_Update->setText(state_.Txt(Update_Entry));
+    Btn_Update->setToolTip(state_.Txt(Update_Tip_Entry));
 }
 
 void TFBoot::Place_Panels() {
@@ -303,9 +322,9 @@ void TFBoot::Ping_Finished(bool answered) {
             QCoreApplication::processEvents();
         }
     } else if (ping_res == Ping_Reply::Without_Data) {
-        platform_.messages.Warning(state_.Txt(1036));
+        platform_.messages.Warning(state_.Txt(Device_Not_Found_Entry));
     } else {
-        platform_.messages.Error(state_.Txt(1037));
+        platform_.messages.Error(state_.Txt(Check_IP_Address_Entry));
     }
     Btn_Update->setEnabled(true);
 }

@@ -8,6 +8,9 @@ namespace sw {
 
 namespace {
 
+constexpr int Project_Not_Valid_Entry = 18;      // "Error! Project not Valid"
+constexpr int Payload_Not_Conforming_Entry = 30; // "Error in configuration, Num. Byte not conformed with ..."
+
 constexpr int Images_Not_Saved_Entry = 10021; // "The configuration images were not saved. ... choose "%1"."
 constexpr int Firmware_Option_Entry = 1016;   // "Firmware", the update window's option
 // "The LoRaWAN identity of the selected activation method is not complete; the
@@ -37,14 +40,14 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
     // Without an active configuration there is nothing to compile, and no bin
     // folder to write into.
     if (!state.Project_Active()) {
-        platform.messages.Error(state.Txt(18));
+        platform.messages.Error(state.Txt(Project_Not_Valid_Entry));
         return;
     }
 
     QString error;
     if (!Check_Config_LoraWAN(state, &error)) {
         if (error.isEmpty()) {
-            platform.messages.Error(state.Txt(30));
+            platform.messages.Error(state.Txt(Payload_Not_Conforming_Entry));
         } else {
             platform.messages.Show_Error_Text(error);
         }

@@ -76,7 +76,7 @@ class Cli_Plant : public ::testing::Test {
     QString folder;
 };
 
-TEST_F(Cli_Plant, Build_Writes_The_Expected_Images) {
+TEST_F(Cli_Plant, BuildWritesTheExpectedImages) {
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("bank1.bin (2048 bytes)"))) << r.out.toStdString();
@@ -97,7 +97,7 @@ TEST_F(Cli_Plant, Build_Writes_The_Expected_Images) {
     }
 }
 
-TEST_F(Cli_Plant, Dump_Lists_The_Fields_And_Only_Used_Entries) {
+TEST_F(Cli_Plant, DumpListsTheFieldsAndOnlyUsedEntries) {
     ASSERT_EQ(Run_Cli({QStringLiteral("build"), folder}).exit_code, 0);
 
     const Run_Result one = Run_Cli({QStringLiteral("dump"), Bin("bank1.bin")});
@@ -125,7 +125,7 @@ TEST_F(Cli_Plant, Dump_Lists_The_Fields_And_Only_Used_Entries) {
 }
 
 // A refused configuration writes nothing: the earlier images stay.
-TEST_F(Cli_Plant, Payload_Check_Refuses_With_Entry_30) {
+TEST_F(Cli_Plant, PayloadCheckRefusesWithEntry30) {
     Write(Bin("bank1.bin"), "old1");
     Edit("LoRaWAN_SetAccess.xml", "NumByte=\"49\"", "NumByte=\"50\"");
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
@@ -137,7 +137,7 @@ TEST_F(Cli_Plant, Payload_Check_Refuses_With_Entry_30) {
     EXPECT_FALSE(QFile::exists(Bin("bank2.bin")));
 }
 
-TEST_F(Cli_Plant, Refused_Build_Names_The_Reason_And_Writes_Nothing) {
+TEST_F(Cli_Plant, RefusedBuildNamesTheReasonAndWritesNothing) {
     struct Case {
         const char* document;
         const char* from;
@@ -162,7 +162,7 @@ TEST_F(Cli_Plant, Refused_Build_Names_The_Reason_And_Writes_Nothing) {
 
 // The fixture keeps one rule with an empty FPort in the variable port mode (the
 // image gives it port 2); the editor refuses that, and so does the check.
-TEST_F(Cli_Plant, Check_Passes_A_Good_Configuration) {
+TEST_F(Cli_Plant, CheckPassesAGoodConfiguration) {
     Run_Result r = Run_Cli({QStringLiteral("check"), folder});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.err.contains(
@@ -182,7 +182,7 @@ TEST_F(Cli_Plant, Check_Passes_A_Good_Configuration) {
 }
 
 // Each failing document is named with the first message its editor would show.
-TEST_F(Cli_Plant, Check_Names_Each_Failing_Document_In_The_Editors_Words) {
+TEST_F(Cli_Plant, CheckNamesEachFailingDocumentInTheEditorsWords) {
     struct Case {
         const char* document;
         const char* from;
@@ -215,7 +215,7 @@ TEST_F(Cli_Plant, Check_Names_Each_Failing_Document_In_The_Editors_Words) {
 }
 
 // Warnings tell what the device would receive; only --strict makes them refuse.
-TEST_F(Cli_Plant, Warnings_And_Exit_Codes_Of_Check_And_Build) {
+TEST_F(Cli_Plant, WarningsAndExitCodesOfCheckAndBuild) {
     struct Edit_Step {
         const char* document;
         const char* from;
@@ -308,7 +308,7 @@ TEST_F(Cli_Plant, Warnings_And_Exit_Codes_Of_Check_And_Build) {
     }
 }
 
-TEST_F(Cli_Plant, Missing_Bin_Folder_Is_Created) {
+TEST_F(Cli_Plant, MissingBinFolderIsCreated) {
     ASSERT_TRUE(QDir(folder + QStringLiteral("/bin")).removeRecursively());
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
@@ -316,7 +316,7 @@ TEST_F(Cli_Plant, Missing_Bin_Folder_Is_Created) {
     EXPECT_EQ(Read(Bin("bank2.bin")).size(), 40960);
 }
 
-TEST_F(Cli_Plant, Bin_Folder_That_Cannot_Be_Made_Is_An_Output_Error) {
+TEST_F(Cli_Plant, BinFolderThatCannotBeMadeIsAnOutputError) {
     ASSERT_TRUE(QDir(folder + QStringLiteral("/bin")).removeRecursively());
     Write(folder + QStringLiteral("/bin"), "a file");
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
@@ -327,7 +327,7 @@ TEST_F(Cli_Plant, Bin_Folder_That_Cannot_Be_Made_Is_An_Output_Error) {
 
 // A document that exists but cannot be read is an input error, not a refused
 // configuration.
-TEST_F(Cli_Plant, Unreadable_Document_Is_An_Input_Error) {
+TEST_F(Cli_Plant, UnreadableDocumentIsAnInputError) {
     for (const char* command : {"check", "build"}) {
         for (const char* name :
              {"ParGen.xml", "LoRaWAN_SetAccess.xml", "CAN_Rec_Frames.xml", "CAN_Send_Frames.xml"}) {
@@ -354,7 +354,7 @@ TEST_F(Cli_Plant, Unreadable_Document_Is_An_Input_Error) {
     }
 }
 
-TEST(Cli_Usage, Help_And_Usage_Errors) {
+TEST(Cli_Usage, HelpAndUsageErrors) {
     const Run_Result help = Run_Cli({QStringLiteral("--help")});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("build [--strict] FOLDER")));
@@ -383,7 +383,7 @@ TEST(Cli_Usage, Help_And_Usage_Errors) {
 
 // dump reads only an ordinary file of an image's size: a device or a pipe given
 // by mistake is refused at once instead of filling the memory or waiting.
-TEST(Cli_Dump, Refuses_Anything_But_An_Image_File_Before_Reading) {
+TEST(Cli_Dump, RefusesAnythingButAnImageFileBeforeReading) {
     QTemporaryDir tmp;
     const QString pipe = tmp.filePath(QStringLiteral("bank2.bin"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -411,7 +411,7 @@ TEST(Cli_Dump, Refuses_Anything_But_An_Image_File_Before_Reading) {
 
 // An empty configuration (a new one, before any window was confirmed) builds
 // to the start values.
-TEST(Cli_Build, Empty_Configuration_Builds) {
+TEST(Cli_Build, EmptyConfigurationBuilds) {
     QTemporaryDir tmp;
     ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("bin")));
     const Run_Result r = Run_Cli({QStringLiteral("build"), tmp.path()});
@@ -421,7 +421,7 @@ TEST(Cli_Build, Empty_Configuration_Builds) {
     EXPECT_EQ(bank1.mid(2044), QByteArray::fromHex("120E0000"));
 }
 
-TEST_F(Cli_Plant, Export_Then_Import_Gives_The_Same_Documents_Byte_For_Byte) {
+TEST_F(Cli_Plant, ExportThenImportGivesTheSameDocumentsByteForByte) {
     Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\""); // passes the uplink checks
     const struct {
         const char* table;
@@ -461,7 +461,7 @@ TEST_F(Cli_Plant, Export_Then_Import_Gives_The_Same_Documents_Byte_For_Byte) {
     }
 }
 
-TEST_F(Cli_Plant, Import_Replaces_One_Section_And_Refuses_Without_Writing) {
+TEST_F(Cli_Plant, ImportReplacesOneSectionAndRefusesWithoutWriting) {
     Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\""); // passes the uplink checks
     const QString lora = folder + QStringLiteral("/LoRaWAN_SetAccess.xml");
     const QString receive = folder + QStringLiteral("/CAN_Rec_Frames.xml");

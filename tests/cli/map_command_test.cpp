@@ -64,7 +64,7 @@ class Cli_Map : public ::testing::Test {
 };
 
 // The plant reads positions nothing writes, but no two rows clash.
-TEST_F(Cli_Map, Text_Lists_One_Line_Per_Finding) {
+TEST_F(Cli_Map, TextListsOneLinePerFinding) {
     const Map_Run r = Run_Map({folder});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("Read but never written at 3: uplink rule row 0\n"
@@ -72,7 +72,7 @@ TEST_F(Cli_Map, Text_Lists_One_Line_Per_Finding) {
                                     "Read but never written at 200: transmit frame row 2, Byte1\n"));
 }
 
-TEST_F(Cli_Map, A_Conflict_Fails_The_Command) {
+TEST_F(Cli_Map, AConflictFailsTheCommand) {
     // The downlink now fills the positions the engine frame writes.
     Edit("LoRaWAN_SetAccess.xml", R"(StartByte="100" NumByte="2")", R"(StartByte="1" NumByte="2")");
     const Map_Run r = Run_Map({folder});
@@ -84,7 +84,7 @@ TEST_F(Cli_Map, A_Conflict_Fails_The_Command) {
         QStringLiteral("Overlapping LoRaWAN ranges at 1-2: downlink rule row 0; uplink rule row 0\n")));
 }
 
-TEST_F(Cli_Map, Json_Holds_Positions_And_Findings) {
+TEST_F(Cli_Map, JsonHoldsPositionsAndFindings) {
     const Map_Run r = Run_Map({QStringLiteral("--json"), folder});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     QJsonParseError error;
@@ -114,7 +114,7 @@ TEST_F(Cli_Map, Json_Holds_Positions_And_Findings) {
               QStringLiteral("transmit"));
 }
 
-TEST_F(Cli_Map, Svg_Is_Well_Formed_And_Draws_Every_Use) {
+TEST_F(Cli_Map, SvgIsWellFormedAndDrawsEveryUse) {
     const QString svg = tmp.filePath(QStringLiteral("map.svg"));
     const Map_Run r = Run_Map({folder, QStringLiteral("--svg"), svg});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
@@ -144,7 +144,7 @@ TEST_F(Cli_Map, Svg_Is_Well_Formed_And_Draws_Every_Use) {
         << titles.join(u'|').toStdString();
 }
 
-TEST_F(Cli_Map, Usage_And_Input_Errors_Exit_2) {
+TEST_F(Cli_Map, UsageAndInputErrorsExit2) {
     const QString unreachable = tmp.filePath(QStringLiteral("no/such/folder/map.svg"));
     const std::vector<QStringList> usage{{},
                                          {folder, folder},

@@ -34,7 +34,7 @@ class Atomic_File : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(Atomic_File, Writes_New_And_Replaces_Whole) {
+TEST_F(Atomic_File, WritesNewAndReplacesWhole) {
     const QString path = Path(QStringLiteral("Tessera.xml"));
     EXPECT_TRUE(sw::Write_File_Atomic(path, QByteArray("a much longer first content\n")).Ok());
     EXPECT_EQ(Read(path), QByteArray("a much longer first content\n"));
@@ -54,7 +54,7 @@ TEST_F(Atomic_File, Writes_New_And_Replaces_Whole) {
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Tessera.xml")});
 }
 
-TEST_F(Atomic_File, Replacing_A_File_Keeps_Its_Permissions) {
+TEST_F(Atomic_File, ReplacingAFileKeepsItsPermissions) {
     const QString path = Path(QStringLiteral("ParGen.xml"));
     ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("old")).Ok());
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
@@ -63,7 +63,7 @@ TEST_F(Atomic_File, Replacing_A_File_Keeps_Its_Permissions) {
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
 }
 
-TEST_F(Atomic_File, Missing_Folder_Reports_An_Error) {
+TEST_F(Atomic_File, MissingFolderReportsAnError) {
     const QString path = Path(QStringLiteral("bin/bank1.bin"));
     const QString error = sw::test::Failure_Text(sw::Write_File_Atomic(path, QByteArray("data")));
     EXPECT_FALSE(error.isEmpty());
@@ -72,7 +72,7 @@ TEST_F(Atomic_File, Missing_Folder_Reports_An_Error) {
     EXPECT_TRUE(Entries().isEmpty());
 }
 
-TEST_F(Atomic_File, Path_That_Is_A_Folder_Reports_An_Error_And_Keeps_The_Folder) {
+TEST_F(Atomic_File, PathThatIsAFolderReportsAnErrorAndKeepsTheFolder) {
     ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("ParGen.xml")));
     ASSERT_TRUE(sw::Write_File_Atomic(Path(QStringLiteral("ParGen.xml/inside.txt")), "kept").Ok());
 
@@ -84,7 +84,7 @@ TEST_F(Atomic_File, Path_That_Is_A_Folder_Reports_An_Error_And_Keeps_The_Folder)
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("ParGen.xml")});
 }
 
-TEST_F(Atomic_File, Write_Failing_Part_Way_Reports_An_Error_And_Keeps_The_Old_File) {
+TEST_F(Atomic_File, WriteFailingPartWayReportsAnErrorAndKeepsTheOldFile) {
     const QString path = Path(QStringLiteral("bank2.bin"));
     ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("old content")).Ok());
 
@@ -103,7 +103,7 @@ TEST_F(Atomic_File, Write_Failing_Part_Way_Reports_An_Error_And_Keeps_The_Old_Fi
 // A full disk: the new content does not fit, whatever its size. A small file
 // is the case to watch: it fits a write buffer, so the failure only shows when
 // the buffer is flushed, after the first write already "succeeded".
-TEST(Atomic_File_Full_Disk, Keeps_The_Old_File_And_Names_The_Cause) {
+TEST(Atomic_File_Full_Disk, KeepsTheOldFileAndNamesTheCause) {
     for (const qsizetype size : {qsizetype{488}, qsizetype{40960}}) {
         SCOPED_TRACE(size);
         sw::test::Small_Fs fs;
@@ -124,7 +124,7 @@ TEST(Atomic_File_Full_Disk, Keeps_The_Old_File_And_Names_The_Cause) {
 
 // Where no file system can be mounted: a file-size limit below the new
 // content's size makes a small write fail when its buffer is flushed.
-TEST_F(Atomic_File, Small_Write_Over_A_File_Size_Limit_Keeps_The_Old_File) {
+TEST_F(Atomic_File, SmallWriteOverAFileSizeLimitKeepsTheOldFile) {
     const QString path = Path(QStringLiteral("ParGen.xml"));
     ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("old content")).Ok());
     QString error;
@@ -140,7 +140,7 @@ TEST_F(Atomic_File, Small_Write_Over_A_File_Size_Limit_Keeps_The_Old_File) {
 
 // A configuration folder may come from someone else: a link in place of a
 // file is replaced by the new file; what it points to stays as it was.
-TEST_F(Atomic_File, Link_In_Place_Of_The_File_Is_Replaced_Not_Written_Through) {
+TEST_F(Atomic_File, LinkInPlaceOfTheFileIsReplacedNotWrittenThrough) {
     ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("outside")));
     ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("bin")));
     const QString outside = Path(QStringLiteral("outside/secret"));

@@ -30,7 +30,7 @@ class Com_Ports : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(Com_Ports, No_Serial_Devices_Gives_An_Empty_List) {
+TEST_F(Com_Ports, NoSerialDevicesGivesAnEmptyList) {
     EXPECT_TRUE(sw::List_COM_Ports(Path()).isEmpty());
 
     // Entries that are not serial devices are not counted.
@@ -40,11 +40,11 @@ TEST_F(Com_Ports, No_Serial_Devices_Gives_An_Empty_List) {
     EXPECT_TRUE(sw::List_COM_Ports(Path()).isEmpty());
 }
 
-TEST_F(Com_Ports, Missing_Device_Folder_Gives_An_Empty_List) {
+TEST_F(Com_Ports, MissingDeviceFolderGivesAnEmptyList) {
     EXPECT_TRUE(sw::List_COM_Ports(Entry("missing")).isEmpty());
 }
 
-TEST_F(Com_Ports, Ports_Are_Numbered_In_Device_Order_And_Gone_Devices_Are_Skipped) {
+TEST_F(Com_Ports, PortsAreNumberedInDeviceOrderAndGoneDevicesAreSkipped) {
     // Numbering: ttyS0 1, ttyS1 2, ttyS2 3, ttyS10 4, ttyUSB0 5, ttyUSB1 6, ttyACM0 7.
     Device("ttyACM0");
     Device("ttyUSB1");

@@ -68,14 +68,14 @@ const Number_Case Number_Cases[] = {
     {"0x0000000100000000", Fallback},
 };
 
-TEST(Whole_Number, Text_And_Value_Or_Fallback) {
+TEST(Whole_Number, TextAndValueOrFallback) {
     for (const Number_Case& c : Number_Cases) {
         EXPECT_EQ(sw::Str_To_Int_Def(QString::fromUtf8(c.text), Fallback), c.expected)
             << '"' << c.text << '"';
     }
 }
 
-TEST(Whole_Number, Minus_One_As_A_Value_Is_Not_A_Fallback) {
+TEST(Whole_Number, MinusOneAsAValueIsNotAFallback) {
     const auto parsed = sw::Parse_Whole_Number(QStringLiteral("0xFFFFFFFF"));
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(*parsed, -1);
@@ -83,14 +83,14 @@ TEST(Whole_Number, Minus_One_As_A_Value_Is_Not_A_Fallback) {
     EXPECT_EQ(sw::Str_To_Int_Def(QStringLiteral("0xFFFFFFFF"), 1000), -1);
 }
 
-TEST(Whole_Number, Only_Ascii_Digits_Count) {
+TEST(Whole_Number, OnlyAsciiDigitsCount) {
     // Arabic-Indic and full-width digits are digits to Unicode, not to this rule.
     EXPECT_EQ(sw::Str_To_Int_Def(QStringLiteral("\u0661\u0662"), Fallback), Fallback);
     EXPECT_EQ(sw::Str_To_Int_Def(QStringLiteral("\uFF11\uFF12"), Fallback), Fallback);
     EXPECT_EQ(sw::Str_To_Int_Def(QStringLiteral("\u00A012"), Fallback), Fallback); // no-break space
 }
 
-TEST(Trim_Ctl, Removes_Codes_0_To_32_At_Both_Ends_Only) {
+TEST(Trim_Ctl, RemovesCodes0To32AtBothEndsOnly) {
     const struct {
         QString text;
         QString expected;

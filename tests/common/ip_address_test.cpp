@@ -44,7 +44,7 @@ TEST(Split_IP_Address, Cases) {
     }
 }
 
-TEST(Split_IP_Address, Hexadecimal_Part_Reads_As_Its_Value) {
+TEST(Split_IP_Address, HexadecimalPartReadsAsItsValue) {
     Parts parts;
     ASSERT_TRUE(sw::Split_IP_Address(QStringLiteral("0x10.$FF.x0.0"), parts));
     EXPECT_EQ(sw::Str_To_Int_Def(parts[0], -1), 16);

@@ -29,7 +29,7 @@ class Read_File : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(Read_File, Reads_A_File_Up_To_Its_Limit_Whole) {
+TEST_F(Read_File, ReadsAFileUpToItsLimitWhole) {
     QFile f(Path("ParGen.xml"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("0123456789");
@@ -44,7 +44,7 @@ TEST_F(Read_File, Reads_A_File_Up_To_Its_Limit_Whole) {
     EXPECT_TRUE(empty.Value().isEmpty());
 }
 
-TEST_F(Read_File, Refuses_What_Is_Not_An_Ordinary_File_Within_Its_Limit) {
+TEST_F(Read_File, RefusesWhatIsNotAnOrdinaryFileWithinItsLimit) {
     ASSERT_TRUE(QDir(Path("")).mkdir(QStringLiteral("folder.xml")));
     ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.xml")).constData(), 0600), 0);
     const QString big = Sparse("big.lng", 16 * 1024 * 1024 + 1);
@@ -80,7 +80,7 @@ TEST_F(Read_File, Refuses_What_Is_Not_An_Ordinary_File_Within_Its_Limit) {
             .arg(native_big));
 }
 
-TEST_F(Read_File, A_Document_Over_Its_Limit_Is_Refused_Unread) {
+TEST_F(Read_File, ADocumentOverItsLimitIsRefusedUnread) {
     pugi::xml_document doc;
     const QString path = Sparse("CAN_Rec_Frames.xml", sw::Max_Document_Bytes + 1);
     const sw::Status loaded = sw::Load_Xml_File(doc, path);

@@ -228,7 +228,7 @@ class Writer_Faults : public ::testing::Test {
     std::map<QString, QByteArray> before_;
 };
 
-TEST_F(Writer_Faults, Every_Writer_Reports_The_Cause_And_Keeps_The_Old_Files) {
+TEST_F(Writer_Faults, EveryWriterReportsTheCauseAndKeepsTheOldFiles) {
     const struct {
         const char* name;
         Fault fault;
@@ -264,7 +264,7 @@ TEST_F(Writer_Faults, Every_Writer_Reports_The_Cause_And_Keeps_The_Old_Files) {
 
 // The two images must stay a pair: when bank2.bin finds no room after bank1.bin
 // was replaced, the old bank1.bin is put back.
-TEST_F(Writer_Faults, Images_Stay_A_Pair_When_Only_The_First_Fits) {
+TEST_F(Writer_Faults, ImagesStayAPairWhenOnlyTheFirstFits) {
     const Writer& images = Writers()[5];
     ASSERT_STREQ(images.name, "images");
     Set_Up_Workspace(images);
@@ -277,7 +277,7 @@ TEST_F(Writer_Faults, Images_Stay_A_Pair_When_Only_The_First_Fits) {
 
 // A link in place of bank1.bin is put back as that link when bank2.bin cannot
 // be written: what it points to is neither written nor copied into the folder.
-TEST_F(Writer_Faults, A_Link_In_Place_Of_An_Image_Is_Never_Written_Through) {
+TEST_F(Writer_Faults, ALinkInPlaceOfAnImageIsNeverWrittenThrough) {
     const Writer& images = Writers()[5];
     root_ = plain_->path();
     static_cast<void>(Init_Workspace(*state_, root_)); // a fresh folder: nothing to report

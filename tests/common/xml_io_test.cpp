@@ -33,7 +33,7 @@ class Xml_Io : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(Xml_Io, Parse_Error_Names_The_Parser_Text_And_Line) {
+TEST_F(Xml_Io, ParseErrorNamesTheParserTextAndLine) {
     const QByteArray text = "<Par_Gen>\n<LoRa_RF_Band>AS923</LoRa_RF_Band>\n<CAN_BAUDRATE>9</Par_Gen>\n";
     pugi::xml_document reference;
     const pugi::xml_parse_result expected = reference.load_buffer(text.constData(), text.size());
@@ -49,7 +49,7 @@ TEST_F(Xml_Io, Parse_Error_Names_The_Parser_Text_And_Line) {
     EXPECT_FALSE(sw::First_Node(doc));
 }
 
-TEST_F(Xml_Io, Unreadable_Files_Report_An_Error) {
+TEST_F(Xml_Io, UnreadableFilesReportAnError) {
     pugi::xml_document doc;
     EXPECT_FALSE(sw::Load_Xml_File(doc, Path("missing.xml")).Ok());
     EXPECT_FALSE(sw::First_Node(doc));
@@ -63,7 +63,7 @@ TEST_F(Xml_Io, Unreadable_Files_Report_An_Error) {
 
 // A document that must begin with its root element: each way it can fail
 // carries its own reason, and only a document that was parsed is kept.
-TEST_F(Xml_Io, Load_Xml_Document_Says_Why_A_File_Cannot_Be_Used) {
+TEST_F(Xml_Io, LoadXmlDocumentSaysWhyAFileCannotBeUsed) {
     ASSERT_TRUE(QDir(QFileInfo(Path("x")).path()).mkdir(QStringLiteral("folder.xml")));
     const struct {
         const char* name;
@@ -93,7 +93,7 @@ TEST_F(Xml_Io, Load_Xml_Document_Says_Why_A_File_Cannot_Be_Used) {
     EXPECT_EQ(broken.Failure().args[1], QStringLiteral("2")); // line
 }
 
-TEST_F(Xml_Io, First_Node_Is_What_The_File_Starts_With) {
+TEST_F(Xml_Io, FirstNodeIsWhatTheFileStartsWith) {
     const struct {
         const char* name;
         QByteArray text;
@@ -119,7 +119,7 @@ TEST_F(Xml_Io, First_Node_Is_What_The_File_Starts_With) {
     EXPECT_FALSE(sw::Child_Text(sw::First_Node(doc), "A").has_value());
 }
 
-TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
+TEST_F(Xml_Io, ChildTextAndAttributeText) {
     pugi::xml_document doc;
     const QByteArray text = "<R><Empty></Empty><Short/><Twice>first</Twice><Twice>second</Twice>"
                             "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Only_Blanks> </Only_Blanks><Utf8>Grüße €</Utf8>"
@@ -156,7 +156,7 @@ TEST_F(Xml_Io, Child_Text_And_Attribute_Text) {
     EXPECT_EQ(sw::Attribute_Text(row, "Time"), std::nullopt);
 }
 
-TEST_F(Xml_Io, Save_Writes_No_Declaration_And_No_Indentation) {
+TEST_F(Xml_Io, SaveWritesNoDeclarationAndNoIndentation) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Par_Gen");
     doc.append_child(pugi::node_comment).set_value(sw::Version_Comment);
@@ -189,7 +189,7 @@ TEST_F(Xml_Io, Save_Writes_No_Declaration_And_No_Indentation) {
     EXPECT_STREQ(back.last_child().value(), "SW_VERSION = 1.000");
 }
 
-TEST_F(Xml_Io, Save_To_A_Missing_Folder_Reports_An_Error) {
+TEST_F(Xml_Io, SaveToAMissingFolderReportsAnError) {
     pugi::xml_document doc;
     doc.append_child("Conf_Settings");
     EXPECT_FALSE(sw::Save_Xml_File(doc, Path("missing/Tessera.xml")).Ok());

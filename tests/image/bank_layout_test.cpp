@@ -33,7 +33,7 @@ void Expect_Zero_Elsewhere(const QByteArray& image, const std::vector<Span_Expec
     }
 }
 
-TEST(Bank_Layout, Without_Documents_The_Images_Hold_The_Start_Values) {
+TEST(Bank_Layout, WithoutDocumentsTheImagesHoldTheStartValues) {
     Image_Project p;
     Bank_Images images;
     ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
@@ -68,7 +68,7 @@ TEST(Bank_Layout, Without_Documents_The_Images_Hold_The_Start_Values) {
     Expect_Zero_Elsewhere(images.bank2, bank2); // counts 0, sub-band 0, every slot empty
 }
 
-TEST(Bank_Layout, Smallest_Par_Gen_Gives_Checksum_4278) {
+TEST(Bank_Layout, SmallestParGenGivesChecksum4278) {
     Image_Project p;
     p.Par_Gen(Par_Gen_Xml({{"CAN_BAUDRATE", "9"},
                            {"Ethernet_IP1", "192"},

@@ -28,7 +28,7 @@ void PrintTo(const Refusal_Case& c, std::ostream* os) {
 
 class Build_Refusal : public ::testing::TestWithParam<Refusal_Case> {};
 
-TEST_P(Build_Refusal, Gives_A_Reason_And_No_Image) {
+TEST_P(Build_Refusal, GivesAReasonAndNoImage) {
     const Refusal_Case& c = GetParam();
     Image_Project p;
     Put_Documents(p, c);
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Full tables are fine; disabled rows beyond them count for nothing.
-TEST(Build_Capacity, Full_Tables_Build) {
+TEST(Build_Capacity, FullTablesBuild) {
     Image_Project p;
     std::vector<const char*> rec = Many(512, "COBID=\"1\"");
     rec.push_back("Enable=\"N\" COBID=\"2\"");
@@ -147,7 +147,7 @@ TEST(Build_Capacity, Full_Tables_Build) {
 }
 
 // Comments between rows are not rows.
-TEST(Build_Rows, Only_Elements_Are_Rows) {
+TEST(Build_Rows, OnlyElementsAreRows) {
     Image_Project p;
     p.CAN_Rec(QByteArray(
         "<Receive_Frames><!-- first --><row COBID=\"1\"/>text<row COBID=\"2\"/></Receive_Frames>"));
@@ -164,7 +164,7 @@ QByteArray Read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(Save_Banks, Writes_Both_Files_Whole) {
+TEST(Save_Banks, WritesBothFilesWhole) {
     Image_Project p;
     p.CAN_Rec(Rows_Xml("Receive_Frames", {"COBID=\"5\""}));
     Bank_Images images;
@@ -177,7 +177,7 @@ TEST(Save_Banks, Writes_Both_Files_Whole) {
 
 // A configuration folder is expected to hold a "bin" folder; one that lost it
 // gets it back.
-TEST(Save_Banks, Creates_A_Missing_Bin_Folder) {
+TEST(Save_Banks, CreatesAMissingBinFolder) {
     Image_Project p;
     ASSERT_TRUE(QDir(p.Bin(QString())).removeRecursively());
     Bank_Images images;
@@ -187,7 +187,7 @@ TEST(Save_Banks, Creates_A_Missing_Bin_Folder) {
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank2.bin"))), images.bank2);
 }
 
-TEST(Save_Banks, Bin_Folder_That_Cannot_Be_Made_Is_Named) {
+TEST(Save_Banks, BinFolderThatCannotBeMadeIsNamed) {
     Image_Project p;
     ASSERT_TRUE(QDir(p.Bin(QString())).removeRecursively());
     p.ws.Write(QStringLiteral("PROJECTS/Plant/bin"), "a file in the folder's place");
@@ -201,7 +201,7 @@ TEST(Save_Banks, Bin_Folder_That_Cannot_Be_Made_Is_Named) {
     EXPECT_TRUE(QFileInfo(bin).isFile());
 }
 
-TEST(Save_Banks, Refuses_Incomplete_Images_And_No_Configuration) {
+TEST(Save_Banks, RefusesIncompleteImagesAndNoConfiguration) {
     Image_Project p;
     Bank_Images images;
     EXPECT_FALSE(Save_Banks(p.ws.state, images).isEmpty());
@@ -213,7 +213,7 @@ TEST(Save_Banks, Refuses_Incomplete_Images_And_No_Configuration) {
 
 // When bank2.bin cannot be replaced, the earlier bank1.bin is put back so the
 // two files on disk still belong together.
-TEST(Save_Banks, Failure_Of_The_Second_File_Keeps_The_Old_Pair) {
+TEST(Save_Banks, FailureOfTheSecondFileKeepsTheOldPair) {
     Image_Project p;
     const QByteArray old_bank1(2048, '\x11');
     {
@@ -230,7 +230,7 @@ TEST(Save_Banks, Failure_Of_The_Second_File_Keeps_The_Old_Pair) {
 }
 
 // The conversions by themselves, where a build cannot show the difference.
-TEST(Image_Conversions, Codes_Of_The_Texts) {
+TEST(Image_Conversions, CodesOfTheTexts) {
     EXPECT_EQ(Band_Code(QStringLiteral("AU915")), 1);
     EXPECT_EQ(Band_Code(QStringLiteral("\tkr920")), 6);
     EXPECT_EQ(Band_Code(QStringLiteral("IN865")), 7);
@@ -244,7 +244,7 @@ TEST(Image_Conversions, Codes_Of_The_Texts) {
     EXPECT_EQ(Confirm_Code(QStringLiteral("Unconfirmed")), 0);
 }
 
-TEST(Image_Conversions, Whole_Numbers_With_64_Bit_Range) {
+TEST(Image_Conversions, WholeNumbersWith64BitRange) {
     struct Case {
         const char* text;
         std::optional<std::int64_t> value;
@@ -269,7 +269,7 @@ TEST(Image_Conversions, Whole_Numbers_With_64_Bit_Range) {
     EXPECT_EQ(Low_32_Def(QStringLiteral("1.5"), 7), 7u);
 }
 
-TEST(Image_Conversions, Hex_Field_Never_Takes_More_Than_Its_Bytes) {
+TEST(Image_Conversions, HexFieldNeverTakesMoreThanItsBytes) {
     std::array<std::uint8_t, 5> field{9, 9, 9, 9, 0xEE};
     EXPECT_FALSE(Hex_To_Bytes(QStringLiteral("123456789"), 8, std::span(field).first(4)));
     EXPECT_EQ(field, (std::array<std::uint8_t, 5>{9, 9, 9, 9, 0xEE}));

@@ -27,7 +27,7 @@ QByteArray Send(const std::vector<const char*>& rows) {
 
 class Map_Findings : public ::testing::TestWithParam<Map_Case> {};
 
-TEST_P(Map_Findings, Are_Those_Of_The_Compiled_Rows) {
+TEST_P(Map_Findings, AreThoseOfTheCompiledRows) {
     const Map_Case& c = GetParam();
     Image_Project p;
     Put_Documents(p, c);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const ::testing::TestParamInfo<Map_Case>& c) { return std::string(c.param.name); });
 
-TEST(Map_Positions, List_Each_Position_Its_Rows_In_Lane_Order) {
+TEST(Map_Positions, ListEachPositionItsRowsInLaneOrder) {
     Image_Project p;
     p.CAN_Rec(Rec({R"(Dim="2" Byte1="1" Byte2="1")"}));
     p.CAN_Send(Send({R"(Dim="1" Byte1="1")"}));
@@ -149,7 +149,7 @@ TEST(Map_Positions, List_Each_Position_Its_Rows_In_Lane_Order) {
     EXPECT_EQ(map.Value().findings[0].kind, Finding_Kind::Several_Writers);
 }
 
-TEST(Map_Documents, A_Document_The_Compiler_Refuses_Makes_No_Map) {
+TEST(Map_Documents, ADocumentTheCompilerRefusesMakesNoMap) {
     Image_Project p;
     p.CAN_Send(QByteArray("<!-- hand edit --><Transmit_Frames/>"));
     auto map = Read_Data_Memory_Map(p.ws.state.CAN_Rec_File, p.ws.state.CAN_Send_File,
@@ -164,7 +164,7 @@ TEST(Map_Documents, A_Document_The_Compiler_Refuses_Makes_No_Map) {
     EXPECT_TRUE(map.Failure().args.value(0).contains(QStringLiteral("LoRaWAN_Downlink")));
 }
 
-TEST(Map_Text, Positions_Join_Runs) {
+TEST(Map_Text, PositionsJoinRuns) {
     EXPECT_EQ(Positions_Text({}), QString());
     EXPECT_EQ(Positions_Text({3}), QStringLiteral("3"));
     EXPECT_EQ(Positions_Text({1, 2, 3, 5, 7, 8}), QStringLiteral("1-3, 5, 7-8"));

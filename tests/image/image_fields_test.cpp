@@ -325,7 +325,7 @@ void PrintTo(const Field_Case& c, std::ostream* os) {
 
 class Image_Fields : public ::testing::TestWithParam<Field_Case> {};
 
-TEST_P(Image_Fields, Build_Gives_The_Listed_Bytes) {
+TEST_P(Image_Fields, BuildGivesTheListedBytes) {
     const Field_Case& c = GetParam();
     Image_Project p;
     Put_Documents(p, c);
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(All, Image_Fields, ::testing::ValuesIn(Cases()),
 // A later, smaller build leaves nothing of an earlier one: slots and entries
 // beyond the new counts are empty again, and the fields the new documents no
 // longer supply are back at their start values.
-TEST(Image_Rebuild, Nothing_Survives_From_An_Earlier_Larger_Build) {
+TEST(Image_Rebuild, NothingSurvivesFromAnEarlierLargerBuild) {
     Image_Project p;
     p.Par_Gen(Par_Gen_Xml({{"LoRa_FPort", "Variable"}, {"LoRa_Device_Address", "26011BDA"}}));
     p.CAN_Rec(Rec({R"~(COBID="1")~", R"~(COBID="2")~", R"~(COBID="3")~"}));

@@ -46,20 +46,20 @@ const Default_Case Default_Cases[] = {
     {3463, u"Enable or Disable the possibility to send the CAN Frame by Command"},
 };
 
-TEST(Default_Texts, Spot_Checks_Match_Character_For_Character) {
+TEST(Default_Texts, SpotChecksMatchCharacterForCharacter) {
     for (const Default_Case& c : Default_Cases) {
         EXPECT_EQ(sw::Default_Text(c.entry), QString::fromUtf16(c.text)) << "entry " << c.entry;
     }
 }
 
-TEST(Default_Texts, Unused_Positions_Hold_One_Blank) {
+TEST(Default_Texts, UnusedPositionsHoldOneBlank) {
     // Gaps inside used blocks, and positions of other models' blocks.
     for (int n : {27, 31, 37, 423, 459, 498, 1000, 1038, 1103, 1256, 2500, 3333, 3464, 1300, 6299}) {
         EXPECT_EQ(sw::Default_Text(n), QStringLiteral(" ")) << "entry " << n;
     }
 }
 
-TEST(Default_Texts, Set_Default_Lang_Fills_Exactly_6300_Entries_In_Order) {
+TEST(Default_Texts, SetDefaultLangFillsExactly6300EntriesInOrder) {
     sw::Language_Table table;
     EXPECT_EQ(table.Size(), 0);
     EXPECT_EQ(table.Text(11), QString());

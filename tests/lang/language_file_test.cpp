@@ -83,7 +83,7 @@ TEST(Language_Lines, Grammar) {
     }
 }
 
-TEST(Language_Lines, Entries_Not_Named_Keep_Their_Defaults) {
+TEST(Language_Lines, EntriesNotNamedKeepTheirDefaults) {
     sw::Language_Table table;
     table.Set_Default_Lang();
     table.Apply_Lines(QStringLiteral("STR12 = Hello\nSTR3453 = ") + Pilcrow +
@@ -96,7 +96,7 @@ TEST(Language_Lines, Entries_Not_Named_Keep_Their_Defaults) {
     }
 }
 
-TEST(Language_Lines, Applying_To_An_Unfilled_Table_Fills_The_Defaults_First) {
+TEST(Language_Lines, ApplyingToAnUnfilledTableFillsTheDefaultsFirst) {
     sw::Language_Table table;
     table.Apply_Lines(QStringLiteral("STR12 = Hello"));
     ASSERT_EQ(table.Size(), 6300);
@@ -104,7 +104,7 @@ TEST(Language_Lines, Applying_To_An_Unfilled_Table_Fills_The_Defaults_First) {
     EXPECT_EQ(table.Text(13), QStringLiteral("Options"));
 }
 
-TEST(Language_Lines, Added_Entries_Follow_The_Same_Grammar) {
+TEST(Language_Lines, AddedEntriesFollowTheSameGrammar) {
     const int first = sw::Language_Table::Added_First;
     const int past = first + sw::Added_Text_Count();
     sw::Language_Table table;
@@ -125,7 +125,7 @@ TEST(Language_Lines, Added_Entries_Follow_The_Same_Grammar) {
     EXPECT_EQ(table.Text(first), sw::Added_Default_Text(first));
 }
 
-TEST(Language_Lines, Message_Fills_The_Values_Of_A_Failure) {
+TEST(Language_Lines, MessageFillsTheValuesOfAFailure) {
     const int first = sw::Language_Table::Added_First;
     sw::Language_Table table;
     table.Set_Default_Lang();
@@ -159,7 +159,7 @@ struct Decode_Case {
     QString expected;
 };
 
-TEST(Language_Decoding, Byte_Order_Mark_Or_Windows_1252) {
+TEST(Language_Decoding, ByteOrderMarkOrWindows1252) {
     const QString text = QStringLiteral("STR11 = ") + Pilcrow + QStringLiteral("Grüße € : ") + Pilcrow;
     const std::vector<Decode_Case> cases = {
         {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), text},
@@ -204,7 +204,7 @@ class Language_Dir : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(Language_Dir, Load_Lang_File_Decodes_Each_Encoding) {
+TEST_F(Language_Dir, LoadLangFileDecodesEachEncoding) {
     const QString value = QStringLiteral("Grüße € : ");
     const QString line = QStringLiteral("STR11 = ") + Pilcrow + value + Pilcrow + QStringLiteral("\r\n");
     const std::vector<std::pair<const char*, QByteArray>> files = {
@@ -223,7 +223,7 @@ TEST_F(Language_Dir, Load_Lang_File_Decodes_Each_Encoding) {
     }
 }
 
-TEST_F(Language_Dir, Load_Lang_File_Of_A_Missing_File_Leaves_The_Table_Unchanged) {
+TEST_F(Language_Dir, LoadLangFileOfAMissingFileLeavesTheTableUnchanged) {
     sw::Language_Table table;
     table.Set_Default_Lang();
     table.Apply_Lines(QStringLiteral("STR12 = Kept"));
@@ -236,7 +236,7 @@ TEST_F(Language_Dir, Load_Lang_File_Of_A_Missing_File_Leaves_The_Table_Unchanged
 
 // The name comes from a settings file that may have been edited by hand: it
 // names a file in the language folder, never one elsewhere.
-TEST_F(Language_Dir, A_Name_That_Is_Not_A_Plain_File_Name_Counts_As_Missing) {
+TEST_F(Language_Dir, ANameThatIsNotAPlainFileNameCountsAsMissing) {
     ASSERT_TRUE(QDir(Path()).mkdir(QStringLiteral("LANGUAGE")));
     const QString language_dir = QDir(Path()).filePath(QStringLiteral("LANGUAGE"));
     Write(QStringLiteral("secret.lng"), "STR12 = secret\r\n");
@@ -253,7 +253,7 @@ TEST_F(Language_Dir, A_Name_That_Is_Not_A_Plain_File_Name_Counts_As_Missing) {
     }
 }
 
-TEST_F(Language_Dir, Language_File_Over_Its_Limit_Is_Refused_Unread) {
+TEST_F(Language_Dir, LanguageFileOverItsLimitIsRefusedUnread) {
     Write(QStringLiteral("English.lng"), "STR12 = Info EN\r\n");
     // A valid first line, then zeros up to one byte over the limit.
     QFile big(Write(QStringLiteral("Deutsch.lng"), "STR12 = Riesig\r\n"));
@@ -268,7 +268,7 @@ TEST_F(Language_Dir, Language_File_Over_Its_Limit_Is_Refused_Unread) {
     EXPECT_EQ(table.Text(12), QStringLiteral("Info EN"));
 }
 
-TEST_F(Language_Dir, Named_Language_File_Is_Applied_Over_The_Defaults) {
+TEST_F(Language_Dir, NamedLanguageFileIsAppliedOverTheDefaults) {
     Write(QStringLiteral("Italiano.lng"), "STR12 = Informazioni\r\n");
     Write(QStringLiteral("English.lng"), "STR12 = Info EN\r\nSTR13 = Opts EN\r\n");
     sw::Language_Table table;
@@ -279,7 +279,7 @@ TEST_F(Language_Dir, Named_Language_File_Is_Applied_Over_The_Defaults) {
     EXPECT_EQ(table.Text(13), QStringLiteral("Options")); // default, not English.lng
 }
 
-TEST_F(Language_Dir, Missing_Language_Falls_Back_To_English_File) {
+TEST_F(Language_Dir, MissingLanguageFallsBackToEnglishFile) {
     Write(QStringLiteral("English.lng"), "STR12 = Info EN\r\n");
     sw::Language_Table table;
     QString name = QStringLiteral("Deutsch");
@@ -290,7 +290,7 @@ TEST_F(Language_Dir, Missing_Language_Falls_Back_To_English_File) {
     EXPECT_EQ(table.Text(13), QStringLiteral("Options"));
 }
 
-TEST_F(Language_Dir, Neither_File_Leaves_The_Defaults) {
+TEST_F(Language_Dir, NeitherFileLeavesTheDefaults) {
     sw::Language_Table table;
     QString name = QStringLiteral("Deutsch");
     EXPECT_TRUE(sw::Load_Language(table, Path(), name).Ok());
@@ -306,7 +306,7 @@ TEST_F(Language_Dir, Neither_File_Leaves_The_Defaults) {
     EXPECT_EQ(other.Size(), 6300);
 }
 
-TEST_F(Language_Dir, A_Folder_Named_Like_A_Language_File_Is_No_Language_File) {
+TEST_F(Language_Dir, AFolderNamedLikeALanguageFileIsNoLanguageFile) {
     ASSERT_TRUE(QDir(Path()).mkdir(QStringLiteral("Italiano.lng")));
     sw::Language_Table table;
     QString name = QStringLiteral("Italiano");
@@ -315,7 +315,7 @@ TEST_F(Language_Dir, A_Folder_Named_Like_A_Language_File_Is_No_Language_File) {
     EXPECT_EQ(table.Size(), 6300);
 }
 
-TEST_F(Language_Dir, Switching_Language_Refills_The_Whole_Table) {
+TEST_F(Language_Dir, SwitchingLanguageRefillsTheWholeTable) {
     Write(QStringLiteral("Italiano.lng"), "STR12 = Informazioni\r\nSTR13 = Opzioni\r\n");
     Write(QStringLiteral("Espanol.lng"), "STR12 = Informacion\r\n");
     sw::Language_Table table;

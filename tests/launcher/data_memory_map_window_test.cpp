@@ -84,7 +84,7 @@ class Map_Window : public ::testing::Test {
     QListWidget* list = nullptr;
 };
 
-TEST_F(Map_Window, Lists_The_Findings_And_Tells_Who_Uses_A_Position) {
+TEST_F(Map_Window, ListsTheFindingsAndTellsWhoUsesAPosition) {
     EXPECT_EQ(Listed(),
               QStringList({QStringLiteral("Read but never written at 3: uplink rule row 0"),
                            QStringLiteral("Read but never written at 18-58: uplink rule row 2"),
@@ -103,7 +103,7 @@ TEST_F(Map_Window, Lists_The_Findings_And_Tells_Who_Uses_A_Position) {
                            QStringLiteral("Written but never read at 10-17: receive frame row 3")}));
 }
 
-TEST_F(Map_Window, Double_Click_Opens_The_Rule_Window_At_The_Row) {
+TEST_F(Map_Window, DoubleClickOpensTheRuleWindowAtTheRow) {
     Open_Finding(2, [this](QWidget* modal) {
         EXPECT_EQ(modal, transmit);
         const QModelIndex at = transmit->Grids().front()->currentIndex();
@@ -118,7 +118,7 @@ TEST_F(Map_Window, Double_Click_Opens_The_Rule_Window_At_The_Row) {
     });
 }
 
-TEST_F(Map_Window, A_Downlink_Finding_Turns_To_The_Downlink_Grid) {
+TEST_F(Map_Window, ADownlinkFindingTurnsToTheDownlinkGrid) {
     ws.Write(QStringLiteral("PROJECTS/Plant/CAN_Send_Frames.xml"), QByteArray("<Transmit_Frames/>"));
     window->Refresh();
     ASSERT_TRUE(Listed().last().contains(QStringLiteral("downlink rule row 0")));
@@ -131,7 +131,7 @@ TEST_F(Map_Window, A_Downlink_Finding_Turns_To_The_Downlink_Grid) {
 }
 
 // Opened from a rule window, the map returns to it at the finding's row.
-TEST_F(Map_Window, From_A_Rule_Window_Returns_To_It_At_The_Row) {
+TEST_F(Map_Window, FromARuleWindowReturnsToItAtTheRow) {
     int opened = 0;
     lora->Set_Memory_Map_Opener([&opened] { ++opened; });
     lora->show();
@@ -150,7 +150,7 @@ TEST_F(Map_Window, From_A_Rule_Window_Returns_To_It_At_The_Row) {
     lora->hide();
 }
 
-TEST_F(Map_Window, Exports_Png_And_Svg) {
+TEST_F(Map_Window, ExportsPngAndSvg) {
     const QString png = ws.File(QStringLiteral("map.png"));
     const QString svg = ws.File(QStringLiteral("map.svg"));
     ASSERT_TRUE(window->Export_Png(png).Ok());
@@ -167,7 +167,7 @@ TEST_F(Map_Window, Exports_Png_And_Svg) {
     EXPECT_TRUE(ws.state.Lang.Message(failed.Failure()).contains(QStringLiteral("map.svg")));
 }
 
-TEST_F(Map_Window, An_Unusable_Document_Is_Named_And_Lists_Nothing) {
+TEST_F(Map_Window, AnUnusableDocumentIsNamedAndListsNothing) {
     ws.Write(QStringLiteral("PROJECTS/Plant/CAN_Rec_Frames.xml"), QByteArray("<Receive_Frames><row"));
     window->Refresh();
     EXPECT_EQ(list->count(), 0);

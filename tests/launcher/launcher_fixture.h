@@ -40,7 +40,7 @@ private:
     std::vector<QString>& log_;
 };
 
-class Launcher_Test : public ::testing::Test {
+class Launcher : public ::testing::Test {
 protected:
     void SetUp() override { Write_Marker_Language(ws, QStringLiteral("English"), QStringLiteral("E")); }
 

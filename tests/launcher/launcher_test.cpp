@@ -44,7 +44,7 @@ TEST(Launcher_Start, InAnEmptyFolderThenClosedWritesTheDefaultSettings) {
     }
 }
 
-TEST_F(Launcher_Test, LayoutNamesTextsAndHints) {
+TEST_F(Launcher, LayoutNamesTextsAndHints) {
     TFTesseraFirmWare& l = Start();
     EXPECT_EQ(l.windowTitle(), QString::fromLatin1(Maker_Domain) + QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
     EXPECT_EQ(l.size(), QSize(694, 484));
@@ -111,7 +111,7 @@ TEST_F(Launcher_Test, LayoutNamesTextsAndHints) {
     EXPECT_EQ(Find<QFrame>(&l, "Shape1")->geometry(), QRect(10, 383, 674, 1));
 }
 
-TEST_F(Launcher_Test, StepsRefuseWithEntry18WhileNoConfigurationIsActive) {
+TEST_F(Launcher, StepsRefuseWithEntry18WhileNoConfigurationIsActive) {
     TFTesseraFirmWare& l = Start();
     for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame", "Btn_CreateBin",
                              "Btn_Memory_Map"}) {
@@ -125,7 +125,7 @@ TEST_F(Launcher_Test, StepsRefuseWithEntry18WhileNoConfigurationIsActive) {
     EXPECT_EQ(update_device_runs, 0);
 }
 
-TEST_F(Launcher_Test, WithAConfigurationEachStepOpensItsWindow) {
+TEST_F(Launcher, WithAConfigurationEachStepOpensItsWindow) {
     ws.Make_Project(QStringLiteral("Plant1"));
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     TFTesseraFirmWare& l = Start();
@@ -148,7 +148,7 @@ TEST_F(Launcher_Test, WithAConfigurationEachStepOpensItsWindow) {
 // A settings file as many editors save it, with a declaration first: the
 // defaults apply as the file format says, the user is told once, and the file
 // survives the settings written at exit.
-TEST_F(Launcher_Test, SettingsFileThatCannotBeUsedIsReportedOnceAndKept) {
+TEST_F(Launcher, SettingsFileThatCannotBeUsedIsReportedOnceAndKept) {
     ws.Make_Project(QStringLiteral("Plant1"));
     const QByteArray settings =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -173,7 +173,7 @@ TEST_F(Launcher_Test, SettingsFileThatCannotBeUsedIsReportedOnceAndKept) {
     EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
 }
 
-TEST_F(Launcher_Test, StepWithoutItsWindowDoesNothing) {
+TEST_F(Launcher, StepWithoutItsWindowDoesNothing) {
     ws.Make_Project(QStringLiteral("Plant1"));
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     TFTesseraFirmWare& l = Start(/*with_step_windows=*/false);
@@ -182,7 +182,7 @@ TEST_F(Launcher_Test, StepWithoutItsWindowDoesNothing) {
     EXPECT_TRUE(tp.messages.log.empty());
 }
 
-TEST_F(Launcher_Test, NewConfigurationBecomesActiveAndIsReactivatedAtTheNextStart) {
+TEST_F(Launcher, NewConfigurationBecomesActiveAndIsReactivatedAtTheNextStart) {
     TFTesseraFirmWare& l = Start();
     While_Modal([&] {
         auto* edit = Find<QLineEdit>(l.Windows().New_Project, "E_New_Proj");
@@ -212,7 +212,7 @@ TEST_F(Launcher_Test, NewConfigurationBecomesActiveAndIsReactivatedAtTheNextStar
     EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("L_Name_Conf_L2"))->text(), QStringLiteral("Plant1"));
 }
 
-TEST_F(Launcher_Test, OpenConfigurationOnAnEmptyListLeavesNoneActive) {
+TEST_F(Launcher, OpenConfigurationOnAnEmptyListLeavesNoneActive) {
     ws.Make_Project(QStringLiteral("Plant1"));
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     TFTesseraFirmWare& l = Start();
@@ -230,7 +230,7 @@ TEST_F(Launcher_Test, OpenConfigurationOnAnEmptyListLeavesNoneActive) {
     EXPECT_EQ(tp.messages.Texts(), QStringList{QStringLiteral("E18")});
 }
 
-TEST_F(Launcher_Test, OpenConfigurationActivatesTheChosenFolder) {
+TEST_F(Launcher, OpenConfigurationActivatesTheChosenFolder) {
     QDir().mkpath(ws.File(QStringLiteral("PROJECTS/Hand made")));
     TFTesseraFirmWare& l = Start();
     While_Modal([&] {
@@ -250,7 +250,7 @@ TEST_F(Launcher_Test, OpenConfigurationActivatesTheChosenFolder) {
     EXPECT_EQ(ws.state.Project_Name, QStringLiteral("Hand made"));
 }
 
-TEST_F(Launcher_Test, AboutOpensWithoutAConfiguration) {
+TEST_F(Launcher, AboutOpensWithoutAConfiguration) {
     TFTesseraFirmWare& l = Start();
     bool shown = false;
     While_Modal([&] {
@@ -262,7 +262,7 @@ TEST_F(Launcher_Test, AboutOpensWithoutAConfiguration) {
     EXPECT_TRUE(tp.messages.log.empty());
 }
 
-TEST_F(Launcher_Test, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings) {
+TEST_F(Launcher, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings) {
     ws.Write(QStringLiteral("LANGUAGE/Italiano.lng"), Marker_Language(QStringLiteral("I"), 0, 399));
     ws.Make_Project(QStringLiteral("Plant1"));
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
@@ -304,7 +304,7 @@ TEST_F(Launcher_Test, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings)
     EXPECT_TRUE(ws.Read(QStringLiteral("Tessera.xml")).contains("<language>English</language>"));
 }
 
-TEST_F(Launcher_Test, OptionsConfirmedWriteTheSettingsAndSetTheTimer) {
+TEST_F(Launcher, OptionsConfirmedWriteTheSettingsAndSetTheTimer) {
     TFTesseraFirmWare& l = Start();
     ASSERT_FALSE(l.Timer_Update().isActive());
     While_Modal([&] {
@@ -340,7 +340,7 @@ TEST_F(Launcher_Test, OptionsConfirmedWriteTheSettingsAndSetTheTimer) {
     EXPECT_TRUE(ws.Read(QStringLiteral("Tessera.xml")).contains("<enable_internet>0</enable_internet><enable_update>1</enable_update>"));
 }
 
-TEST_F(Launcher_Test, TimerChecksAfterAMinuteThenEveryTwoHours) {
+TEST_F(Launcher, TimerChecksAfterAMinuteThenEveryTwoHours) {
     ws.Write(QStringLiteral("Tessera.xml"),
              "<Conf_Settings><lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
              "</lastinternet></Conf_Settings>");
@@ -372,13 +372,13 @@ TEST_F(Launcher_Test, TimerChecksAfterAMinuteThenEveryTwoHours) {
     EXPECT_EQ(l.Timer_Update().interval(), 7200000);
 }
 
-TEST_F(Launcher_Test, TimerStaysOffUnlessBothFlagsAreSet) {
+TEST_F(Launcher, TimerStaysOffUnlessBothFlagsAreSet) {
     ws.Write(QStringLiteral("Tessera.xml"),
              "<Conf_Settings><lastinternet><enable_update>1</enable_update></lastinternet></Conf_Settings>");
     EXPECT_FALSE(Start().Timer_Update().isActive());
 }
 
-TEST_F(Launcher_Test, MakersPageAndExternalPrograms) {
+TEST_F(Launcher, MakersPageAndExternalPrograms) {
     TFTesseraFirmWare& l = Start();
     QTest::mouseClick(Find<QLabel>(&l, "L_Tavrel"), Qt::LeftButton);
     ASSERT_EQ(tp.urls.opened.size(), 1u);
@@ -387,11 +387,11 @@ TEST_F(Launcher_Test, MakersPageAndExternalPrograms) {
 
     l.Start_Program(ws.Path() + QStringLiteral("/Ethernet_Update.exe"), QString(), false);
     ASSERT_EQ(tp.runner.calls.size(), 1u);
-    EXPECT_EQ(tp.runner.calls[0].NomeSW, ws.Path() + QStringLiteral("/Ethernet_Update.exe"));
-    EXPECT_FALSE(tp.runner.calls[0].tipo);
+    EXPECT_EQ(tp.runner.calls[0].program, ws.Path() + QStringLiteral("/Ethernet_Update.exe"));
+    EXPECT_FALSE(tp.runner.calls[0].hidden);
 }
 
-TEST_F(Launcher_Test, BrokenSettingsFileIsReportedAndStartUpCompletes) {
+TEST_F(Launcher, BrokenSettingsFileIsReportedAndStartUpCompletes) {
     ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj>");
     TFTesseraFirmWare& l = Start();
     ASSERT_EQ(tp.messages.log.size(), 1u);
@@ -404,7 +404,7 @@ TEST_F(Launcher_Test, BrokenSettingsFileIsReportedAndStartUpCompletes) {
     EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
 }
 
-TEST_F(Launcher_Test, SettingsThatCannotBeWrittenDoNotStopTheClose) {
+TEST_F(Launcher, SettingsThatCannotBeWrittenDoNotStopTheClose) {
     TFTesseraFirmWare& l = Start();
     QDir().mkpath(ws.File(QStringLiteral("Tessera.xml")));
     l.close();
@@ -413,7 +413,7 @@ TEST_F(Launcher_Test, SettingsThatCannotBeWrittenDoNotStopTheClose) {
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
 }
 
-TEST_F(Launcher_Test, ChangeLanguageSkipsWindowsThatDoNotExist) {
+TEST_F(Launcher, ChangeLanguageSkipsWindowsThatDoNotExist) {
     ws.Write(QStringLiteral("LANGUAGE/Italiano.lng"), Marker_Language(QStringLiteral("I"), 0, 399));
     TFTesseraFirmWare& l = Start(/*with_step_windows=*/false);
     QString name = QStringLiteral("Italiano");

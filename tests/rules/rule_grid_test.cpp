@@ -36,7 +36,7 @@ Rule_Grid_Setup Small_Setup(int number_base = 1) {
     return s;
 }
 
-class Rule_Grid_Test : public ::testing::Test {
+class Rule_Grid_Widget : public ::testing::Test {
   protected:
     void SetUp() override {
         grid = std::make_unique<Rule_Grid>(ws.state, tp.messages, Small_Setup());
@@ -59,7 +59,7 @@ class Rule_Grid_Test : public ::testing::Test {
     std::unique_ptr<QAbstractItemModelTester> model_tester;
 };
 
-TEST_F(Rule_Grid_Test, ShowsNumbersColoursHeadersAndHints) {
+TEST_F(Rule_Grid_Widget, ShowsNumbersColoursHeadersAndHints) {
     Rule_Table_Model& m = grid->Model();
     EXPECT_EQ(m.rowCount(), 4);
     EXPECT_EQ(m.data(Index(1, 0)).toString(), "1");
@@ -89,7 +89,7 @@ TEST_F(Rule_Grid_Test, ShowsNumbersColoursHeadersAndHints) {
     EXPECT_EQ(zero_based.Rows().Cell(6, 1), "Y");
 }
 
-TEST_F(Rule_Grid_Test, CheckBoxesShowYAsCheckedAndStoreYOrN) {
+TEST_F(Rule_Grid_Widget, CheckBoxesShowYAsCheckedAndStoreYOrN) {
     Rule_Table_Model& m = grid->Model();
     for (const char* text : {"Y", "y", "", "N", "yes"}) {
         m.setData(Index(2, 5), QString::fromLatin1(text));
@@ -111,7 +111,7 @@ TEST_F(Rule_Grid_Test, CheckBoxesShowYAsCheckedAndStoreYOrN) {
     EXPECT_EQ(Cell(3, 5), ""); // other cells of the row untouched
 }
 
-TEST_F(Rule_Grid_Test, ListEditorIsFilledOnlyWhenItOpens) {
+TEST_F(Rule_Grid_Widget, ListEditorIsFilledOnlyWhenItOpens) {
     EXPECT_TRUE(grid->findChildren<QComboBox*>().isEmpty());
     grid->Model().setData(Index(1, 3), "loaded, not an item");
     grid->Set_Current_Cell(1, 3);
@@ -135,7 +135,7 @@ TEST_F(Rule_Grid_Test, ListEditorIsFilledOnlyWhenItOpens) {
     EXPECT_EQ(grid->indexWidget(Index(1, 3)), combo);
 }
 
-TEST_F(Rule_Grid_Test, EnterMovesOnlyWithTheOptionAndWraps) {
+TEST_F(Rule_Grid_Widget, EnterMovesOnlyWithTheOptionAndWraps) {
     ws.state.Jump_Field_Enabled = false;
     grid->Set_Current_Cell(1, 2);
     EXPECT_FALSE(grid->Jump_Next_Field(Qt::Key_Return));
@@ -160,7 +160,7 @@ TEST_F(Rule_Grid_Test, EnterMovesOnlyWithTheOptionAndWraps) {
     EXPECT_FALSE(grid->Jump_Next_Field(Qt::Key_Tab));
 }
 
-TEST_F(Rule_Grid_Test, EnterInAnOpenEditorCommitsAndMovesOn) {
+TEST_F(Rule_Grid_Widget, EnterInAnOpenEditorCommitsAndMovesOn) {
     ws.state.Jump_Field_Enabled = true;
     grid->Set_Current_Cell(2, 2);
     grid->edit(Index(2, 2));
@@ -172,7 +172,7 @@ TEST_F(Rule_Grid_Test, EnterInAnOpenEditorCommitsAndMovesOn) {
     EXPECT_EQ(grid->currentIndex(), Index(2, 3));
 }
 
-TEST_F(Rule_Grid_Test, AutoSizeOnlyWithTheOptionAndOnlyOnTheHeader) {
+TEST_F(Rule_Grid_Widget, AutoSizeOnlyWithTheOptionAndOnlyOnTheHeader) {
     grid->Model().setData(Index(3, 6), "a rather long description of this rule");
     const int before = grid->columnWidth(6);
 
@@ -195,7 +195,7 @@ TEST_F(Rule_Grid_Test, AutoSizeOnlyWithTheOptionAndOnlyOnTheHeader) {
     EXPECT_LE(room, grid->fontMetrics().horizontalAdvance(text) + margins);
 }
 
-TEST_F(Rule_Grid_Test, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
+TEST_F(Rule_Grid_Widget, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
     grid->Model().Edit_Rows([](Rule_Rows& rows) {
         rows.Set_Row_Texts(1, {"Y", "1", "A", "", "N", "one"});
         rows.Set_Row_Texts(2, {"N", "2", "B", "", "Y", "two"});
@@ -228,7 +228,7 @@ TEST_F(Rule_Grid_Test, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
     EXPECT_EQ(grid->Rows().Cell(2, 6), "");
 }
 
-TEST_F(Rule_Grid_Test, ClickOnNumberSelectsTheRowWhereTheGridAsksForIt) {
+TEST_F(Rule_Grid_Widget, ClickOnNumberSelectsTheRowWhereTheGridAsksForIt) {
     Rule_Grid_Setup setup = Small_Setup(0);
     setup.select_row_on_number_click = true;
     Rule_Grid lora(ws.state, tp.messages, setup);
@@ -249,7 +249,7 @@ TEST_F(Rule_Grid_Test, ClickOnNumberSelectsTheRowWhereTheGridAsksForIt) {
     EXPECT_TRUE(grid->selectionModel()->selectedIndexes().isEmpty());
 }
 
-TEST_F(Rule_Grid_Test, ModelKeepsItsStructureThroughRowCountAndRowChanges) {
+TEST_F(Rule_Grid_Widget, ModelKeepsItsStructureThroughRowCountAndRowChanges) {
     // The fixture's model tester checks each signal; the counts follow.
     Rule_Table_Model& m = grid->Model();
     m.Set_Row_Count(7);

@@ -24,7 +24,7 @@
 namespace sw::test {
 namespace {
 
-class Soft_Options_Test : public ::testing::Test {
+class Soft_Options : public ::testing::Test {
 protected:
     void SetUp() override {
         Write_Marker_Language(ws, QStringLiteral("English"), QStringLiteral("E"));
@@ -66,7 +66,7 @@ protected:
     std::unique_ptr<TFSoftOptions> dialog;
 };
 
-TEST_F(Soft_Options_Test, SizeTitlesAndPages) {
+TEST_F(Soft_Options, SizeTitlesAndPages) {
     TFSoftOptions& d = Open();
     EXPECT_EQ(d.size(), QSize(509, 373));
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
@@ -89,7 +89,7 @@ TEST_F(Soft_Options_Test, SizeTitlesAndPages) {
     EXPECT_FALSE(Find<QLabel>("LL_Check_Update")->isVisibleTo(&d));
 }
 
-TEST_F(Soft_Options_Test, SevenLanguagesMakeTwoPages) {
+TEST_F(Soft_Options, SevenLanguagesMakeTwoPages) {
     Add_Languages({"Deutsch", "italiano", "Français", "Español", "Nederlands", "Polski"}); // and English
     TFSoftOptions& d = Open();
     EXPECT_EQ(Shown_Languages(), (QStringList{"Deutsch", "English", "Español", "Français", "italiano", "Nederlands"}));
@@ -109,7 +109,7 @@ TEST_F(Soft_Options_Test, SevenLanguagesMakeTwoPages) {
     EXPECT_EQ(Shown_Languages().size(), 6);
 }
 
-TEST_F(Soft_Options_Test, SixLanguagesMakeOnePage) {
+TEST_F(Soft_Options, SixLanguagesMakeOnePage) {
     Add_Languages({"A", "B", "C", "D", "F"});
     Open();
     EXPECT_EQ(Shown_Languages().size(), 6);
@@ -118,7 +118,7 @@ TEST_F(Soft_Options_Test, SixLanguagesMakeOnePage) {
     EXPECT_FALSE(Find<QPushButton>("Btn_Next")->isVisible());
 }
 
-TEST_F(Soft_Options_Test, NoLanguagesShowNoPlaceAndNextChangesNothing) {
+TEST_F(Soft_Options, NoLanguagesShowNoPlaceAndNextChangesNothing) {
     QFile::remove(ws.File(QStringLiteral("LANGUAGE/English.lng")));
     TFSoftOptions& d = Open();
     EXPECT_TRUE(Shown_Languages().isEmpty());
@@ -142,7 +142,7 @@ TEST(Language_Files, OnlyPlainWritableLngFilesSortedWithoutRegardToCase) {
     EXPECT_TRUE(List_Language_Files(ws.File(QStringLiteral("missing"))).isEmpty());
 }
 
-TEST_F(Soft_Options_Test, FlagPicturesFallBackToTheDefaultFlag) {
+TEST_F(Soft_Options, FlagPicturesFallBackToTheDefaultFlag) {
     Add_Languages({"Italiano", "Deutsch"});
     QImage flag(8, 8, QImage::Format_RGB32);
     flag.fill(Qt::green);
@@ -162,7 +162,7 @@ TEST_F(Soft_Options_Test, FlagPicturesFallBackToTheDefaultFlag) {
     EXPECT_EQ(Find<QLabel>("I_L1")->size(), QSize(48, 48));
 }
 
-TEST_F(Soft_Options_Test, LanguageChosenWithYesLoadsItButOnlyOkMakesItPermanent) {
+TEST_F(Soft_Options, LanguageChosenWithYesLoadsItButOnlyOkMakesItPermanent) {
     ws.Write(QStringLiteral("LANGUAGE/Italiano.lng"), Marker_Language(QStringLiteral("I"), 0, 399));
     TFSoftOptions& d = Open();
     int switches = 0;
@@ -191,7 +191,7 @@ TEST_F(Soft_Options_Test, LanguageChosenWithYesLoadsItButOnlyOkMakesItPermanent)
     EXPECT_EQ(ws.state.Language_Name, QStringLiteral("Italiano"));
 }
 
-TEST_F(Soft_Options_Test, LanguageFileGoneBeforeTheClickFallsBackToEnglish) {
+TEST_F(Soft_Options, LanguageFileGoneBeforeTheClickFallsBackToEnglish) {
     Add_Languages({"Italiano"});
     TFSoftOptions& d = Open();
     QFile::remove(ws.File(QStringLiteral("LANGUAGE/Italiano.lng")));
@@ -201,7 +201,7 @@ TEST_F(Soft_Options_Test, LanguageFileGoneBeforeTheClickFallsBackToEnglish) {
     EXPECT_EQ(ws.state.Txt(300), QStringLiteral("E300"));
 }
 
-TEST_F(Soft_Options_Test, EnablingRule) {
+TEST_F(Soft_Options, EnablingRule) {
     Open();
     auto* internet = Find<QCheckBox>("CB_En_Con");
     auto* update = Find<QCheckBox>("CB_Update");
@@ -220,7 +220,7 @@ TEST_F(Soft_Options_Test, EnablingRule) {
     }
 }
 
-TEST_F(Soft_Options_Test, ShowStartsFromTheSharedStateAndOkCopiesTheTicks) {
+TEST_F(Soft_Options, ShowStartsFromTheSharedStateAndOkCopiesTheTicks) {
     ws.state.Internet_Enabled = false;
     ws.state.Update_Check_Enabled = true;
     ws.state.Jump_Field_Enabled = true;
@@ -242,7 +242,7 @@ TEST_F(Soft_Options_Test, ShowStartsFromTheSharedStateAndOkCopiesTheTicks) {
     EXPECT_TRUE(ws.state.Auto_Size_Enabled);
 }
 
-TEST_F(Soft_Options_Test, CancelKeepsTheSharedState) {
+TEST_F(Soft_Options, CancelKeepsTheSharedState) {
     TFSoftOptions& d = Open();
     QTest::mouseClick(Find<QCheckBox>("CB_En_Con"), Qt::LeftButton);
     QTest::mouseClick(Find<QPushButton>("Btn_Cancel"), Qt::LeftButton);
@@ -250,7 +250,7 @@ TEST_F(Soft_Options_Test, CancelKeepsTheSharedState) {
     EXPECT_FALSE(ws.state.Internet_Enabled);
 }
 
-TEST_F(Soft_Options_Test, CheckNowAgainstAServerOnLoopback) {
+TEST_F(Soft_Options, CheckNowAgainstAServerOnLoopback) {
     Curl_Http_Client curl;
     Platform real_http{tp.messages, curl, tp.echo, tp.runner, tp.urls};
     dialog = std::make_unique<TFSoftOptions>(ws.state, real_http);

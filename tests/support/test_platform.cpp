@@ -26,9 +26,9 @@ Echo_Result Fake_Echo_Client::Echo(const QString& host, const QByteArray&, int) 
     return answer ? answer(host) : result;
 }
 
-void Recording_Runner::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) {
-    calls.push_back({NomeSW, Parameter, tipo});
-    if (on_start) on_start(NomeSW);
+void Recording_Runner::Start_Program(const QString& program, const QString& parameter, bool hidden) {
+    calls.push_back({program, parameter, hidden});
+    if (on_start) on_start(program);
 }
 
 } // namespace sw::test

@@ -55,10 +55,10 @@ public:
 // Records the programs it was asked to start; runs nothing.
 class Recording_Runner : public Program_Runner {
 public:
-    void Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) override;
+    void Start_Program(const QString& program, const QString& parameter, bool hidden) override;
     struct Call {
-        QString NomeSW, Parameter;
-        bool tipo;
+        QString program, parameter;
+        bool hidden;
     };
     std::vector<Call> calls;
     std::function<void(const QString&)> on_start;

@@ -312,9 +312,9 @@ TEST_F(Boot_Window, UpdaterIsStartedWithoutParametersAndVisible) {
     TFBoot& w = Window();
     ASSERT_TRUE(Ping(w));
     ASSERT_EQ(tp.runner.calls.size(), 1u);
-    EXPECT_EQ(tp.runner.calls[0].NomeSW, ws.File(QStringLiteral("Ethernet_Update.exe")));
-    EXPECT_EQ(tp.runner.calls[0].Parameter, QString());
-    EXPECT_FALSE(tp.runner.calls[0].tipo);
+    EXPECT_EQ(tp.runner.calls[0].program, ws.File(QStringLiteral("Ethernet_Update.exe")));
+    EXPECT_EQ(tp.runner.calls[0].parameter, QString());
+    EXPECT_FALSE(tp.runner.calls[0].hidden);
 }
 
 TEST_F(Boot_Window, LatestReplyDecidesTheOutcome) {
