@@ -1,11 +1,11 @@
 // Opening the CAN frame windows on full 512-row documents, next to only parsing
 // the same documents: opening must cost about what parsing costs.
+#include "bench_platform.h"
+#include "core/app_state.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_receive_window.h"
 #include "rules/can_send_document.h"
 #include "rules/can_transmit_window.h"
-#include "core/app_state.h"
-#include "bench_platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Start-up: the launcher with its whole start-up work and every other window
 // created once, hidden, next to a bare Qt window of the same size. The
 // configurator should stay near the bare window's cost.
-#include "launcher/window_factory.h"
 #include "bench_platform.h"
 #include "launcher/launcher_window.h"
+#include "launcher/window_factory.h"
 
 #include <QDialog>
 #include <QTemporaryDir>

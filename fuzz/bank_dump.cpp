@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (qsizetype i = 0; i < static_cast<qsizetype>(General_Bank_Layout::Checksum); ++i)
             sum += static_cast<std::uint8_t>(image[i]);
         for (int i = 3; i >= 0; --i)
-            stored =
-                (stored << 8) | static_cast<std::uint8_t>(image[static_cast<qsizetype>(General_Bank_Layout::Checksum) + i]);
+            stored = (stored << 8) | static_cast<std::uint8_t>(
+                                         image[static_cast<qsizetype>(General_Bank_Layout::Checksum) + i]);
         FUZZ_CHECK(listing.contains(QStringLiteral("(correct)")) == (sum == stored), listing);
     }
     return 0;

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sum += static_cast<std::uint8_t>(images.bank1[i]);
     FUZZ_CHECK(U32(images.bank1, General_Bank_Layout::Checksum) == sum, QString::number(sum));
     FUZZ_CHECK(U32(images.bank1, General_Bank_Layout::Can_Table_Addr) == CAN_Table_Address, QString());
-    FUZZ_CHECK(U32(images.bank1, General_Bank_Layout::LoRaWAN_Block_Addr) == LoRaWAN_Block_Address, QString());
+    FUZZ_CHECK(U32(images.bank1, General_Bank_Layout::LoRaWAN_Block_Addr) == LoRaWAN_Block_Address,
+               QString());
 
     QString listing_error;
     FUZZ_CHECK(List_Bank(images.bank1, listing_error).contains(QStringLiteral("(correct)")), listing_error);

@@ -1,8 +1,8 @@
 // The CSV importer of the rule tables: any input gives rows or one refusal,
 // and the file exported for imported rows imports back to the same rows and
 // exports to the same bytes. The first byte picks the table and the port mode.
-#include "fuzz_support.h"
 #include "rules/rule_csv.h"
+#include "fuzz_support.h"
 
 using namespace sw;
 

@@ -1,7 +1,7 @@
 // The settings reader: any Tessera.xml gives usable settings, and the settings
 // as written read back to the same values.
-#include "fuzz_support.h"
 #include "core/settings_file.h"
+#include "fuzz_support.h"
 
 using namespace sw;
 

@@ -1,12 +1,12 @@
 // The configurator: start-up through the launcher, then the other windows,
 // then the event loop until the launcher closes.
+#include "launcher/launcher_window.h"
 #include "launcher/window_factory.h"
 #include "platform/curl_http_client.h"
-#include "launcher/launcher_window.h"
+#include "platform/icmp_echo_client.h"
 #include "platform/program_runner.h"
 #include "platform/qt_platform.h"
 #include "shell/window_util.h"
-#include "platform/icmp_echo_client.h"
 
 #include <QApplication>
 #include <QFontDatabase>

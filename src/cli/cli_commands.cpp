@@ -3,6 +3,7 @@
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
 #include "common/atomic_file.h"
+#include "core/app_state.h"
 #include "image/bank_listing.h"
 #include "image/build_banks.h"
 #include "rules/can_rec_document.h"
@@ -10,7 +11,6 @@
 #include "rules/lora_access_checks.h"
 #include "rules/row_document.h"
 #include "rules/rule_csv.h"
-#include "core/app_state.h"
 #include "update/payload_check.h"
 
 #include <QDir>
@@ -72,14 +72,16 @@ bool Documents_Readable(const App_State& state, Io& io) {
 
 // Collects the verdict of each document: its first message, or "ok".
 class Check_Report {
-public:
+  public:
     Check_Report(Io& io, const Language_Table& lang) : io_(io), lang_(lang) {}
 
     void Fail(const QString& document, const QString& message) {
         io_.err << document << ": " << message << "\n";
         failed_ = true;
     }
-    void Pass(const QString& document, const char* note = "ok") { io_.out << document << ": " << note << "\n"; }
+    void Pass(const QString& document, const char* note = "ok") {
+        io_.out << document << ": " << note << "\n";
+    }
 
     // A rule document as the editor opens it: unusable, or holding more rules
     // than the editor's grid keeps, is a failure before any rule is checked.
@@ -102,7 +104,7 @@ public:
     }
     bool Failed() const { return failed_; }
 
-private:
+  private:
     Io& io_;
     const Language_Table& lang_;
     bool failed_ = false;
@@ -142,7 +144,8 @@ int Run_Check(const QStringList& arguments, Io& io) {
     const QString receive = QStringLiteral("CAN_Rec_Frames.xml");
     Rule_Rows rows;
     const Rule_Document_Load rec_load = Read_CAN_Rec_Frames(state.CAN_Rec_File, rows);
-    if (report.Usable(receive, rec_load)) report.Verdict(receive, Check_CAN_Receive(rows, lang), rec_load.exists);
+    if (report.Usable(receive, rec_load))
+        report.Verdict(receive, Check_CAN_Receive(rows, lang), rec_load.exists);
 
     const QString transmit = QStringLiteral("CAN_Send_Frames.xml");
     const Rule_Document_Load send_load = Read_CAN_Send_Frames(state.CAN_Send_File, rows);

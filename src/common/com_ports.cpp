@@ -15,7 +15,8 @@ namespace {
 bool Numeric_Less(const QString& a, const QString& b) {
     auto split = [](const QString& s) {
         qsizetype i = s.size();
-        while (i > 0 && s[i - 1].isDigit()) --i;
+        while (i > 0 && s[i - 1].isDigit())
+            --i;
         return std::make_pair(s.left(i), s.mid(i).toLongLong());
     };
     return split(a) < split(b);
@@ -29,7 +30,8 @@ QStringList List_COM_Ports(const QString& device_dir) {
     for (const char* pattern : {"ttyS*", "ttyUSB*", "ttyACM*"}) {
         QStringList names = dir.entryList({QString::fromLatin1(pattern)}, QDir::System | QDir::Files);
         std::sort(names.begin(), names.end(), Numeric_Less);
-        for (const QString& n : names) devices << dir.filePath(n);
+        for (const QString& n : names)
+            devices << dir.filePath(n);
     }
     QStringList ports;
     for (qsizetype i = 0; i < devices.size() && i < 256; ++i) {

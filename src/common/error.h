@@ -31,7 +31,7 @@ template <typename... Args> Error Make_Error(int entry, Args&&... args) {
 }
 
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default; // success
     Status(Error error) : error_(std::move(error)) {}
 
@@ -40,12 +40,12 @@ public:
     // The failure; only valid when !Ok().
     const Error& Failure() const { return *error_; }
 
-private:
+  private:
     std::optional<Error> error_;
 };
 
 template <typename T> class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : v_(std::move(value)) {}
     Result(Error error) : v_(std::move(error)) {}
 
@@ -59,7 +59,7 @@ public:
     // The failure as a Status, to pass on.
     Status To_Status() const { return Ok() ? Status() : Status(Failure()); }
 
-private:
+  private:
     std::variant<T, Error> v_;
 };
 

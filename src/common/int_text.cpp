@@ -24,7 +24,8 @@ template <typename Signed> std::optional<Signed> Parse_Whole(const QString& text
 
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && text[i] == u' ') ++i;
+    while (i < n && text[i] == u' ')
+        ++i;
     bool negative = false;
     if (i < n && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
@@ -68,9 +69,13 @@ template <typename Signed> std::optional<Signed> Parse_Whole(const QString& text
 
 } // namespace
 
-std::optional<std::int32_t> Parse_Whole_Number(const QString& text) { return Parse_Whole<std::int32_t>(text); }
+std::optional<std::int32_t> Parse_Whole_Number(const QString& text) {
+    return Parse_Whole<std::int32_t>(text);
+}
 
-std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text) { return Parse_Whole<std::int64_t>(text); }
+std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text) {
+    return Parse_Whole<std::int64_t>(text);
+}
 
 std::int32_t Str_To_Int_Def(const QString& text, std::int32_t fallback) {
     return Parse_Whole_Number(text).value_or(fallback);
@@ -79,8 +84,10 @@ std::int32_t Str_To_Int_Def(const QString& text, std::int32_t fallback) {
 QString Trim_Ctl(const QString& text) {
     qsizetype b = 0;
     qsizetype e = text.size();
-    while (b < e && text[b].unicode() <= 32) ++b;
-    while (e > b && text[e - 1].unicode() <= 32) --e;
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
     return text.mid(b, e - b);
 }
 

@@ -7,14 +7,18 @@
 
 namespace sw {
 
-QString To_QString(const pugi::char_t* text) { return QString::fromUtf8(text); }
+QString To_QString(const pugi::char_t* text) {
+    return QString::fromUtf8(text);
+}
 
-std::string To_Utf8(const QString& text) { return text.toStdString(); }
+std::string To_Utf8(const QString& text) {
+    return text.toStdString();
+}
 
 namespace {
 
-constexpr int Parse_Failure_Entry = 10002; // "It is not well-formed XML: %1 at line %2, column %3."
-constexpr int Root_Not_First_Entry = 10003;  // "It does not begin with its root element: ..."
+constexpr int Parse_Failure_Entry = 10002;  // "It is not well-formed XML: %1 at line %2, column %3."
+constexpr int Root_Not_First_Entry = 10003; // "It does not begin with its root element: ..."
 
 struct Parse_Failure {
     QString description; // the parser's text
@@ -30,10 +34,9 @@ std::optional<Parse_Failure> Parse(pugi::xml_document& doc, const QByteArray& te
     // whole text is blanks keeps that text; blanks between elements (the
     // indentation of a hand-edited file) make no nodes.
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                             pugi::parse_pi | pugi::parse_doctype |
-                             pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result r = doc.load_buffer(text.constData(), static_cast<size_t>(text.size()),
-                                                     options, pugi::encoding_auto);
+                             pugi::parse_pi | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result r =
+        doc.load_buffer(text.constData(), static_cast<size_t>(text.size()), options, pugi::encoding_auto);
     if (r) return std::nullopt;
     // Line and column of the failure, for a message the user can act on.
     Parse_Failure failure{QString::fromUtf8(r.description())};
@@ -81,7 +84,9 @@ Status Parse_Xml_Document(pugi::xml_document& doc, const QByteArray& text) {
     return {};
 }
 
-pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
+pugi::xml_node First_Node(const pugi::xml_document& doc) {
+    return doc.first_child();
+}
 
 namespace {
 

@@ -17,7 +17,9 @@ void Set_Files(App_State& state) {
     state.CAN_Send_File = in_project("CAN_Send_Frames.xml");
 }
 
-QString Settings_Path(const App_State& state) { return QDir(state.Exe_Dir).filePath(QStringLiteral("Tessera.xml")); }
+QString Settings_Path(const App_State& state) {
+    return QDir(state.Exe_Dir).filePath(QStringLiteral("Tessera.xml"));
+}
 
 QString Maker_Url(const QString& path_and_query) {
     return QStringLiteral("http://") + QString::fromLatin1(Maker_Domain) + path_and_query;

@@ -10,8 +10,9 @@ QStringList List_Language_Files(const QString& language_dir) {
     const QDir dir(language_dir);
     // The ending must be ".lng" exactly: the language is loaded again as
     // "<name>.lng", so "x.LNG" would be offered but could never be loaded.
-    const QFileInfoList entries = dir.entryInfoList(
-        {QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::NoSort);
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral("*.lng")},
+                          QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::NoSort);
     QStringList files;
     for (const QFileInfo& f : entries) {
         if (f.isSymLink() || !f.isFile()) continue;
@@ -26,7 +27,9 @@ QStringList List_Language_Files(const QString& language_dir) {
     return files;
 }
 
-QString Language_Of_File(const QString& file_name) { return file_name.chopped(std::min<qsizetype>(4, file_name.size())); }
+QString Language_Of_File(const QString& file_name) {
+    return file_name.chopped(std::min<qsizetype>(4, file_name.size()));
+}
 
 QString Flag_Picture(const QString& language_dir, const QString& language) {
     const QDir dir(language_dir);

@@ -21,11 +21,11 @@ QString Flag_Picture(const QString& language_dir, const QString& language);
 
 // What page `page` (from 1) of a list of `file_count` languages shows.
 struct Language_Page {
-    int pages = 0;          // (file_count + 5) / 6
+    int pages = 0; // (file_count + 5) / 6
     bool prev_visible = false;
     bool next_visible = false;
-    int first_index = 0;    // index in the list of the first place
-    int places = 0;         // places shown, 0 to 6
+    int first_index = 0; // index in the list of the first place
+    int places = 0;      // places shown, 0 to 6
 };
 Language_Page Page_Of_Languages(int file_count, int page);
 

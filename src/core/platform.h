@@ -13,7 +13,7 @@ namespace sw {
 // confirmation (question icon, Yes/No; true for Yes), and the application's
 // general error display for errors such as XML parse failures.
 class Messages {
-public:
+  public:
     virtual ~Messages() = default;
     virtual void Error(const QString& text) = 0;
     virtual void Warning(const QString& text) = 0;
@@ -24,7 +24,7 @@ public:
 // One HTTP/1.0 GET without cookies; the body, or nothing on any failure
 // (no connection, time-out, error status).
 class Http_Client {
-public:
+  public:
     virtual ~Http_Client() = default;
     virtual std::optional<QByteArray> Get(const QString& url) = 0;
 };
@@ -38,7 +38,7 @@ struct Echo_Result {
 };
 
 class Echo_Client {
-public:
+  public:
     virtual ~Echo_Client() = default;
     virtual Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) = 0;
 };
@@ -46,14 +46,14 @@ public:
 // Starts a program without a shell and waits for it to end, at most the
 // runner's limit. The caller learns nothing about the outcome.
 class Program_Runner {
-public:
+  public:
     virtual ~Program_Runner() = default;
     virtual void Start_Program(const QString& program, const QString& parameter, bool hidden) = 0;
 };
 
 // Hands a web address to the system's default browser.
 class Url_Opener {
-public:
+  public:
     virtual ~Url_Opener() = default;
     virtual void Open(const QUrl& url) = 0;
 };

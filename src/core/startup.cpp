@@ -47,7 +47,8 @@ Status Init_Workspace(App_State& state, const QString& exe_dir) {
                          kept ? QString() : state.Lang.Message(kept.Failure()));
     if (language) return settings;
     // Both are told, each in the language now in force.
-    return Make_Error(Two_Messages_Entry, state.Lang.Message(settings), state.Lang.Message(language.Failure()));
+    return Make_Error(Two_Messages_Entry, state.Lang.Message(settings),
+                      state.Lang.Message(language.Failure()));
 }
 
 } // namespace sw

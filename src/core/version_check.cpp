@@ -27,15 +27,21 @@ bool Is_Newer_Version(const QString& reply, const QString& local_version) {
     return remote > local;
 }
 
-QString Maker_Base_Url() { return Maker_Url(QString()); }
+QString Maker_Base_Url() {
+    return Maker_Url(QString());
+}
 
 QString Version_Query_Url(const QString& base, const QString& query_code) {
     return base + QStringLiteral("/home/download/GetversionSW.asp?nomesw=") + query_code;
 }
 
-QString Download_Page_Url(const QString& base) { return base + QStringLiteral("/Home/download/download.asp#HD52L07"); }
+QString Download_Page_Url(const QString& base) {
+    return base + QStringLiteral("/Home/download/download.asp#HD52L07");
+}
 
-QString Home_Page_Url(const QString& base) { return base + QStringLiteral("/HOME/default.asp?frompg=SW52L07"); }
+QString Home_Page_Url(const QString& base) {
+    return base + QStringLiteral("/HOME/default.asp?frompg=SW52L07");
+}
 
 bool Check_Version(Http_Client& http, const QString& query_url, const QString& local_version) {
     const std::optional<QByteArray> body = http.Get(query_url);

@@ -25,7 +25,8 @@ bool Is_Y(const pugi::xml_node& row, const char* name) {
 void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) {
     std::uint32_t cob_id = 0;
     if (const auto t = Attribute_Text(row, Rule_Attr::COBID)) cob_id = Low_32_Def(*t, 0);
-    if (const auto t = Attribute_Text(row, Rule_Attr::CAN_Type); t && Trim_Ctl(*t) == QLatin1String(CAN_Type_29_Bits))
+    if (const auto t = Attribute_Text(row, Rule_Attr::CAN_Type);
+        t && Trim_Ctl(*t) == QLatin1String(CAN_Type_29_Bits))
         cob_id |= CAN_Frame_Layout::Ext_Id_Bit;
     e.Put_U32(CAN_Frame_Layout::Cob_Id, cob_id);
 

@@ -1,7 +1,7 @@
 #include "image/data_memory_map.h"
-#include "rules/rule_schemas.h"
 #include "image/image_documents.h"
 #include "lang/language_table.h"
+#include "rules/rule_schemas.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -40,7 +40,8 @@ std::uint8_t Data_Rate_Number(const QString& text);
 // A longer text is refused: returns false and leaves `destination` unchanged.
 bool Hex_To_Bytes(const QString& text, int digits, std::span<std::uint8_t> destination);
 
-// Low 32 bits of the text's 64-bit whole-number value (Parse_Whole_Number_64), or `fallback` when the text does not convert.
+// Low 32 bits of the text's 64-bit whole-number value (Parse_Whole_Number_64), or `fallback` when the text
+// does not convert.
 std::uint32_t Low_32_Def(const QString& text, std::uint32_t fallback);
 
 } // namespace sw

@@ -1,6 +1,6 @@
 // Reading ParGen.xml into General_Bank and LoRaWAN_Header.
-#include "common/int_text.h"
 #include "comm_params/par_gen_schema.h"
+#include "common/int_text.h"
 #include "common/xml_io.h"
 #include "image/image_conversions.h"
 #include "image/image_documents.h"

@@ -138,7 +138,8 @@ static_assert(Is_Strictly_Sorted(), "added texts must be sorted by entry number,
 } // namespace
 
 int Added_Text_Count() {
-    return std::size(Added_Texts) == 0 ? 0 : std::end(Added_Texts)[-1].number - Language_Table::Added_First + 1;
+    return std::size(Added_Texts) == 0 ? 0
+                                       : std::end(Added_Texts)[-1].number - Language_Table::Added_First + 1;
 }
 
 QString Added_Default_Text(int n) {

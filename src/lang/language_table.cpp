@@ -1,8 +1,8 @@
 #include "lang/language_table.h"
 #include "common/input_limits.h"
 #include "common/int_text.h"
-#include "common/text_decoding.h"
 #include "common/read_file.h"
+#include "common/text_decoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,11 +49,13 @@ QString Decode_Language_File(const QByteArray& bytes) {
 void Language_Table::Set_Default_Lang() {
     texts_.clear();
     texts_.reserve(Entry_Count);
-    for (int n = 0; n < Entry_Count; ++n) texts_.append(Default_Text(n));
+    for (int n = 0; n < Entry_Count; ++n)
+        texts_.append(Default_Text(n));
     added_.clear();
     const int added = Added_Text_Count();
     added_.reserve(added);
-    for (int n = 0; n < added; ++n) added_.append(Added_Default_Text(Added_First + n));
+    for (int n = 0; n < added; ++n)
+        added_.append(Added_Default_Text(Added_First + n));
 }
 
 void Language_Table::Apply_Lines(const QString& content) {
@@ -79,16 +81,18 @@ void Language_Table::Apply_Lines(const QString& content) {
         if (value.startsWith(Pilcrow)) value.remove(0, 1);
         const qsizetype end = value.indexOf(Pilcrow);
         if (end >= 0) value.truncate(end);
-        if (n < Entry_Count) texts_[n] = value;
-        else added_[n - Added_First] = value;
+        if (n < Entry_Count)
+            texts_[n] = value;
+        else
+            added_[n - Added_First] = value;
     }
 }
 
 QString Language_Table::Message(const Error& error) const {
     // Before the first fill an added entry still has its English default, so
     // that no failure can come out as an empty text.
-    const QString pattern = added_.isEmpty() && error.entry >= Added_First ? Added_Default_Text(error.entry)
-                                                                           : Text(error.entry);
+    const QString pattern =
+        added_.isEmpty() && error.entry >= Added_First ? Added_Default_Text(error.entry) : Text(error.entry);
     QString out;
     out.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {

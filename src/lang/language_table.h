@@ -18,7 +18,7 @@ int Added_Text_Count();
 // followed by the added texts (entries from 10000 up) that this program shows
 // beyond them.
 class Language_Table {
-public:
+  public:
     static constexpr int Entry_Count = 6300;
     static constexpr int Added_First = 10000;
     static constexpr int Added_Last = 10999;
@@ -49,7 +49,7 @@ public:
     // Entries of the 6300-entry table (the added texts are not counted).
     int Size() const { return static_cast<int>(texts_.size()); }
 
-private:
+  private:
     QStringList texts_;
     QStringList added_;
 };

@@ -1,12 +1,12 @@
 #include "launcher/launcher_window.h"
+#include "core/settings_file.h"
+#include "core/startup.h"
+#include "core/version_check.h"
 #include "launcher/data_memory_map_window.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
 #include "shell/about_window.h"
-#include "core/settings_file.h"
 #include "shell/soft_options_window.h"
-#include "core/startup.h"
-#include "core/version_check.h"
 #include "shell/window_util.h"
 
 #include <QCloseEvent>
@@ -48,11 +48,14 @@ constexpr int Send_Frames_Tip_Entry = 41;    // "Set the CAN Send Frames Rules"
 constexpr int First_Check_Ms = 60000;
 constexpr int Next_Check_Ms = 7200000;
 
-int Exec(TF_Window* window) { return window ? window->exec() : QDialog::Rejected; }
+int Exec(TF_Window* window) {
+    return window ? window->exec() : QDialog::Rejected;
+}
 
 } // namespace
 
-TFTesseraFirmWare::TFTesseraFirmWare(App_State& state, Platform& platform, const QString& exe_dir, QWidget* parent)
+TFTesseraFirmWare::TFTesseraFirmWare(App_State& state, Platform& platform, const QString& exe_dir,
+                                     QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       state_(state), platform_(platform) {
@@ -68,7 +71,8 @@ TFTesseraFirmWare::TFTesseraFirmWare(App_State& state, Platform& platform, const
     const Status settings = Init_Workspace(state_, exe_dir);
     Apply_Timer_Rule();
 
-    setWindowTitle(QString::fromLatin1(Maker_Domain) + QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
+    setWindowTitle(QString::fromLatin1(Maker_Domain) +
+                   QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
     L_SW_Code->setText(state_.SW_Code);
     L_SW_Code->adjustSize();
     L_SW_Desc->setText(state_.SW_Desc);
@@ -105,7 +109,8 @@ void TFTesseraFirmWare::Lay_Out() {
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->setOpenExternalLinks(false);
     LL_Update->hide();
-    connect(LL_Update, &QLabel::linkActivated, this, [this](const QString& link) { LL_UpdateLinkClick(link); });
+    connect(LL_Update, &QLabel::linkActivated, this,
+            [this](const QString& link) { LL_UpdateLinkClick(link); });
 
     Btn_Info = Make_Button("Btn_Info", 516, 8, 50, 50);
     Btn_Info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -113,7 +118,8 @@ void TFTesseraFirmWare::Lay_Out() {
     Btn_Opz->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     Btn_Close = Make_Button("Btn_Close", 632, 8, 50, 50);
     Btn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close}) b->setIconSize(QSize(32, 32));
+    for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close})
+        b->setIconSize(QSize(32, 32));
 
     Shape2 = new QFrame(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
@@ -126,7 +132,8 @@ void TFTesseraFirmWare::Lay_Out() {
     Style_Bold_Grey(L_Begin);
     static const char* const step_names[9] = {nullptr,    "L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
                                               "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
-    for (int i = 1; i <= 8; ++i) L_Step[i] = Make_Label(this, step_names[i], 16, 128 + 44 * (i - 1));
+    for (int i = 1; i <= 8; ++i)
+        L_Step[i] = Make_Label(this, step_names[i], 16, 128 + 44 * (i - 1));
     Style_Bold_Grey(L_Step[1]);
     L_Step[7]->hide();
     L_Step[8]->hide();
@@ -200,7 +207,8 @@ void TFTesseraFirmWare::Btn_Click(QObject* Sender) {
 
 void TFTesseraFirmWare::Set_Lang() {
     L_Begin->setText(state_.Txt(Begin_Entry));
-    for (int i = 1; i <= 8; ++i) L_Step[i]->setText(state_.Txt(i));
+    for (int i = 1; i <= 8; ++i)
+        L_Step[i]->setText(state_.Txt(i));
     Btn_Info->setToolTip(state_.Txt(Information_Tip_Entry));
     Btn_Opz->setToolTip(state_.Txt(Options_Tip_Entry));
     Btn_Close->setToolTip(state_.Txt(Close_Tip_Entry));
@@ -233,13 +241,15 @@ void TFTesseraFirmWare::Set_Lang() {
     Show_Update_Notice();
 }
 
-void TFTesseraFirmWare::Set_Files() { sw::Set_Files(state_); }
+void TFTesseraFirmWare::Set_Files() {
+    sw::Set_Files(state_);
+}
 
 void TFTesseraFirmWare::Change_Language() {
     Set_Lang();
-    TF_Window* const in_order[] = {windows_.New_Project, windows_.OpenConf,        windows_.SoftOptions,
-                                   windows_.Boot,        windows_.ParGen,          windows_.LoRa_Set_Access,
-                                   windows_.ReceiveCAN,  windows_.TransmitCAN,     windows_.Memory_Map};
+    TF_Window* const in_order[] = {windows_.New_Project, windows_.OpenConf,    windows_.SoftOptions,
+                                   windows_.Boot,        windows_.ParGen,      windows_.LoRa_Set_Access,
+                                   windows_.ReceiveCAN,  windows_.TransmitCAN, windows_.Memory_Map};
     for (TF_Window* w : in_order)
         if (w) w->Set_Lang();
 }
@@ -272,8 +282,8 @@ void TFTesseraFirmWare::Apply_Timer_Rule() {
 
 void TFTesseraFirmWare::Timer_UpdateTimer() {
     Timer_Update_->stop();
-    newer_version_ = Check_Version(platform_.http, Version_Query_Url(Maker_Base_Url(), state_.Version_Query_Code),
-                                   state_.Local_Version);
+    newer_version_ = Check_Version(
+        platform_.http, Version_Query_Url(Maker_Base_Url(), state_.Version_Query_Code), state_.Local_Version);
     Show_Update_Notice();
     Timer_Update_->setInterval(Next_Check_Ms);
     Timer_Update_->start();
@@ -290,9 +300,13 @@ void TFTesseraFirmWare::Show_Update_Notice() {
     LL_Update->show();
 }
 
-void TFTesseraFirmWare::LL_UpdateLinkClick(const QString& Link) { platform_.urls.Open(QUrl(Link)); }
+void TFTesseraFirmWare::LL_UpdateLinkClick(const QString& Link) {
+    platform_.urls.Open(QUrl(Link));
+}
 
-void TFTesseraFirmWare::L_TavrelClick() { platform_.urls.Open(QUrl(Home_Page_Url(Maker_Base_Url()))); }
+void TFTesseraFirmWare::L_TavrelClick() {
+    platform_.urls.Open(QUrl(Home_Page_Url(Maker_Base_Url())));
+}
 
 void TFTesseraFirmWare::Save_Setting() {
     if (const Status saved = sw::Save_Setting(state_); !saved)

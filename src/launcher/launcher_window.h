@@ -18,8 +18,9 @@ namespace sw {
 // document paths. Closing it writes the settings file.
 class TFTesseraFirmWare : public QWidget {
     Q_OBJECT
-public:
-    TFTesseraFirmWare(App_State& state, Platform& platform, const QString& exe_dir, QWidget* parent = nullptr);
+  public:
+    TFTesseraFirmWare(App_State& state, Platform& platform, const QString& exe_dir,
+                      QWidget* parent = nullptr);
 
     // The other windows, created after the launcher.
     void Set_Windows(const Window_Set& windows);
@@ -46,10 +47,10 @@ public:
 
     QTimer& Timer_Update() { return *Timer_Update_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Lay_Out();
     QPushButton* Make_Button(const char* name, int x, int y, int w, int h);
     void Show_Update_Notice();

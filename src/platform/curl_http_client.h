@@ -8,12 +8,12 @@ namespace sw {
 // interface for long. Only a 2xx reply counts; its body is returned whole
 // unless it exceeds `max_body` bytes.
 class Curl_Http_Client : public Http_Client {
-public:
+  public:
     explicit Curl_Http_Client(int timeout_ms = 10000, qsizetype max_body = qsizetype{64} * 1024)
         : timeout_ms_(timeout_ms), max_body_(max_body) {}
     std::optional<QByteArray> Get(const QString& url) override;
 
-private:
+  private:
     int timeout_ms_;
     qsizetype max_body_;
 };

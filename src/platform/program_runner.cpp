@@ -13,7 +13,9 @@ extern char** environ;
 
 namespace sw {
 
-Process_Runner::~Process_Runner() { Reap_Abandoned(); }
+Process_Runner::~Process_Runner() {
+    Reap_Abandoned();
+}
 
 void Process_Runner::Reap_Abandoned() {
     std::erase_if(abandoned_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
@@ -25,9 +27,11 @@ void Process_Runner::Start_Program(const QString& program, const QString& parame
 
     std::vector<QByteArray> args;
     args.push_back(QFile::encodeName(program));
-    for (const QString& a : QProcess::splitCommand(parameter)) args.push_back(a.toLocal8Bit());
+    for (const QString& a : QProcess::splitCommand(parameter))
+        args.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& a : args) argv.push_back(a.data());
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     pid_t pid = 0;

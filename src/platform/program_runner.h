@@ -12,7 +12,7 @@ namespace sw {
 // code, not the time-out. `parameter` is split into arguments like a command
 // line; `hidden` (run without a window) has no meaning for programs on this system.
 class Process_Runner : public Program_Runner {
-public:
+  public:
     explicit Process_Runner(int limit_ms = 150000) : limit_ms_(limit_ms) {}
     ~Process_Runner() override;
     void Start_Program(const QString& program, const QString& parameter, bool hidden) override;
@@ -20,7 +20,7 @@ public:
     // For tests: whether the last started program was seen to end.
     bool Last_Ended() const { return last_ended_; }
 
-private:
+  private:
     void Reap_Abandoned();
 
     int limit_ms_;

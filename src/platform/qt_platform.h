@@ -9,7 +9,7 @@ namespace sw {
 // Message boxes with the error, warning or question icon, parented to the
 // active window so they stay on top of the modal dialog that raised them.
 class Qt_Messages : public Messages {
-public:
+  public:
     void Error(const QString& text) override;
     void Warning(const QString& text) override;
     bool Confirm(const QString& text) override;
@@ -17,7 +17,7 @@ public:
 };
 
 class Desktop_Url_Opener : public Url_Opener {
-public:
+  public:
     void Open(const QUrl& url) override;
 };
 

@@ -64,7 +64,8 @@ void TFNew_Project::Set_Lang() {
     Btn_OK->setToolTip(state_.Txt(OK_Tip_Entry));
     Btn_Cancel->setText(state_.Txt(Cancel_Entry));
     Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
-    for (QLabel* l : {L_SW_Code, L_SW_Desc, Label1}) l->adjustSize();
+    for (QLabel* l : {L_SW_Code, L_SW_Desc, Label1})
+        l->adjustSize();
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

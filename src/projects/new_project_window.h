@@ -14,17 +14,17 @@ namespace sw {
 // and existing names are refused and the dialog stays open.
 class TFNew_Project : public TF_Window {
     Q_OBJECT
-public:
+  public:
     TFNew_Project(App_State& state, Platform& platform, QWidget* parent = nullptr);
 
     void Set_Lang() override;
     void FormShow();
     void Btn_OKClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     App_State& state_;
     Platform& platform_;
     QLabel* L_SW_Code;

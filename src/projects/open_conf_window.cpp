@@ -59,9 +59,8 @@ TFOpenConf::TFOpenConf(App_State& state, Platform& /*platform*/, QWidget* parent
     column->addLayout(buttons);
     resize(377, 351);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        Name_Conf_ = row >= 0 && row < SL_.size() ? SL_[row] : QString();
-    });
+    connect(ListBox1, &QListWidget::currentRowChanged, this,
+            [this](int row) { Name_Conf_ = row >= 0 && row < SL_.size() ? SL_[row] : QString(); });
     // A double-click on an entry chooses it and confirms, as OK does.
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);

@@ -13,7 +13,7 @@ namespace sw {
 // one. The launcher reads the choice through Name_Conf() after OK.
 class TFOpenConf : public TF_Window {
     Q_OBJECT
-public:
+  public:
     TFOpenConf(App_State& state, Platform& platform, QWidget* parent = nullptr);
 
     void Set_Lang() override;
@@ -24,10 +24,10 @@ public:
     const QString& Name_Conf() const { return Name_Conf_; }
     const QStringList& SL() const { return SL_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     App_State& state_;
     QStringList SL_;
     QString Name_Conf_;

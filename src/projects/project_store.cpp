@@ -8,7 +8,9 @@ namespace sw {
 
 namespace {
 
-char16_t Ascii_Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+char16_t Ascii_Lower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
 
 bool Same_Text(const QString& a, const QString& b) {
     if (a.size() != b.size()) return false;

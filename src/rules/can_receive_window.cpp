@@ -1,10 +1,10 @@
 #include "rules/can_receive_window.h"
 
+#include "core/app_state.h"
+#include "core/platform.h"
 #include "rules/can_checks.h"
 #include "rules/can_rec_document.h"
 #include "rules/rule_grid.h"
-#include "core/app_state.h"
-#include "core/platform.h"
 
 namespace sw {
 

@@ -1,8 +1,8 @@
 #include "rules/lora_access_checks.h"
 
 #include "comm_params/par_gen_document.h"
-#include "common/int_text.h"
 #include "comm_params/par_gen_schema.h"
+#include "common/int_text.h"
 #include "common/xml_io.h"
 #include "lang/language_table.h"
 #include "rules/row_operations.h"

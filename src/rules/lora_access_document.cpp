@@ -68,7 +68,8 @@ Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, L
         }
     }
     const int uplink_rows = Read_Row_Nodes(uplink, LoRa_Access_Schema::Uplink_Attributes, rules.uplink);
-    const int downlink_rows = Read_Row_Nodes(downlink, LoRa_Access_Schema::Downlink_Attributes, rules.downlink);
+    const int downlink_rows =
+        Read_Row_Nodes(downlink, LoRa_Access_Schema::Downlink_Attributes, rules.downlink);
     for (const Dropped_Rows& d :
          {Find_Dropped_Rows(rules.uplink, uplink_rows, LoRa_Uplink_Columns(), LoRa_Access::Uplink_Tab_Entry),
           Find_Dropped_Rows(rules.downlink, downlink_rows, LoRa_Downlink_Columns(),
@@ -80,10 +81,10 @@ Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, L
 
 void Build_LoRaWAN_Set_Access(pugi::xml_document& doc, const LoRa_Access_Rules& rules) {
     pugi::xml_node root = Start_Rule_Document(doc, LoRa_Access_Schema::Root);
-    Append_Row_Nodes(root.append_child(LoRa_Access_Schema::Uplink), LoRa_Access_Schema::Uplink_Attributes, rules.uplink,
-                     Rule_List_End(rules.uplink));
-    Append_Row_Nodes(root.append_child(LoRa_Access_Schema::Downlink), LoRa_Access_Schema::Downlink_Attributes, rules.downlink,
-                     Rule_List_End(rules.downlink));
+    Append_Row_Nodes(root.append_child(LoRa_Access_Schema::Uplink), LoRa_Access_Schema::Uplink_Attributes,
+                     rules.uplink, Rule_List_End(rules.uplink));
+    Append_Row_Nodes(root.append_child(LoRa_Access_Schema::Downlink), LoRa_Access_Schema::Downlink_Attributes,
+                     rules.downlink, Rule_List_End(rules.downlink));
 }
 
 QByteArray LoRaWAN_Set_Access_Bytes(const LoRa_Access_Rules& rules) {

@@ -1,10 +1,10 @@
 #include "rules/lora_access_window.h"
 
+#include "core/app_state.h"
+#include "core/platform.h"
 #include "rules/lora_access_checks.h"
 #include "rules/lora_access_document.h"
 #include "rules/rule_grid.h"
-#include "core/app_state.h"
-#include "core/platform.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

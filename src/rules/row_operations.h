@@ -2,8 +2,8 @@
 // The four row operations of the rule grids with their questions and messages,
 // and the common validation pattern. They work on plain row data, so the grids
 // of every rule window and the tests share them.
-#include "rules/rule_rows.h"
 #include "core/platform.h"
+#include "rules/rule_rows.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "rules/rule_grid.h"
 
+#include "core/app_state.h"
+#include "core/platform.h"
 #include "rules/list_items.h"
 #include "rules/row_operations.h"
 #include "rules/rule_csv.h"
 #include "rules/rule_delegates.h"
-#include "core/app_state.h"
-#include "core/platform.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -110,8 +110,10 @@ void Rule_Grid::Set_List_Items(const QList<int>& columns, QStringList items) {
         list_delegates_[c] = delegate;
         setItemDelegateForColumn(c, delegate);
     }
-    for (const auto& [column, in_use] : list_delegates_) replaced.erase(in_use);
-    for (List_Delegate* old : replaced) old->deleteLater();
+    for (const auto& [column, in_use] : list_delegates_)
+        replaced.erase(in_use);
+    for (List_Delegate* old : replaced)
+        old->deleteLater();
 }
 
 const QStringList& Rule_Grid::List_Items(int column) const {

@@ -24,7 +24,8 @@ inline constexpr const char* StartByte = "StartByte";
 inline constexpr const char* NumByte = "NumByte";
 inline constexpr const char* FPort = "FPort";
 inline constexpr const char* Mnemonic = "Mnemonic";
-inline constexpr const char* Byte[8] = {"Byte1", "Byte2", "Byte3", "Byte4", "Byte5", "Byte6", "Byte7", "Byte8"};
+inline constexpr const char* Byte[8] = {"Byte1", "Byte2", "Byte3", "Byte4",
+                                        "Byte5", "Byte6", "Byte7", "Byte8"};
 } // namespace Rule_Attr
 
 // The CAN type text that makes a frame's identifier 29 bits wide.

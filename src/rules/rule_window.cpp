@@ -1,9 +1,9 @@
 #include "rules/rule_window.h"
 
-#include "rules/rule_grid.h"
 #include "common/atomic_file.h"
 #include "core/app_state.h"
 #include "core/platform.h"
+#include "rules/rule_grid.h"
 #include "shell/window_util.h"
 
 #include <QAction>

@@ -60,7 +60,9 @@ void TFAbout::Set_Lang() {
         if (l != I_Logo) l->adjustSize();
 }
 
-void TFAbout::Label4Click() { platform_.urls.Open(QUrl(Home_Page_Url(Maker_Base_Url()))); }
+void TFAbout::Label4Click() {
+    platform_.urls.Open(QUrl(Home_Page_Url(Maker_Base_Url())));
+}
 
 void TFAbout::showEvent(QShowEvent* event) {
     TF_Window::showEvent(event);

@@ -12,7 +12,7 @@ namespace sw {
 // texts, and the maker's web address, which opens the home page when clicked.
 class TFAbout : public TF_Window {
     Q_OBJECT
-public:
+  public:
     TFAbout(App_State& state, Platform& platform, QWidget* parent = nullptr);
 
     // The texts are fixed; this only puts them in place again.
@@ -21,10 +21,10 @@ public:
     // Opens the maker's home page (the address label and the logo).
     void Label4Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     App_State& state_;
     Platform& platform_;
     QLabel* I_Logo;

@@ -122,7 +122,8 @@ void TFSoftOptions::Build_Connection_Page(QWidget* page) {
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->hide();
     connect(Btn_Check_Update, &QPushButton::clicked, this, [this] { Btn_Check_UpdateClick(); });
-    connect(LL_Check_Update, &QLabel::linkActivated, this, [this](const QString& link) { LL_Check_UpdateLinkClick(link); });
+    connect(LL_Check_Update, &QLabel::linkActivated, this,
+            [this](const QString& link) { LL_Check_UpdateLinkClick(link); });
 }
 
 void TFSoftOptions::Build_Settings_Page(QWidget* page) {
@@ -152,7 +153,8 @@ void TFSoftOptions::Set_Lang() {
     CB_DoubleClick_Auto_Size->setText(state_.Txt(Auto_Size_Entry));
     Btn_OK->setText(state_.Txt(OK_Entry));
     Btn_Cancel->setText(state_.Txt(Cancel_Entry));
-    for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) cb->adjustSize();
+    for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+        cb->adjustSize();
     L_SW_Code->adjustSize();
     L_SW_Desc->adjustSize();
     Compose_Page_Texts(Show_Page_);
@@ -252,8 +254,8 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    const bool newer =
-        Check_Version(platform_.http, Version_Query_Url(Maker_Base, state_.Version_Query_Code), state_.Local_Version);
+    const bool newer = Check_Version(platform_.http, Version_Query_Url(Maker_Base, state_.Version_Query_Code),
+                                     state_.Local_Version);
     check_outcome_ = newer ? Check_Outcome::Newer : Check_Outcome::Not_Newer;
     Show_Check_Outcome();
 }
@@ -277,7 +279,9 @@ void TFSoftOptions::Show_Check_Outcome() {
     LL_Check_Update->show();
 }
 
-void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link) { platform_.urls.Open(QUrl(Link)); }
+void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link) {
+    platform_.urls.Open(QUrl(Link));
+}
 
 void TFSoftOptions::Btn_OKClick() {
     state_.Language_Name = Language_In_Use_;

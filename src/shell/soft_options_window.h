@@ -20,7 +20,7 @@ namespace sw {
 // then writes the settings file.
 class TFSoftOptions : public TF_Window {
     Q_OBJECT
-public:
+  public:
     TFSoftOptions(App_State& state, Platform& platform, QWidget* parent = nullptr);
 
     void Set_Lang() override;
@@ -48,10 +48,10 @@ public:
     int Show_Page() const { return Show_Page_; }
     const QString& Language_In_Use() const { return Language_In_Use_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     enum class Check_Outcome { None, Newer, Not_Newer };
 
     void Build_Language_Page(QWidget* page);

@@ -7,7 +7,7 @@ namespace sw {
 // shown modally by the launcher; re-applies its texts on a language switch.
 class TF_Window : public QDialog {
     Q_OBJECT
-public:
+  public:
     using QDialog::QDialog;
     virtual void Set_Lang() = 0;
 };

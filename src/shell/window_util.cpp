@@ -13,10 +13,10 @@ namespace sw {
 namespace {
 
 class Click_Filter : public QObject {
-public:
+  public:
     Click_Filter(QObject* owner, std::function<void()> action) : QObject(owner), action_(std::move(action)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -29,7 +29,7 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     std::function<void()> action_;
 };
 

@@ -1,6 +1,6 @@
 #include "update/payload_check.h"
-#include "common/int_text.h"
 #include "comm_params/par_gen_schema.h"
+#include "common/int_text.h"
 #include "common/xml_io.h"
 
 #include <QFileInfo>

@@ -165,8 +165,8 @@ TEST_F(Cli_Plant, RefusedBuildNamesTheReasonAndWritesNothing) {
 TEST_F(Cli_Plant, CheckPassesAGoodConfiguration) {
     Run_Result r = Run_Cli({QStringLiteral("check"), folder});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(r.err.contains(
-        QStringLiteral("LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] FPort must be between 1 and 223")))
+    EXPECT_TRUE(r.err.contains(QStringLiteral(
+        "LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] FPort must be between 1 and 223")))
         << r.err.toStdString();
 
     Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\"");
@@ -190,18 +190,30 @@ TEST_F(Cli_Plant, CheckNamesEachFailingDocumentInTheEditorsWords) {
         QStringList messages;
     };
     const Case cases[] = {
-        {"CAN_Rec_Frames.xml", "Dim=\"3\"", "Dim=\"9\"",
+        {"CAN_Rec_Frames.xml",
+         "Dim=\"3\"",
+         "Dim=\"9\"",
          {QStringLiteral("CAN_Rec_Frames.xml: Error row 1!! Dimension must be between 1 and 8")}},
-        {"CAN_Send_Frames.xml", "<Transmit_Frames>", "<Transmit_Frames",
+        {"CAN_Send_Frames.xml",
+         "<Transmit_Frames>",
+         "<Transmit_Frames",
          {QStringLiteral("CAN_Send_Frames.xml: ")}},
-        {"ParGen.xml", "<Ethernet_IP4>50<", "<Ethernet_IP4>256<",
+        {"ParGen.xml",
+         "<Ethernet_IP4>50<",
+         "<Ethernet_IP4>256<",
          {QStringLiteral("ParGen.xml: Error Ethernet!! IP Address 4 must be between 0 and 255")}},
         // Set Communication would show the fallbacks and say the file cannot be used.
-        {"ParGen.xml", "<Par_Gen>", "<?xml version=\"1.0\"?>\n<Par_Gen>",
+        {"ParGen.xml",
+         "<Par_Gen>",
+         "<?xml version=\"1.0\"?>\n<Par_Gen>",
          {QStringLiteral("ParGen.xml: The general parameters file")}},
-        {"LoRaWAN_SetAccess.xml", "NumByte=\"49\"", "NumByte=\"50\"",
-         {QStringLiteral("LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
-          QStringLiteral("payload check: Error in configuration, Num. Byte not conformed with Max Payload Size")}},
+        {"LoRaWAN_SetAccess.xml",
+         "NumByte=\"49\"",
+         "NumByte=\"50\"",
+         {QStringLiteral(
+              "LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
+          QStringLiteral(
+              "payload check: Error in configuration, Num. Byte not conformed with Max Payload Size")}},
     };
     for (const Case& c : cases) {
         Fresh_Copy();
@@ -209,7 +221,8 @@ TEST_F(Cli_Plant, CheckNamesEachFailingDocumentInTheEditorsWords) {
         Edit(c.document, c.from, c.to);
         const Run_Result r = Run_Cli({QStringLiteral("check"), folder});
         EXPECT_EQ(r.exit_code, 1) << c.document;
-        for (const QString& m : c.messages) EXPECT_TRUE(r.err.contains(m)) << m.toStdString() << "\n" << r.err.toStdString();
+        for (const QString& m : c.messages)
+            EXPECT_TRUE(r.err.contains(m)) << m.toStdString() << "\n" << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QString::fromLatin1(c.document) + QStringLiteral(": ok"))) << c.document;
     }
 }
@@ -321,7 +334,8 @@ TEST_F(Cli_Plant, BinFolderThatCannotBeMadeIsAnOutputError) {
     Write(folder + QStringLiteral("/bin"), "a file");
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(folder + QStringLiteral("/bin")))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(folder + QStringLiteral("/bin"))))
+        << r.err.toStdString();
     EXPECT_EQ(Read(folder + QStringLiteral("/bin")), QByteArray("a file"));
 }
 

@@ -60,7 +60,8 @@ TEST(Par_Gen_Document, ReadingAppliesEachElementWithItsOwnFallback) {
     const std::vector<Read_Case> cases = {
         {"declaration before the root", "<?xml version=\"1.0\"?>" + Doc("<LoRa_RF_Band>EU868</LoRa_RF_Band>"),
          all_fallbacks, false},
-        {"comment before the root", "<!--x-->" + Doc("<LoRa_RF_Band>EU868</LoRa_RF_Band>"), all_fallbacks, false},
+        {"comment before the root", "<!--x-->" + Doc("<LoRa_RF_Band>EU868</LoRa_RF_Band>"), all_fallbacks,
+         false},
         {"empty root", Doc(""), all_fallbacks},
         {"root of another name counts", "<Other><LoRa_RF_Band>EU868</LoRa_RF_Band></Other>",
          [](const Par_Gen_Values& v) { EXPECT_EQ(v.RF_Band_Text(), "EU868"); }},

@@ -4,6 +4,7 @@
 #include "support/test_platform.h"
 
 #include "support/qt_printers.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,11 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QAbstractItemView>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -401,7 +401,8 @@ TEST_F(Par_Gen_Window, OpeningReadsTheFileAndCancelKeepsIt) {
     const QByteArray written = ws.Read("PROJECTS/Plant/ParGen.xml");
     EXPECT_TRUE(written.contains("<LoRa_Payload_Size>33</LoRa_Payload_Size>"));
     EXPECT_TRUE(written.contains("<CAN_BAUDRATE>-1</CAN_BAUDRATE>"));
-    EXPECT_TRUE(written.contains("<LoRa_Application_Key>00112233445566778899aabbccddeeff</LoRa_Application_Key>"));
+    EXPECT_TRUE(
+        written.contains("<LoRa_Application_Key>00112233445566778899aabbccddeeff</LoRa_Application_Key>"));
 }
 
 TEST_F(Par_Gen_Window, UnsavedChangesAreDroppedOnlyAfterYes) {
@@ -464,8 +465,9 @@ TEST_F(Par_Gen_Window, UnparsableFileShowsTheParserTextAndKeepsTheFields) {
 // A ParGen.xml that begins with a declaration gives every fallback, as the file
 // format says; the window says so once and keeps the file when OK replaces it.
 TEST_F(Par_Gen_Window, FileNotBeginningWithItsRootShowsTheFallbacksAndIsKeptOnOK) {
-    const QByteArray stored = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band><Ethernet_IP1>10</Ethernet_IP1></Par_Gen>";
+    const QByteArray stored =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band><Ethernet_IP1>10</Ethernet_IP1></Par_Gen>";
     ws.Write("PROJECTS/Plant/ParGen.xml", stored);
     ws.state.Lang.Apply_Lines("STR10010=Unusable %1 because %2");
     Open();

@@ -122,7 +122,8 @@ TEST_F(Xml_Io, FirstNodeIsWhatTheFileStartsWith) {
 TEST_F(Xml_Io, ChildTextAndAttributeText) {
     pugi::xml_document doc;
     const QByteArray text = "<R><Empty></Empty><Short/><Twice>first</Twice><Twice>second</Twice>"
-                            "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Only_Blanks> </Only_Blanks><Utf8>Grüße €</Utf8>"
+                            "<Escaped>a &amp; b &lt;c&gt;</Escaped><Blanks>  x  </Blanks><Only_Blanks> "
+                            "</Only_Blanks><Utf8>Grüße €</Utf8>"
                             "<Split>1<!--x-->2</Split><Pieces>a<?pi x?><![CDATA[<b>]]><i>c</i>d</Pieces>"
                             "<row Enable=\"Y\" Mnemonic=\"\" Text=\"a &quot;b&quot;\"/></R>";
     ASSERT_TRUE(sw::Load_Xml_Text(doc, text, "t.xml").Ok());

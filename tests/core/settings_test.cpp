@@ -1,11 +1,9 @@
 // Start-up without windows: workspace folders, the settings file Tessera.xml and
 // the re-activation of the last configuration.
-#include "core/settings_file.h"
-#include "core/startup.h"
-#include "support/qt_printers.h"
 #include "common/input_limits.h"
 #include "core/settings_file.h"
 #include "core/startup.h"
+#include "support/qt_printers.h"
 #include "support/status_text.h"
 #include "support/temp_workspace.h"
 
@@ -21,7 +19,8 @@ namespace sw {
 namespace {
 
 const QByteArray Default_Settings =
-    "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
+    "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></"
+    "lastipadd>"
     "<lastlang><language>English</language></lastlang><lastinternet><enable_internet>0</enable_internet>"
     "<enable_update>0</enable_update><enable_jump_field_tables>0</enable_jump_field_tables>"
     "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
@@ -87,7 +86,8 @@ TEST_P(Settings_Reader, EveryValueIsLookedUpAndDefaultedByItself) {
     ws.Write(QStringLiteral("Tessera.xml"), c.file);
     App_State state;
     state.Exe_Dir = ws.Path();
-    state.Internet_Enabled = state.Update_Check_Enabled = state.Jump_Field_Enabled = state.Auto_Size_Enabled = true;
+    state.Internet_Enabled = state.Update_Check_Enabled = state.Jump_Field_Enabled = state.Auto_Size_Enabled =
+        true;
     EXPECT_TRUE(Read_Settings(state).Ok());
     EXPECT_EQ(state.Project_Name, c.project);
     EXPECT_EQ(state.Last_IP_Address, c.ip);
@@ -104,8 +104,9 @@ const QString En = QStringLiteral("English");
 INSTANTIATE_TEST_SUITE_P(
     Cases, Settings_Reader,
     ::testing::Values(
-        Settings_Case{"only the language", "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>",
-                      "", Ip, "Italiano", false, false, false, false},
+        Settings_Case{"only the language",
+                      "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>", "",
+                      Ip, "Italiano", false, false, false, false},
         Settings_Case{"groups in another order, indented, other root name",
                       "<Other>\n  <lastinternet>\n    <Double_Click_Auto_Size>1</Double_Click_Auto_Size>\n"
                       "    <enable_internet>1</enable_internet>\n  </lastinternet>\n"
@@ -113,8 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "  <lastproj><projectname>Plant1</projectname></lastproj>\n</Other>\n",
                       "Plant1", "10.1.1.1", En, true, false, false, true},
         Settings_Case{"flags only for exactly 1",
-                      "<Conf_Settings><lastinternet><enable_internet>1 </enable_internet><enable_update>true</enable_update>"
-                      "<enable_jump_field_tables>01</enable_jump_field_tables><Double_Click_Auto_Size>1</Double_Click_Auto_Size>"
+                      "<Conf_Settings><lastinternet><enable_internet>1 "
+                      "</enable_internet><enable_update>true</enable_update>"
+                      "<enable_jump_field_tables>01</enable_jump_field_tables><Double_Click_Auto_Size>1</"
+                      "Double_Click_Auto_Size>"
                       "</lastinternet></Conf_Settings>",
                       "", Ip, En, false, false, false, true},
         Settings_Case{"value elements outside their group do not count",
@@ -136,7 +139,8 @@ TEST(Settings, UnusableFileIsReportedAndKeptBeforeTheDefaultsAreWritten) {
         const char* reason; // a part of the message that names the cause
     } cases[] = {
         {"declaration first",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Conf_Settings><lastproj><projectname>Plant1</projectname>"
+         "<?xml version=\"1.0\" "
+         "encoding=\"UTF-8\"?>\n<Conf_Settings><lastproj><projectname>Plant1</projectname>"
          "</lastproj><lastinternet><enable_internet>1</enable_internet></lastinternet></Conf_Settings>\n",
          "root element"},
         {"comment first",
@@ -200,7 +204,8 @@ TEST(Settings, UnusableFileThatCannotBeKeptIsNotReplaced) {
     QFile::setPermissions(ws.Path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const Status started = Init_Workspace(ws.state, ws.Path());
     const QString save_error = test::Failure_Text(Save_Setting(ws.state));
-    QFile::setPermissions(ws.Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(ws.Path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(started.Ok());
     const QString message = ws.state.Lang.Message(started.Failure());
     EXPECT_TRUE(message.contains(QStringLiteral("not replaced"))) << message.toStdString();
@@ -210,7 +215,8 @@ TEST(Settings, UnusableFileThatCannotBeKeptIsNotReplaced) {
 
 TEST(Startup, LanguageFromTheSettingsNeedsItsFile) {
     test::Temp_Workspace ws;
-    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
     EXPECT_TRUE(Init_Workspace(ws.state, ws.Path()).Ok());
     EXPECT_EQ(ws.state.Language_Name, En);
 
@@ -224,7 +230,8 @@ TEST(Startup, LanguageFromTheSettingsNeedsItsFile) {
 // (found by fuzzing).
 TEST(Settings, CarriageReturnInAValueSurvivesSaving) {
     test::Temp_Workspace ws;
-    ws.Write(QStringLiteral("Tessera.xml"), test::Test_Data(QStringLiteral("fuzz/Tessera_carriage_return.xml")));
+    ws.Write(QStringLiteral("Tessera.xml"),
+             test::Test_Data(QStringLiteral("fuzz/Tessera_carriage_return.xml")));
     ASSERT_TRUE(Read_Settings(ws.state).Ok());
     ASSERT_EQ(ws.state.Project_Name, QStringLiteral("Plant\r1"));
     ASSERT_EQ(ws.state.Language_Name, QStringLiteral("Italiano\r"));
@@ -261,7 +268,8 @@ TEST(Startup, LanguageFileOverItsLimitIsRefusedWithAMessage) {
 
 TEST(Startup, LastConfigurationIsActiveOnlyWhileItsFolderExists) {
     test::Temp_Workspace ws;
-    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     EXPECT_TRUE(Init_Workspace(ws.state, ws.Path()).Ok());
     EXPECT_EQ(ws.state.Project_Name, QStringLiteral("Plant1"));
     EXPECT_FALSE(ws.state.Project_Active());

@@ -196,7 +196,8 @@ TEST(Save_Banks, BinFolderThatCannotBeMadeIsNamed) {
     ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
     const QString reason = Save_Banks(p.ws.state, images);
     const QString bin = QDir(p.ws.state.Project_Dir).filePath(QStringLiteral("bin"));
-    EXPECT_TRUE(reason.startsWith(QStringLiteral("Ordner ") + QDir::toNativeSeparators(bin) + QStringLiteral(" fehlt (")))
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Ordner ") + QDir::toNativeSeparators(bin) +
+                                  QStringLiteral(" fehlt (")))
         << reason.toStdString();
     EXPECT_TRUE(QFileInfo(bin).isFile());
 }

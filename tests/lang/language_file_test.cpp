@@ -111,9 +111,10 @@ TEST(Language_Lines, AddedEntriesFollowTheSameGrammar) {
     table.Set_Default_Lang();
     ASSERT_GT(sw::Added_Text_Count(), 0);
     EXPECT_EQ(table.Text(first), sw::Added_Default_Text(first));
-    table.Apply_Lines(QStringLiteral("STR%1 = Tradotto /#/ remark\nSTR%2 = Unknown\nSTR6300 = Gap\nSTR9999 = Gap")
-                          .arg(first)
-                          .arg(past));
+    table.Apply_Lines(
+        QStringLiteral("STR%1 = Tradotto /#/ remark\nSTR%2 = Unknown\nSTR6300 = Gap\nSTR9999 = Gap")
+            .arg(first)
+            .arg(past));
     EXPECT_EQ(table.Text(first), QStringLiteral("Tradotto"));
     EXPECT_EQ(table.Text(past), QString()); // past the added block: not an entry
     EXPECT_EQ(table.Text(6300), QString());

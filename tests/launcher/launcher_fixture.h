@@ -1,15 +1,15 @@
 #pragma once
 // A launcher over a temporary workspace with the marker language, the real
 // configuration and options dialogs, and stand-ins for the step windows.
+#include "launcher/launcher_window.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
 #include "shell/about_window.h"
-#include "launcher/launcher_window.h"
 #include "shell/soft_options_window.h"
-#include "support/test_texts.h"
 #include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
+#include "support/test_texts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -25,7 +25,7 @@ namespace sw::test {
 
 // A step window that records its openings and its language switches.
 class Fake_Step_Window : public TF_Window {
-public:
+  public:
     Fake_Step_Window(QString name, std::vector<QString>& log, QWidget* parent)
         : TF_Window(parent), name_(std::move(name)), log_(log) {}
     int exec() override {
@@ -35,13 +35,13 @@ public:
     void Set_Lang() override { log_.push_back(name_); }
     int opened = 0;
 
-private:
+  private:
     QString name_;
     std::vector<QString>& log_;
 };
 
 class Launcher : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Write_Marker_Language(ws, QStringLiteral("English"), QStringLiteral("E")); }
 
     // Start-up as the program does it: the launcher, then the other windows.
@@ -56,9 +56,11 @@ protected:
         if (with_step_windows) {
             set.ParGen = ParGen = new Fake_Step_Window(QStringLiteral("ParGen"), set_lang_log, l);
             set.Boot = Boot = new Fake_Step_Window(QStringLiteral("Boot"), set_lang_log, l);
-            set.LoRa_Set_Access = LoRa = new Fake_Step_Window(QStringLiteral("LoRa_Set_Access"), set_lang_log, l);
+            set.LoRa_Set_Access = LoRa =
+                new Fake_Step_Window(QStringLiteral("LoRa_Set_Access"), set_lang_log, l);
             set.ReceiveCAN = ReceiveCAN = new Fake_Step_Window(QStringLiteral("ReceiveCAN"), set_lang_log, l);
-            set.TransmitCAN = TransmitCAN = new Fake_Step_Window(QStringLiteral("TransmitCAN"), set_lang_log, l);
+            set.TransmitCAN = TransmitCAN =
+                new Fake_Step_Window(QStringLiteral("TransmitCAN"), set_lang_log, l);
             set.Memory_Map = Memory_Map = new Fake_Step_Window(QStringLiteral("Memory_Map"), set_lang_log, l);
             set.Update_Device = [this] { ++update_device_runs; };
         }

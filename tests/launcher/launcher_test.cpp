@@ -1,7 +1,7 @@
 // The launcher: start-up, layout and texts, step dispatch, the configuration
 // flows, closing, and the update-check timer.
-#include "launcher/launcher_fixture.h"
 #include "core/settings_file.h"
+#include "launcher/launcher_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +15,8 @@ namespace sw::test {
 namespace {
 
 const QByteArray Default_Settings =
-    "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
+    "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></"
+    "lastipadd>"
     "<lastlang><language>English</language></lastlang><lastinternet><enable_internet>0</enable_internet>"
     "<enable_update>0</enable_update><enable_jump_field_tables>0</enable_jump_field_tables>"
     "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
@@ -28,11 +29,13 @@ TEST(Launcher_Start, InAnEmptyFolderThenClosedWritesTheDefaultSettings) {
         {
             TFTesseraFirmWare launcher(state, tp.platform, dir.path());
             for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
-                EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath(QString::fromLatin1(folder))).isDir()) << folder;
+                EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath(QString::fromLatin1(folder))).isDir())
+                    << folder;
             EXPECT_FALSE(launcher.Timer_Update().isActive());
             launcher.show();
             if (by_button)
-                QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Btn_Close")), Qt::LeftButton);
+                QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Btn_Close")),
+                                  Qt::LeftButton);
             else
                 launcher.close(); // the window's close box
             EXPECT_FALSE(launcher.isVisible());
@@ -46,7 +49,8 @@ TEST(Launcher_Start, InAnEmptyFolderThenClosedWritesTheDefaultSettings) {
 
 TEST_F(Launcher, LayoutNamesTextsAndHints) {
     TFTesseraFirmWare& l = Start();
-    EXPECT_EQ(l.windowTitle(), QString::fromLatin1(Maker_Domain) + QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
+    EXPECT_EQ(l.windowTitle(),
+              QString::fromLatin1(Maker_Domain) + QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
     EXPECT_EQ(l.size(), QSize(694, 484));
     EXPECT_EQ(l.minimumSize(), l.maximumSize());
 
@@ -55,11 +59,16 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
         QRect geometry;
         int text, hint;
     } buttons[] = {
-        {"Btn_Info", {516, 8, 50, 50}, -1, 12},          {"Btn_Opz", {574, 8, 50, 50}, -1, 13},
-        {"Btn_Close", {632, 8, 50, 50}, -1, 14},         {"Btn_New", {80, 112, 170, 36}, 15, 22},
-        {"Btn_Open", {258, 112, 170, 36}, 16, 23},       {"Btn_Prm_Gen", {80, 156, 170, 36}, 20, 24},
-        {"Btn_LoRaWAN_Access", {80, 200, 170, 36}, 21, 25}, {"Btn_CAN_Rec_Frame", {80, 244, 170, 36}, 38, 39},
-        {"Btn_CAN_Send_Frame", {80, 288, 170, 36}, 40, 41}, {"Btn_CreateBin", {80, 332, 170, 36}, 17, 26},
+        {"Btn_Info", {516, 8, 50, 50}, -1, 12},
+        {"Btn_Opz", {574, 8, 50, 50}, -1, 13},
+        {"Btn_Close", {632, 8, 50, 50}, -1, 14},
+        {"Btn_New", {80, 112, 170, 36}, 15, 22},
+        {"Btn_Open", {258, 112, 170, 36}, 16, 23},
+        {"Btn_Prm_Gen", {80, 156, 170, 36}, 20, 24},
+        {"Btn_LoRaWAN_Access", {80, 200, 170, 36}, 21, 25},
+        {"Btn_CAN_Rec_Frame", {80, 244, 170, 36}, 38, 39},
+        {"Btn_CAN_Send_Frame", {80, 288, 170, 36}, 40, 41},
+        {"Btn_CreateBin", {80, 332, 170, 36}, 17, 26},
         {"Btn_Memory_Map", {258, 244, 170, 36}, 10516, 10524},
     };
     for (const auto& b : buttons) {
@@ -75,11 +84,11 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
         QPoint at;
         QString text;
     } labels[] = {
-        {"L_SW_Code", {16, 8}, "SW52L07"},       {"L_SW_Desc", {16, 42}, "CAN / LoRaWAN - Converter"},
-        {"L_Name_Conf", {87, 75}, "E9"},         {"L_Name_Conf_L2", {87, 88}, "E10"},
-        {"L_Begin", {16, 84}, "E0"},             {"L_Step_1", {16, 128}, "E1"},
-        {"L_Step_2", {16, 172}, "E2"},           {"L_Step_3", {16, 216}, "E3"},
-        {"L_Step_4", {16, 260}, "E4"},           {"L_Step_5", {16, 304}, "E5"},
+        {"L_SW_Code", {16, 8}, "SW52L07"}, {"L_SW_Desc", {16, 42}, "CAN / LoRaWAN - Converter"},
+        {"L_Name_Conf", {87, 75}, "E9"},   {"L_Name_Conf_L2", {87, 88}, "E10"},
+        {"L_Begin", {16, 84}, "E0"},       {"L_Step_1", {16, 128}, "E1"},
+        {"L_Step_2", {16, 172}, "E2"},     {"L_Step_3", {16, 216}, "E3"},
+        {"L_Step_4", {16, 260}, "E4"},     {"L_Step_5", {16, 304}, "E5"},
         {"L_Step_6", {16, 348}, "E6"},
     };
     for (const auto& c : labels) {
@@ -113,28 +122,32 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
 
 TEST_F(Launcher, StepsRefuseWithEntry18WhileNoConfigurationIsActive) {
     TFTesseraFirmWare& l = Start();
-    for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame", "Btn_CreateBin",
-                             "Btn_Memory_Map"}) {
+    for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame",
+                             "Btn_CreateBin", "Btn_Memory_Map"}) {
         tp.messages.Clear();
         Click(&l, step);
         ASSERT_EQ(tp.messages.log.size(), 1u) << step;
         EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error) << step;
         EXPECT_EQ(tp.messages.log[0].text, QStringLiteral("E18")) << step;
     }
-    for (Fake_Step_Window* w : {ParGen, LoRa, ReceiveCAN, TransmitCAN, Memory_Map}) EXPECT_EQ(w->opened, 0);
+    for (Fake_Step_Window* w : {ParGen, LoRa, ReceiveCAN, TransmitCAN, Memory_Map})
+        EXPECT_EQ(w->opened, 0);
     EXPECT_EQ(update_device_runs, 0);
 }
 
 TEST_F(Launcher, WithAConfigurationEachStepOpensItsWindow) {
     ws.Make_Project(QStringLiteral("Plant1"));
-    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     TFTesseraFirmWare& l = Start();
     EXPECT_EQ(Find<QLabel>(&l, "L_Name_Conf")->text(), QStringLiteral("E11"));
     EXPECT_EQ(Find<QLabel>(&l, "L_Name_Conf_L2")->text(), QStringLiteral("Plant1"));
 
-    const std::pair<const char*, Fake_Step_Window*> steps[] = {
-        {"Btn_Prm_Gen", ParGen}, {"Btn_LoRaWAN_Access", LoRa}, {"Btn_CAN_Rec_Frame", ReceiveCAN}, {"Btn_CAN_Send_Frame", TransmitCAN},
-        {"Btn_Memory_Map", Memory_Map}};
+    const std::pair<const char*, Fake_Step_Window*> steps[] = {{"Btn_Prm_Gen", ParGen},
+                                                               {"Btn_LoRaWAN_Access", LoRa},
+                                                               {"Btn_CAN_Rec_Frame", ReceiveCAN},
+                                                               {"Btn_CAN_Send_Frame", TransmitCAN},
+                                                               {"Btn_Memory_Map", Memory_Map}};
     for (const auto& [button, window] : steps) {
         Click(&l, button);
         EXPECT_EQ(window->opened, 1) << button;
@@ -154,8 +167,8 @@ TEST_F(Launcher, SettingsFileThatCannotBeUsedIsReportedOnceAndKept) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>\n";
     ws.Write(QStringLiteral("Tessera.xml"), settings);
-    ws.Write(QStringLiteral("LANGUAGE/English.lng"), Marker_Language(QStringLiteral("E"), 0, 399) +
-                                                       "STR10000 = Tessera %1 | %2 | %3\r\n");
+    ws.Write(QStringLiteral("LANGUAGE/English.lng"),
+             Marker_Language(QStringLiteral("E"), 0, 399) + "STR10000 = Tessera %1 | %2 | %3\r\n");
     TFTesseraFirmWare& l = Start();
     EXPECT_FALSE(ws.state.Project_Active());
     ASSERT_EQ(tp.messages.log.size(), 1u);
@@ -175,9 +188,11 @@ TEST_F(Launcher, SettingsFileThatCannotBeUsedIsReportedOnceAndKept) {
 
 TEST_F(Launcher, StepWithoutItsWindowDoesNothing) {
     ws.Make_Project(QStringLiteral("Plant1"));
-    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     TFTesseraFirmWare& l = Start(/*with_step_windows=*/false);
-    for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame", "Btn_CreateBin"})
+    for (const char* step :
+         {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame", "Btn_CreateBin"})
         Click(&l, step);
     EXPECT_TRUE(tp.messages.log.empty());
 }
@@ -193,7 +208,8 @@ TEST_F(Launcher, NewConfigurationBecomesActiveAndIsReactivatedAtTheNextStart) {
 
     const QDir plant(ws.File(QStringLiteral("PROJECTS/Plant1")));
     EXPECT_TRUE(QFileInfo(plant.filePath(QStringLiteral("bin"))).isDir());
-    EXPECT_EQ(plant.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("bin")});
+    EXPECT_EQ(plant.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("bin")});
     EXPECT_EQ(ws.state.Project_Name, QStringLiteral("Plant1"));
     EXPECT_EQ(ws.state.Project_Dir, plant.path());
     EXPECT_EQ(ws.state.ParGen_File, plant.filePath(QStringLiteral("ParGen.xml")));
@@ -214,7 +230,8 @@ TEST_F(Launcher, NewConfigurationBecomesActiveAndIsReactivatedAtTheNextStart) {
 
 TEST_F(Launcher, OpenConfigurationOnAnEmptyListLeavesNoneActive) {
     ws.Make_Project(QStringLiteral("Plant1"));
-    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     TFTesseraFirmWare& l = Start();
     ASSERT_TRUE(ws.state.Project_Active());
     QDir(ws.File(QStringLiteral("PROJECTS/Plant1"))).removeRecursively();
@@ -265,7 +282,8 @@ TEST_F(Launcher, AboutOpensWithoutAConfiguration) {
 TEST_F(Launcher, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings) {
     ws.Write(QStringLiteral("LANGUAGE/Italiano.lng"), Marker_Language(QStringLiteral("I"), 0, 399));
     ws.Make_Project(QStringLiteral("Plant1"));
-    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     TFTesseraFirmWare& l = Start();
     const QByteArray settings_before = ws.Read(QStringLiteral("Tessera.xml"));
     set_lang_log.clear();
@@ -293,7 +311,8 @@ TEST_F(Launcher, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings) {
     EXPECT_EQ(begin, QStringLiteral("I0"));
     EXPECT_EQ(conf_label, QStringLiteral("I11"));
     EXPECT_EQ(conf_name, QStringLiteral("Plant1"));
-    EXPECT_EQ(set_lang_log, (std::vector<QString>{"Boot", "ParGen", "LoRa_Set_Access", "ReceiveCAN", "TransmitCAN", "Memory_Map"}));
+    EXPECT_EQ(set_lang_log, (std::vector<QString>{"Boot", "ParGen", "LoRa_Set_Access", "ReceiveCAN",
+                                                  "TransmitCAN", "Memory_Map"}));
 
     // Cancelled: the shared language and the settings file stay; the texts on
     // screen stay switched for the rest of the run.
@@ -314,8 +333,9 @@ TEST_F(Launcher, OptionsConfirmedWriteTheSettingsAndSetTheTimer) {
         Click(o, "Btn_OK");
     });
     Click(&l, "Btn_Opz");
-    EXPECT_TRUE(ws.Read(QStringLiteral("Tessera.xml"))
-                    .contains("<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"));
+    EXPECT_TRUE(
+        ws.Read(QStringLiteral("Tessera.xml"))
+            .contains("<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"));
     EXPECT_TRUE(l.Timer_Update().isActive());
     EXPECT_EQ(l.Timer_Update().interval(), 60000);
 
@@ -337,13 +357,15 @@ TEST_F(Launcher, OptionsConfirmedWriteTheSettingsAndSetTheTimer) {
     });
     Click(&l, "Btn_Opz");
     EXPECT_FALSE(l.Timer_Update().isActive());
-    EXPECT_TRUE(ws.Read(QStringLiteral("Tessera.xml")).contains("<enable_internet>0</enable_internet><enable_update>1</enable_update>"));
+    EXPECT_TRUE(ws.Read(QStringLiteral("Tessera.xml"))
+                    .contains("<enable_internet>0</enable_internet><enable_update>1</enable_update>"));
 }
 
 TEST_F(Launcher, TimerChecksAfterAMinuteThenEveryTwoHours) {
-    ws.Write(QStringLiteral("Tessera.xml"),
-             "<Conf_Settings><lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
-             "</lastinternet></Conf_Settings>");
+    ws.Write(
+        QStringLiteral("Tessera.xml"),
+        "<Conf_Settings><lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+        "</lastinternet></Conf_Settings>");
     std::optional<QByteArray> reply = QByteArray("VER. 1.002");
     tp.http.reply = [&](const QString&) { return reply; };
     TFTesseraFirmWare& l = Start();
@@ -353,11 +375,13 @@ TEST_F(Launcher, TimerChecksAfterAMinuteThenEveryTwoHours) {
 
     l.Timer_UpdateTimer();
     EXPECT_EQ(tp.http.requests,
-              QStringList{QStringLiteral("http://%1/home/download/GetversionSW.asp?nomesw=SW52L07").arg(QString::fromLatin1(Maker_Domain))});
+              QStringList{QStringLiteral("http://%1/home/download/GetversionSW.asp?nomesw=SW52L07")
+                              .arg(QString::fromLatin1(Maker_Domain))});
     auto* notice = Find<QLabel>(&l, "LL_Update");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains(QStringLiteral(">E19<")));
-    const QString download = QStringLiteral("http://%1/Home/download/download.asp#HD52L07").arg(QString::fromLatin1(Maker_Domain));
+    const QString download =
+        QStringLiteral("http://%1/Home/download/download.asp#HD52L07").arg(QString::fromLatin1(Maker_Domain));
     EXPECT_TRUE(notice->text().contains(download));
     EXPECT_TRUE(l.Timer_Update().isActive());
     EXPECT_EQ(l.Timer_Update().interval(), 7200000);
@@ -382,8 +406,9 @@ TEST_F(Launcher, MakersPageAndExternalPrograms) {
     TFTesseraFirmWare& l = Start();
     QTest::mouseClick(Find<QLabel>(&l, "L_Tavrel"), Qt::LeftButton);
     ASSERT_EQ(tp.urls.opened.size(), 1u);
-    EXPECT_EQ(tp.urls.opened[0].toString(),
-              QStringLiteral("http://%1/HOME/default.asp?frompg=SW52L07").arg(QString::fromLatin1(Maker_Domain)));
+    EXPECT_EQ(
+        tp.urls.opened[0].toString(),
+        QStringLiteral("http://%1/HOME/default.asp?frompg=SW52L07").arg(QString::fromLatin1(Maker_Domain)));
 
     l.Start_Program(ws.Path() + QStringLiteral("/Ethernet_Update.exe"), QString(), false);
     ASSERT_EQ(tp.runner.calls.size(), 1u);

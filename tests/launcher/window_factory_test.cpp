@@ -1,9 +1,9 @@
 // The configurator as start-up assembles it: the launcher, then every other
 // window created once, hidden, and reachable from the launcher's steps.
+#include "launcher/launcher_window.h"
 #include "launcher/window_factory.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
-#include "launcher/launcher_window.h"
 #include "shell/soft_options_window.h"
 #include "support/test_platform.h"
 
@@ -26,7 +26,9 @@ void Write(const QString& path, const QByteArray& bytes) {
 
 class Window_Factory : public ::testing::Test {
   protected:
-    Window_Factory() : launcher(state, tp.platform, dir.path()) { Create_Windows(launcher, state, tp.platform); }
+    Window_Factory() : launcher(state, tp.platform, dir.path()) {
+        Create_Windows(launcher, state, tp.platform);
+    }
 
     QTemporaryDir dir;
     Test_Platform tp;
@@ -41,9 +43,9 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
         int title_entry;
     };
     const Entry windows[] = {
-        {w.New_Project, 100}, {w.OpenConf, 200},        {w.SoftOptions, 300},  {w.ParGen, 400},
-        {w.Boot, 1002},       {w.LoRa_Set_Access, 1200}, {w.ReceiveCAN, 3300}, {w.TransmitCAN, 3400},
-        {w.Memory_Map, 10516},
+        {w.New_Project, 100}, {w.OpenConf, 200},     {w.SoftOptions, 300},
+        {w.ParGen, 400},      {w.Boot, 1002},        {w.LoRa_Set_Access, 1200},
+        {w.ReceiveCAN, 3300}, {w.TransmitCAN, 3400}, {w.Memory_Map, 10516},
     };
     ASSERT_NE(w.About, nullptr);
     ASSERT_TRUE(w.Update_Device);
@@ -55,7 +57,8 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
 
     QByteArray lines;
     for (const Entry& e : windows)
-        lines += "STR" + QByteArray::number(e.title_entry) + " = T" + QByteArray::number(e.title_entry) + "\r\n";
+        lines +=
+            "STR" + QByteArray::number(e.title_entry) + " = T" + QByteArray::number(e.title_entry) + "\r\n";
     Write(QDir(state.Language_Dir).filePath(QStringLiteral("Marker.lng")), lines);
     state.Language_Name = QStringLiteral("Marker");
     ASSERT_TRUE(Load_Language(state.Lang, state.Language_Dir, state.Language_Name).Ok());
@@ -69,7 +72,8 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
 TEST_F(Window_Factory, UpdateDeviceStepRunsThePayloadCheck) {
     const QString project = QDir(state.Projects_Dir).filePath(QStringLiteral("Plant"));
     ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("/bin")));
-    Write(project + QStringLiteral("/ParGen.xml"), "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>");
+    Write(project + QStringLiteral("/ParGen.xml"),
+          "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>");
     Write(project + QStringLiteral("/LoRaWAN_SetAccess.xml"),
           "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" NumByte=\"50\"/></LoRaWAN_Uplink>"
           "<LoRaWAN_Downlink/></LoRaWAN_Set_Access>");

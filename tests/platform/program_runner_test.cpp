@@ -30,8 +30,8 @@ QByteArray Read(const QString& path) {
 TEST(Start_Program, RunsAShortProgramWithItsParametersAndWaitsForIt) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("seen.txt"));
-    const QString script =
-        Write_Script(dir, QStringLiteral("updater.sh"), "sleep 0.2\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/seen.txt\"\n");
+    const QString script = Write_Script(dir, QStringLiteral("updater.sh"),
+                                        "sleep 0.2\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/seen.txt\"\n");
     Process_Runner runner(5000);
     QElapsedTimer clock;
     clock.start();
@@ -50,7 +50,8 @@ TEST(Start_Program, ProgramThatCannotStartReturnsAtOnce) {
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
-    for (const QString& program : {dir.filePath(QStringLiteral("Ethernet_Update.exe")), not_executable, dir.path()}) {
+    for (const QString& program :
+         {dir.filePath(QStringLiteral("Ethernet_Update.exe")), not_executable, dir.path()}) {
         Process_Runner runner(5000);
         QElapsedTimer clock;
         clock.start();

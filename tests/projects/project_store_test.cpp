@@ -15,22 +15,25 @@ namespace {
 // Every path below `root`, to show that a refused name created nothing anywhere.
 QStringList Tree(const QString& root) {
     QStringList paths;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) paths << it.next();
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
     paths.sort();
     return paths;
 }
 
 TEST(Unsafe_Project_Name, RefusesWhatLeavesProjectsOrWindowsRefuses) {
-    for (const QString& name : {QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("."), QStringLiteral(".."),
-                                QStringLiteral("../x"), QStringLiteral("/abs"), QStringLiteral("a?b"), QStringLiteral("a*"),
-                                QStringLiteral("<a"), QStringLiteral("a>"), QStringLiteral("C:"), QStringLiteral("a\"b"),
-                                QStringLiteral("a|b"), QStringLiteral("tab\there"), QStringLiteral("line\n"),
-                                QString(QChar(0x7F)), QString(QChar(0x85))})
+    for (const QString& name :
+         {QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("."), QStringLiteral(".."),
+          QStringLiteral("../x"), QStringLiteral("/abs"), QStringLiteral("a?b"), QStringLiteral("a*"),
+          QStringLiteral("<a"), QStringLiteral("a>"), QStringLiteral("C:"), QStringLiteral("a\"b"),
+          QStringLiteral("a|b"), QStringLiteral("tab\there"), QStringLiteral("line\n"), QString(QChar(0x7F)),
+          QString(QChar(0x85))})
         EXPECT_TRUE(Unsafe_Project_Name(name)) << name.toStdString();
-    for (const QString& name : {QStringLiteral("Plant1"), QStringLiteral(" Plant 1 "), QStringLiteral("a.b"),
-                                QStringLiteral("..."), QStringLiteral(".hidden"), QStringLiteral("Anlage Süd"),
-                                QStringLiteral("x-y_z(2)")})
+    for (const QString& name :
+         {QStringLiteral("Plant1"), QStringLiteral(" Plant 1 "), QStringLiteral("a.b"), QStringLiteral("..."),
+          QStringLiteral(".hidden"), QStringLiteral("Anlage Süd"), QStringLiteral("x-y_z(2)")})
         EXPECT_FALSE(Unsafe_Project_Name(name)) << name.toStdString();
 }
 
@@ -71,16 +74,19 @@ TEST(Create_Project, RefusedNamesCreateNothingAnywhere) {
         {QStringLiteral("Notes"), Create_Result::Not_Creatable}, // a file, not a folder
         {QString(300, u'n'), Create_Result::Not_Creatable},      // too long for the file system
     };
-    for (const auto& c : cases) EXPECT_EQ(Create_Project(projects, c.name), c.result) << c.name.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(Create_Project(projects, c.name), c.result) << c.name.toStdString();
     EXPECT_EQ(Tree(root.path()), before);
 
-    EXPECT_EQ(Create_Project(root.filePath(QStringLiteral("missing")), QStringLiteral("Plant1")), Create_Result::Not_Creatable);
+    EXPECT_EQ(Create_Project(root.filePath(QStringLiteral("missing")), QStringLiteral("Plant1")),
+              Create_Result::Not_Creatable);
     EXPECT_EQ(Tree(root.path()), before);
 }
 
 TEST(List_Projects, FoldersOnlyAndNoHiddenOnes) {
     QTemporaryDir root;
-    for (const char* folder : {"Zeta", "ALPHA", "plant1", ".hidden"}) QDir(root.path()).mkdir(QString::fromLatin1(folder));
+    for (const char* folder : {"Zeta", "ALPHA", "plant1", ".hidden"})
+        QDir(root.path()).mkdir(QString::fromLatin1(folder));
     QFile file(root.filePath(QStringLiteral("file.xml")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -106,9 +112,11 @@ TEST(Search_Open_Conf, IgnoresTheCaseOfAsciiLettersOnly) {
 }
 
 TEST(Project_Folder_Name, IsThePartBelowProjects) {
-    EXPECT_EQ(Project_Folder_Name(QStringLiteral("/w/PROJECTS"), QStringLiteral("/w/PROJECTS/Plant1")), QStringLiteral("Plant1"));
+    EXPECT_EQ(Project_Folder_Name(QStringLiteral("/w/PROJECTS"), QStringLiteral("/w/PROJECTS/Plant1")),
+              QStringLiteral("Plant1"));
     EXPECT_EQ(Project_Folder_Name(QStringLiteral("/w/PROJECTS"), QString()), QString());
-    EXPECT_EQ(Project_Folder_Name(QStringLiteral("/w/PROJECTS"), QStringLiteral("/elsewhere/Plant1")), QString());
+    EXPECT_EQ(Project_Folder_Name(QStringLiteral("/w/PROJECTS"), QStringLiteral("/elsewhere/Plant1")),
+              QString());
 }
 
 } // namespace

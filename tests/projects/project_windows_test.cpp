@@ -1,10 +1,10 @@
 // The New Configuration and Open Configuration dialogs.
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
-#include "support/test_texts.h"
 #include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
+#include "support/test_texts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,7 +21,7 @@ namespace sw::test {
 namespace {
 
 class Project_Windows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Write_Marker_Language(ws, QStringLiteral("English"), QStringLiteral("E"));
         ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name).Ok());
@@ -33,10 +33,14 @@ protected:
     }
     QStringList Tree() const {
         QStringList paths;
-        QDirIterator it(QFileInfo(ws.Path()).path(), {QStringLiteral("*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
-        while (it.hasNext()) paths << it.next();
-        QDirIterator inside(ws.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-        while (inside.hasNext()) paths << inside.next();
+        QDirIterator it(QFileInfo(ws.Path()).path(), {QStringLiteral("*")},
+                        QDir::AllEntries | QDir::NoDotAndDotDot);
+        while (it.hasNext())
+            paths << it.next();
+        QDirIterator inside(ws.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+        while (inside.hasNext())
+            paths << inside.next();
         paths.sort();
         return paths;
     }
@@ -149,9 +153,11 @@ TEST_F(Project_Windows, OpenConfigurationLayoutAndTexts) {
 }
 
 TEST_F(Project_Windows, OpenConfigurationPreselectsTheActiveOneWithoutRegardToCase) {
-    for (const char* folder : {"ALPHA", "plant1", "Zeta"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
+    for (const char* folder : {"ALPHA", "plant1", "Zeta"})
+        QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
     ws.state.Project_Name = QStringLiteral("Plant1");
-    ws.state.Project_Dir = ws.File(QStringLiteral("PROJECTS/Plant1")); // as on a file system that ignores case
+    ws.state.Project_Dir =
+        ws.File(QStringLiteral("PROJECTS/Plant1")); // as on a file system that ignores case
     TFOpenConf d(ws.state, tp.platform);
     d.show();
     auto* list = Find<QListWidget>(&d, "ListBox1");
@@ -170,7 +176,8 @@ TEST_F(Project_Windows, OpenConfigurationPreselectsTheActiveOneWithoutRegardToCa
 TEST_F(Project_Windows, OpenConfigurationPrefersTheFolderWrittenExactlyAsTheActiveOne) {
     // On a file system that tells letter case apart both folders exist; whichever
     // the listing gives first, the active one is preselected.
-    for (const char* folder : {"Plant1", "plant1"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
+    for (const char* folder : {"Plant1", "plant1"})
+        QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
     for (const char* active : {"plant1", "Plant1"}) {
         SCOPED_TRACE(active);
         ws.state.Project_Name = QString::fromLatin1(active);
@@ -186,7 +193,8 @@ TEST_F(Project_Windows, OpenConfigurationPrefersTheFolderWrittenExactlyAsTheActi
 }
 
 TEST_F(Project_Windows, OpenConfigurationDoubleClickActsAsOk) {
-    for (const char* folder : {"ALPHA", "Zeta"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
+    for (const char* folder : {"ALPHA", "Zeta"})
+        QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
     TFOpenConf d(ws.state, tp.platform);
     d.show();
     auto* list = Find<QListWidget>(&d, "ListBox1");
@@ -201,7 +209,8 @@ TEST_F(Project_Windows, OpenConfigurationDoubleClickActsAsOk) {
 }
 
 TEST_F(Project_Windows, OpenConfigurationWithoutAnActiveOnePreselectsTheFirstFolder) {
-    for (const char* folder : {"ALPHA", "plant1", "Zeta"}) QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
+    for (const char* folder : {"ALPHA", "plant1", "Zeta"})
+        QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + folder));
     ws.Write(QStringLiteral("PROJECTS/readme.txt"), "not a configuration");
     TFOpenConf d(ws.state, tp.platform);
     d.show();

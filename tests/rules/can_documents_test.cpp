@@ -22,7 +22,7 @@ class CAN_Documents : public ::testing::Test {
 TEST_F(CAN_Documents, ReceiveRowsTakeTheEditorDefaultsForMissingAttributes) {
     const QString path =
         ws.Write("r.xml", R"x(<Anything><row COBID="5"/><row Enable="N" CAN_Type="2.0B (29 bits)" )x"
-                     R"x(Dim="3" TimeOut="" Byte2="7" Mnemonic="m"/></Anything>)x");
+                          R"x(Dim="3" TimeOut="" Byte2="7" Mnemonic="m"/></Anything>)x");
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Rec_Frames(path, rows);
     EXPECT_TRUE(load.exists);
@@ -36,9 +36,10 @@ TEST_F(CAN_Documents, ReceiveRowsTakeTheEditorDefaultsForMissingAttributes) {
 }
 
 TEST_F(CAN_Documents, TransmitRowsTakeTheEditorDefaultsAndTimeFollowsOnTimer) {
-    const QString path = ws.Write("s.xml", R"x(<Transmit_Frames><row COBID="1"/><row COBID="2" OnTimer="Y"/>)x"
-                                      R"x(<row COBID="3" OnTimer="y"/><row COBID="4" OnTimer="Y" Time="7"/>)x"
-                                      R"x(</Transmit_Frames><!--SW_VERSION = 1.000-->)x");
+    const QString path =
+        ws.Write("s.xml", R"x(<Transmit_Frames><row COBID="1"/><row COBID="2" OnTimer="Y"/>)x"
+                          R"x(<row COBID="3" OnTimer="y"/><row COBID="4" OnTimer="Y" Time="7"/>)x"
+                          R"x(</Transmit_Frames><!--SW_VERSION = 1.000-->)x");
     Rule_Rows rows;
     ASSERT_EQ(Read_CAN_Send_Frames(path, rows).failure, std::nullopt);
     const QStringList first{"Y", "1", "2.0A (11 bits)", "", "Y", "N", "N", "", "", "", "", "", "", "", "",

@@ -43,12 +43,10 @@ TEST_F(CAN_Windows, TransmitWindowHasItsNamesSizesAndTexts) {
     EXPECT_EQ(w.windowTitle(), "Transmit CAN Frames Set Access");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Code")->text(), "SW52L07");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Desc")->text(), "Transmit CAN Frames Set Access");
-    test::Expect_Button_Row(w, {"Confirm and save the Transmit CAN Frames List",
-                                  "Exit without save the Transmit CAN Frames List",
-                                  "Delete the selected Row in the table",
-                                  "Insert a Row in the Table",
-                                  "Copy all Fields of the Selected Row",
-                                  "Paste the Copied Fields in the Selected Row"});
+    test::Expect_Button_Row(
+        w, {"Confirm and save the Transmit CAN Frames List", "Exit without save the Transmit CAN Frames List",
+            "Delete the selected Row in the table", "Insert a Row in the Table",
+            "Copy all Fields of the Selected Row", "Paste the Copied Fields in the Selected Row"});
     auto* grid = w.findChild<Rule_Grid*>("ACG_CAN_Transmit");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->Model().columnCount(), 18);
@@ -65,11 +63,10 @@ TEST_F(CAN_Windows, TransmitWindowHasItsNamesSizesAndTexts) {
     EXPECT_EQ(r.ACG_CAN_Receive->objectName(), "ACG_CAN_Receive");
     EXPECT_EQ(r.ACG_CAN_Receive->Model().columnCount(), 15);
     EXPECT_EQ(r.ACG_CAN_Receive->Hint_List().size(), 14);
-    test::Expect_Button_Row(r, {"Confirm and save the Receive CAN Frames List",
-                                "Exit without save the Receive CAN Frames List",
-                                "Delete the selected Row in the table", "Insert a Row in the Table",
-                                "Copy all Fields of the Selected Row",
-                                "Paste the Copied Fields in the Selected Row"});
+    test::Expect_Button_Row(
+        r, {"Confirm and save the Receive CAN Frames List", "Exit without save the Receive CAN Frames List",
+            "Delete the selected Row in the table", "Insert a Row in the Table",
+            "Copy all Fields of the Selected Row", "Paste the Copied Fields in the Selected Row"});
 }
 
 TEST_F(CAN_Windows, OpeningBuildsOneSharedListAndNoWidgetPerCell) {

@@ -1,7 +1,6 @@
 // Editing the rule grids as a user does, with the keyboard and the mouse: list
 // cells, Delete, undo and redo, the question before unsaved changes are dropped,
 // and a failed check shown at its cell.
-#include "support/qt_printers.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_receive_window.h"
 #include "rules/can_send_document.h"
@@ -9,6 +8,7 @@
 #include "rules/lora_access_document.h"
 #include "rules/lora_access_window.h"
 #include "rules/rule_grid.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
@@ -23,8 +23,8 @@
 #include <QTest>
 #include <QUndoStack>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace sw {

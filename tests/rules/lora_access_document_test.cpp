@@ -19,12 +19,12 @@ class LoRa_Access_Document : public ::testing::Test {
 };
 
 TEST_F(LoRa_Access_Document, RowsTakeTheEditorDefaultsForMissingAttributes) {
-    const QString path =
-        ws.Write("a.xml",
-            R"x(<Whatever><LoRaWAN_Uplink><row StartByte="10" NumByte="4"/>)x"
-            R"x(<row Enable="N" StartByte=" 7 " NumByte="" OnChange="Y" OnCMD="" OnTimer="Y" Time="60" )x"
-            R"x(FPort="5" Mnemonic=" m "/></LoRaWAN_Uplink>)x"
-            R"x(<LoRaWAN_Downlink><row StartByte="0" FPort="9"/></LoRaWAN_Downlink></Whatever>)x");
+    const QString path = ws.Write(
+        "a.xml",
+        R"x(<Whatever><LoRaWAN_Uplink><row StartByte="10" NumByte="4"/>)x"
+        R"x(<row Enable="N" StartByte=" 7 " NumByte="" OnChange="Y" OnCMD="" OnTimer="Y" Time="60" )x"
+        R"x(FPort="5" Mnemonic=" m "/></LoRaWAN_Uplink>)x"
+        R"x(<LoRaWAN_Downlink><row StartByte="0" FPort="9"/></LoRaWAN_Downlink></Whatever>)x");
     LoRa_Access_Rules rules;
     const Rule_Document_Load load = Read_LoRaWAN_Set_Access(path, 256, rules);
     EXPECT_TRUE(load.exists);

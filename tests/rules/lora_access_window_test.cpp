@@ -54,12 +54,10 @@ TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
     EXPECT_EQ(w.windowTitle(), "Set LoRaWAN Access");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Code")->text(), "SW52L07");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Desc")->text(), "Set LoRaWAN Access");
-    test::Expect_Button_Row(w, {"Confirm and save the LoRaWAN Access List",
-                                  "Exit without save the LoRaWAN Access List",
-                                  "Delete the Selected Row in the table",
-                                  "Insert a Row in the Table",
-                                  "Copy all Fields of the Selected Row",
-                                  "Paste the Copied Fields in the Selected Row"});
+    test::Expect_Button_Row(
+        w, {"Confirm and save the LoRaWAN Access List", "Exit without save the LoRaWAN Access List",
+            "Delete the Selected Row in the table", "Insert a Row in the Table",
+            "Copy all Fields of the Selected Row", "Paste the Copied Fields in the Selected Row"});
     auto* pages = w.findChild<QTabWidget*>("PC_LoRa");
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->count(), 2);

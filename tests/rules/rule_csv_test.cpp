@@ -1,10 +1,10 @@
 // Rule tables in and out of CSV files and tab-separated text.
 #include "lang/language_table.h"
-#include "support/qt_printers.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
 #include "rules/lora_access_document.h"
 #include "rules/rule_csv.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -22,13 +22,15 @@ TEST(About, FixedTextsAndTheHomePageLink) {
     EXPECT_EQ(about.size(), QSize(425, 148));
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
     QStringList texts;
-    for (const char* name : {"L_Tessera", "L_SW_Desc", "L_Code_Caption", "L_Code", "L_Version_Caption", "L_Version",
-                             "L_Doc_Caption", "L_Doc", "Label4"})
+    for (const char* name : {"L_Tessera", "L_SW_Desc", "L_Code_Caption", "L_Code", "L_Version_Caption",
+                             "L_Version", "L_Doc_Caption", "L_Doc", "Label4"})
         texts << about.findChild<QLabel*>(QString::fromLatin1(name))->text();
-    EXPECT_EQ(texts, (QStringList{"Software Tessera ", "CAN / LoRaWAN - Converter", "Software Code : ", "SW52L07",
-                                  "Version :", "1.000", "Document Code :", "MN52L07", QString::fromLatin1(Maker_Domain)}));
+    EXPECT_EQ(texts, (QStringList{"Software Tessera ", "CAN / LoRaWAN - Converter",
+                                  "Software Code : ", "SW52L07", "Version :", "1.000",
+                                  "Document Code :", "MN52L07", QString::fromLatin1(Maker_Domain)}));
 
-    const QUrl home(QStringLiteral("http://%1/HOME/default.asp?frompg=SW52L07").arg(QString::fromLatin1(Maker_Domain)));
+    const QUrl home(
+        QStringLiteral("http://%1/HOME/default.asp?frompg=SW52L07").arg(QString::fromLatin1(Maker_Domain)));
     QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("Label4")), Qt::LeftButton);
     QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("I_Logo")), Qt::LeftButton);
     EXPECT_EQ(tp.urls.opened, (std::vector<QUrl>{home, home}));

@@ -1,13 +1,13 @@
 // The Software Options dialog: language pages, the language switch, the
 // enabling rule, the check for a newer version and OK.
-#include "platform/curl_http_client.h"
 #include "core/language_list.h"
-#include "support/local_http_server.h"
+#include "platform/curl_http_client.h"
 #include "shell/soft_options_window.h"
-#include "support/test_texts.h"
+#include "support/local_http_server.h"
 #include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
+#include "support/test_texts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,14 +25,15 @@ namespace sw::test {
 namespace {
 
 class Soft_Options : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Write_Marker_Language(ws, QStringLiteral("English"), QStringLiteral("E"));
         ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name).Ok());
     }
 
     void Add_Languages(const QStringList& names) {
-        for (const QString& n : names) ws.Write(QStringLiteral("LANGUAGE/") + n + QStringLiteral(".lng"), "STR300 = x\r\n");
+        for (const QString& n : names)
+            ws.Write(QStringLiteral("LANGUAGE/") + n + QStringLiteral(".lng"), "STR300 = x\r\n");
     }
 
     TFSoftOptions& Open() {
@@ -80,9 +81,15 @@ TEST_F(Soft_Options, SizeTitlesAndPages) {
     EXPECT_EQ(pages->tabText(2), QStringLiteral("E319"));
     EXPECT_EQ(Find<QLabel>("L_Sel_Lang")->text(), QStringLiteral("E304English"));
     const std::pair<const char*, int> captions[] = {
-        {"Btn_Prev", 307},          {"Btn_Next", 308},           {"CB_En_Con", 309},
-        {"CB_Update", 310},         {"Btn_Check_Update", 311},   {"CB_Soft_Set_Jump_Table", 320},
-        {"CB_DoubleClick_Auto_Size", 321}, {"Btn_OK", 312},       {"Btn_Cancel", 313},
+        {"Btn_Prev", 307},
+        {"Btn_Next", 308},
+        {"CB_En_Con", 309},
+        {"CB_Update", 310},
+        {"Btn_Check_Update", 311},
+        {"CB_Soft_Set_Jump_Table", 320},
+        {"CB_DoubleClick_Auto_Size", 321},
+        {"Btn_OK", 312},
+        {"Btn_Cancel", 313},
     };
     for (const auto& [name, entry] : captions)
         EXPECT_EQ(Find<QAbstractButton>(name)->text(), ws.state.Txt(entry)) << name;
@@ -92,7 +99,8 @@ TEST_F(Soft_Options, SizeTitlesAndPages) {
 TEST_F(Soft_Options, SevenLanguagesMakeTwoPages) {
     Add_Languages({"Deutsch", "italiano", "Français", "Español", "Nederlands", "Polski"}); // and English
     TFSoftOptions& d = Open();
-    EXPECT_EQ(Shown_Languages(), (QStringList{"Deutsch", "English", "Español", "Français", "italiano", "Nederlands"}));
+    EXPECT_EQ(Shown_Languages(),
+              (QStringList{"Deutsch", "English", "Español", "Français", "italiano", "Nederlands"}));
     EXPECT_EQ(Find<QLabel>("L_Page_Lang")->text(), Page_Line(1, 2));
     EXPECT_FALSE(Find<QPushButton>("Btn_Prev")->isVisible());
     EXPECT_TRUE(Find<QPushButton>("Btn_Next")->isVisible());
@@ -131,11 +139,14 @@ TEST_F(Soft_Options, NoLanguagesShowNoPlaceAndNextChangesNothing) {
 TEST(Language_Files, OnlyPlainWritableLngFilesSortedWithoutRegardToCase) {
     Temp_Workspace ws;
     const QString dir = ws.state.Language_Dir;
-    for (const char* name : {"beta.lng", "Alpha.lng", "gamma.LNG", ".hidden.lng", "ReadOnly.lng", "notes.txt", "Lng"})
+    for (const char* name :
+         {"beta.lng", "Alpha.lng", "gamma.LNG", ".hidden.lng", "ReadOnly.lng", "notes.txt", "Lng"})
         ws.Write(QStringLiteral("LANGUAGE/") + QString::fromLatin1(name), "STR1 = x\r\n");
-    QFile::setPermissions(QDir(dir).filePath(QStringLiteral("ReadOnly.lng")), QFile::ReadOwner | QFile::ReadGroup);
+    QFile::setPermissions(QDir(dir).filePath(QStringLiteral("ReadOnly.lng")),
+                          QFile::ReadOwner | QFile::ReadGroup);
     QDir(dir).mkdir(QStringLiteral("Folder.lng"));
-    QFile::link(QDir(dir).filePath(QStringLiteral("beta.lng")), QDir(dir).filePath(QStringLiteral("Link.lng")));
+    QFile::link(QDir(dir).filePath(QStringLiteral("beta.lng")),
+                QDir(dir).filePath(QStringLiteral("Link.lng")));
 
     // gamma.LNG is left out: the language "gamma" would be loaded from gamma.lng.
     EXPECT_EQ(List_Language_Files(dir), (QStringList{".hidden.lng", "Alpha.lng", "beta.lng"}));
@@ -208,7 +219,10 @@ TEST_F(Soft_Options, EnablingRule) {
     auto* check = Find<QPushButton>("Btn_Check_Update");
     const struct {
         bool internet, update, update_available, check_available;
-    } cases[] = {{false, false, false, false}, {false, true, false, false}, {true, false, true, false}, {true, true, true, true}};
+    } cases[] = {{false, false, false, false},
+                 {false, true, false, false},
+                 {true, false, true, false},
+                 {true, true, true, true}};
     for (const auto& c : cases) {
         update->setEnabled(true);
         update->setChecked(c.update);
@@ -262,12 +276,14 @@ TEST_F(Soft_Options, CheckNowAgainstAServerOnLoopback) {
         Local_Http_Server server(Local_Http_Server::Reply(200, "ver. 1.003"));
         dialog->Maker_Base = server.Base_Url();
         dialog->Btn_Check_UpdateClick();
-        EXPECT_TRUE(server.Request().startsWith("GET /home/download/GetversionSW.asp?nomesw=SW52L07 HTTP/1.0"));
+        EXPECT_TRUE(
+            server.Request().startsWith("GET /home/download/GetversionSW.asp?nomesw=SW52L07 HTTP/1.0"));
     }
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->textFormat(), Qt::RichText);
     const QString target = dialog->Maker_Base + QStringLiteral("/Home/download/download.asp#HD52L07");
-    EXPECT_TRUE(notice->text().contains(QStringLiteral("href=\"") + target + QStringLiteral("\">E314<"))) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("href=\"") + target + QStringLiteral("\">E314<")))
+        << notice->text().toStdString();
     emit notice->linkActivated(target);
     ASSERT_EQ(tp.urls.opened.size(), 1u);
     EXPECT_EQ(tp.urls.opened[0], QUrl(target));

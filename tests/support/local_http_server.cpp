@@ -47,7 +47,9 @@ Local_Http_Server::~Local_Http_Server() {
     ::close(listener_);
 }
 
-QString Local_Http_Server::Base_Url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+QString Local_Http_Server::Base_Url() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
 
 QByteArray Local_Http_Server::Request() {
     if (thread_.joinable()) thread_.join();
@@ -57,7 +59,8 @@ QByteArray Local_Http_Server::Request() {
 QByteArray Local_Http_Server::Reply(int status, const QByteArray& body) {
     const QByteArray reason = status == 200 ? "OK" : "Error";
     return "HTTP/1.0 " + QByteArray::number(status) + " " + reason +
-           "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+           body;
 }
 
 void Local_Http_Server::Serve() {

@@ -7,7 +7,7 @@
 namespace sw::test {
 
 class Local_Http_Server {
-public:
+  public:
     // Answers the first request with `response` (raw bytes: status line,
     // headers, body). With `silent` it reads the request and never answers.
     explicit Local_Http_Server(QByteArray response, bool silent = false);
@@ -23,7 +23,7 @@ public:
     // A complete HTTP/1.0 response with a plain-text body.
     static QByteArray Reply(int status, const QByteArray& body);
 
-private:
+  private:
     void Serve();
 
     int listener_ = -1;

@@ -13,7 +13,9 @@ Temp_Workspace::Temp_Workspace() {
     static_cast<void>(Init_Workspace(state, dir_.path())); // a fresh folder: no settings file
 }
 
-QString Temp_Workspace::File(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
+QString Temp_Workspace::File(const QString& relative) const {
+    return QDir(dir_.path()).filePath(relative);
+}
 
 QString Temp_Workspace::Make_Project(const QString& name) {
     const QString dir = QDir(state.Projects_Dir).filePath(name);

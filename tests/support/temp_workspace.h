@@ -10,7 +10,7 @@
 namespace sw::test {
 
 class Temp_Workspace {
-public:
+  public:
     Temp_Workspace();
     QString Path() const { return dir_.path(); }
     QString File(const QString& relative) const;
@@ -25,7 +25,7 @@ public:
 
     App_State state;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

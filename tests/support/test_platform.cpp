@@ -12,7 +12,8 @@ bool Recording_Messages::Confirm(const QString& text) {
 
 QStringList Recording_Messages::Texts() const {
     QStringList t;
-    for (const Message& m : log) t << m.text;
+    for (const Message& m : log)
+        t << m.text;
     return t;
 }
 

@@ -18,7 +18,7 @@ struct Message {
 // Keeps every message; answers confirmations from a queue (Yes when empty,
 // unless `default_answer` says otherwise).
 class Recording_Messages : public Messages {
-public:
+  public:
     void Error(const QString& text) override { log.push_back({Message::Kind::Error, text}); }
     void Warning(const QString& text) override { log.push_back({Message::Kind::Warning, text}); }
     bool Confirm(const QString& text) override;
@@ -35,7 +35,7 @@ public:
 
 // Answers from a function; records the URLs asked for.
 class Fake_Http_Client : public Http_Client {
-public:
+  public:
     std::optional<QByteArray> Get(const QString& url) override;
     std::function<std::optional<QByteArray>(const QString&)> reply = [](const QString&) {
         return std::optional<QByteArray>();
@@ -45,7 +45,7 @@ public:
 
 // Answers every echo with `result`, or through `answer` when set; records calls.
 class Fake_Echo_Client : public Echo_Client {
-public:
+  public:
     Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) override;
     Echo_Result result;
     std::function<Echo_Result(const QString&)> answer;
@@ -54,7 +54,7 @@ public:
 
 // Records the programs it was asked to start; runs nothing.
 class Recording_Runner : public Program_Runner {
-public:
+  public:
     void Start_Program(const QString& program, const QString& parameter, bool hidden) override;
     struct Call {
         QString program, parameter;
@@ -65,7 +65,7 @@ public:
 };
 
 class Recording_Url_Opener : public Url_Opener {
-public:
+  public:
     void Open(const QUrl& url) override { opened.push_back(url); }
     std::vector<QUrl> opened;
 };

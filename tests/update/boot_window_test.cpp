@@ -1,11 +1,11 @@
 // The update window: layout, texts, address edits, the ping and the run of the
 // updater. Echo requests go only to 127.0.0.1; elsewhere a fake answers.
 #include "common/xml_io.h"
+#include "platform/icmp_echo_client.h"
 #include "platform/program_runner.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 #include "update/boot_window.h"
-#include "platform/icmp_echo_client.h"
 #include "update_test_support.h"
 
 #include <QAbstractItemView>
@@ -229,8 +229,8 @@ TEST_F(Boot_Window, ShowingRestoresAddressOptionAndReadBack) {
 }
 
 TEST_F(Boot_Window, OptionListPopupIsWideEnoughForALongTranslation) {
-    ws.state.Lang.Apply_Lines(QStringLiteral(
-        "STR1015=Firmware und Konfiguration des Gateways \u00FCber die Ethernet-Schnittstelle aktualisieren\n"));
+    ws.state.Lang.Apply_Lines(QStringLiteral("STR1015=Firmware und Konfiguration des Gateways \u00FCber die "
+                                             "Ethernet-Schnittstelle aktualisieren\n"));
     TFBoot& w = Window();
     QComboBox* options = Options();
     // Also where the style makes the open list only as wide as the box.

@@ -88,9 +88,11 @@ TEST_F(Update_Device, ImagesThatCannotBeSavedAreReportedAndTheWindowStillOpens) 
     Run();
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
-    EXPECT_TRUE(tp.messages.log[0].text.contains(QDir::toNativeSeparators(ws.File(QStringLiteral("PROJECTS/Plant1/bin")))))
+    EXPECT_TRUE(tp.messages.log[0].text.contains(
+        QDir::toNativeSeparators(ws.File(QStringLiteral("PROJECTS/Plant1/bin")))))
         << tp.messages.log[0].text.toStdString();
-    EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("\"Firmware\""))) << tp.messages.log[0].text.toStdString();
+    EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("\"Firmware\"")))
+        << tp.messages.log[0].text.toStdString();
     EXPECT_EQ(watch.shows, 1);
 }
 

@@ -3,12 +3,12 @@
 // an error that names the file and the system's reason, and nothing on disk
 // changes: the old file stays, byte for byte, and no temporary file is left.
 #include "comm_params/par_gen_document.h"
+#include "core/settings_file.h"
+#include "core/startup.h"
 #include "image/build_banks.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
 #include "rules/lora_access_document.h"
-#include "core/settings_file.h"
-#include "core/startup.h"
 #include "support/small_fs.h"
 #include "support/status_text.h"
 #include "update/operations_file.h"
