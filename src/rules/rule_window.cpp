@@ -164,6 +164,7 @@ void Rule_Window::Apply_Frame_Texts(int title_entry, int desc_entry, int first_c
     }
     Btn_ExportCsv->setText(state_.Txt(Export_Csv_Entry));
     Btn_ImportCsv->setText(state_.Txt(Import_Csv_Entry));
+    Btn_Memory_Map->setText(state_.Txt(Memory_Map_Entry));
 }
 
 void Rule_Window::Set_Csv_Table(Rule_Grid* grid, Rule_Table table) {
@@ -212,7 +213,6 @@ bool Rule_Window::Import_Csv(const QString& path) {
     grid->Model().Change_Rows(rows.Value());
     grid->Set_Current_Cell(1, 1);
     return true;
-    Btn_Memory_Map->setText(state_.Txt(Memory_Map_Entry));
 }
 
 void Rule_Window::Row_Copied(Rule_Grid*) {}

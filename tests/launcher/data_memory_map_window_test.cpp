@@ -138,6 +138,7 @@ TEST_F(Map_Window, FromARuleWindowReturnsToItAtTheRow) {
     auto* button = lora->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), ws.state.Txt(10516)); // "Data Memory Map"
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(receive->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"))->isVisibleTo(receive));
