@@ -11,10 +11,14 @@
 
 namespace sw {
 
-inline constexpr qint64 Max_Language_File_Bytes = 16 * 1024 * 1024;
+inline constexpr qint64 Mebibyte = qint64{1024} * 1024;
+
+inline constexpr qint64 Max_Language_File_Bytes = 16 * Mebibyte;
 // ParGen.xml, the three rule documents, and any other document read by the
 // configurator or the command-line tool.
-inline constexpr qint64 Max_Document_Bytes = 16 * 1024 * 1024;
-inline constexpr qint64 Max_Settings_File_Bytes = 1024 * 1024;
+inline constexpr qint64 Max_Document_Bytes = 16 * Mebibyte;
+inline constexpr qint64 Max_Settings_File_Bytes = Mebibyte;
+// A CSV file of rules imported into a table.
+inline constexpr qint64 Max_Csv_Bytes = 16 * Mebibyte;
 
 } // namespace sw

@@ -104,7 +104,7 @@ void Add_Several_Writers(const Map_Builder& b, std::vector<Map_Finding>& out) {
         }
         std::vector<Row_Key> rows;
         for (const Map_Touch& t : writers)
-            if (rows.empty() || rows.back() != Row_Key{t.lane, t.row}) rows.push_back({t.lane, t.row});
+            if (rows.empty() || rows.back() != Row_Key{t.lane, t.row}) rows.emplace_back(t.lane, t.row);
         // Neighbouring positions written by the same rows make one finding.
         if (open && position == previous + 1 && rows == run_rows) {
             open->positions.push_back(position);

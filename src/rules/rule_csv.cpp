@@ -169,7 +169,7 @@ Csv_Table Rule_Csv_Table(Rule_Table table) {
         t.items[static_cast<size_t>(type_column)] = CAN_Type_Items();
         const QStringList bytes = Byte_Position_Items(max_byte);
         for (int k = 0; k < 8; ++k)
-            t.items[static_cast<size_t>(byte1_column + k)] = bytes;
+            t.items[static_cast<size_t>(byte1_column) + static_cast<size_t>(k)] = bytes;
     };
     switch (table) {
     case Rule_Table::Uplink:

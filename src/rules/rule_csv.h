@@ -3,6 +3,7 @@
 // one rule per line under a line of column keys, and the tab-separated text of
 // the clipboard. A value enters a cell only as typing would enter it.
 #include "common/error.h"
+#include "common/input_limits.h"
 #include "rules/row_document.h"
 #include "rules/rule_columns.h"
 #include "rules/rule_rows.h"
@@ -81,8 +82,6 @@ QByteArray Export_Rule_Csv(const Csv_Table& table, const Rule_Rows& rows);
 // value must be accepted by its cell; the first refusal is the failure.
 Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& bytes, int data_rows);
 
-// Largest CSV file read.
-inline constexpr qint64 Max_Csv_Bytes = 16 * 1024 * 1024;
 
 // The bytes of the CSV file at `path`, at most Max_Csv_Bytes.
 Result<QByteArray> Read_Csv_File(const QString& path);
