@@ -82,7 +82,6 @@ QByteArray Export_Rule_Csv(const Csv_Table& table, const Rule_Rows& rows);
 // value must be accepted by its cell; the first refusal is the failure.
 Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& bytes, int data_rows);
 
-
 // The bytes of the CSV file at `path`, at most Max_Csv_Bytes.
 Result<QByteArray> Read_Csv_File(const QString& path);
 
