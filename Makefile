@@ -11,7 +11,8 @@ build: deps
 run: build
 	@scripts/run-configurator build/default/bin/sw52l07
 
-test: build
+# The checks first (formatting, include order, clang-tidy), then the suite.
+test: check
 	QT_QPA_PLATFORM=offscreen ctest --preset default
 
 # Formatting (clang-format), the folder order of the includes and clang-tidy.
