@@ -33,7 +33,9 @@ class Project_Windows : public ::testing::Test {
     }
     QStringList Tree() const {
         QStringList paths;
-        QDirIterator it(QFileInfo(ws.Path()).path(), {QStringLiteral("*")},
+        // Beside the workspace only what a name climbing out of PROJECTS could
+        // make: the rest of the temporary folder changes with other programs.
+        QDirIterator it(QFileInfo(ws.Path()).path(), {QStringLiteral("x"), QStringLiteral("a?b")},
                         QDir::AllEntries | QDir::NoDotAndDotDot);
         while (it.hasNext())
             paths << it.next();
