@@ -1,5 +1,7 @@
 #include "image/build_banks.h"
 #include "common/atomic_file.h"
+#include "common/input_limits.h"
+#include "common/read_file.h"
 #include "image/bank_builder.h"
 #include "image/image_documents.h"
 
@@ -90,10 +92,15 @@ QString Save_Banks(const App_State& state, const Bank_Images& images) {
     // is never read, nor copied into the folder.
     const QFileInfo old_info(path1);
     const QString old_link = old_info.isSymLink() ? old_info.symLinkTarget() : QString();
-    QFile old_file(path1);
-    const bool had_bank1 = old_link.isEmpty() && old_file.open(QIODevice::ReadOnly);
-    const QByteArray old_bank1 = had_bank1 ? old_file.readAll() : QByteArray();
-    old_file.close();
+    // Only an ordinary file of a sane size can be put back; reading it never
+    // waits on a pipe in its place.
+    QByteArray old_bank1;
+    bool had_bank1 = false;
+    if (old_link.isEmpty()) {
+        Result<QByteArray> old = Read_File_Bounded(path1, Max_Document_Bytes);
+        had_bank1 = old.Ok();
+        if (had_bank1) old_bank1 = std::move(old).Value();
+    }
 
     const Language_Table& lang = state.Lang;
     if (const Status s = Write_File_Atomic(path1, images.bank1); !s) return lang.Message(s.Failure());

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sw {
@@ -300,6 +301,22 @@ TEST_F(Writer_Faults, ALinkInPlaceOfAnImageIsNeverWrittenThrough) {
     EXPECT_FALSE(QFileInfo(bank1).isSymLink());
     EXPECT_EQ(Read(bank1), Images().bank1);
     EXPECT_EQ(Read(outside), QByteArray("not an image"));
+}
+
+// A pipe in place of bank1.bin (a folder from someone else) neither blocks the
+// save, which reads the old bank1.bin to be able to put it back, nor stays.
+TEST_F(Writer_Faults, APipeInPlaceOfAnImageDoesNotBlockTheSave) {
+    const Writer& images = Writers()[5];
+    root_ = plain_->path();
+    static_cast<void>(Init_Workspace(*state_, root_)); // a fresh folder: nothing to report
+    QDir().mkpath(File(QStringLiteral("PROJECTS/Plant1/bin")));
+    Activate_Project(*state_, QStringLiteral("Plant1"));
+    const QString bank1 = File(images.files.first());
+    ASSERT_EQ(mkfifo(QFile::encodeName(bank1).constData(), 0600), 0);
+
+    EXPECT_EQ(images.write(*state_), QString());
+    EXPECT_EQ(Read(bank1), Images().bank1);
+    EXPECT_EQ(Read(File(images.files.last())), Images().bank2);
 }
 
 } // namespace
