@@ -1,4 +1,5 @@
 #include "core/language_list.h"
+#include "common/input_limits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,10 +34,14 @@ QString Language_Of_File(const QString& file_name) {
 
 QString Flag_Picture(const QString& language_dir, const QString& language) {
     const QDir dir(language_dir);
+    auto usable = [](const QString& path) {
+        const QFileInfo f(path);
+        return f.isFile() && f.size() <= Max_Picture_Bytes;
+    };
     const QString own = dir.filePath(language + QStringLiteral(".bmp"));
-    if (QFileInfo(own).isFile()) return own;
+    if (usable(own)) return own;
     const QString fallback = dir.filePath(QStringLiteral("DefaultFlag.bmp"));
-    if (QFileInfo(fallback).isFile()) return fallback;
+    if (usable(fallback)) return fallback;
     return {};
 }
 

@@ -16,7 +16,8 @@ QStringList List_Language_Files(const QString& language_dir);
 QString Language_Of_File(const QString& file_name);
 
 // The flag picture of a language: "<language>.bmp" in `language_dir` when it
-// exists, else "DefaultFlag.bmp" when that exists, else an empty text.
+// exists, else "DefaultFlag.bmp" when that exists, else an empty text. Only an
+// ordinary file of at most Max_Picture_Bytes counts.
 QString Flag_Picture(const QString& language_dir, const QString& language);
 
 // What page `page` (from 1) of a list of `file_count` languages shows.

@@ -1,5 +1,6 @@
 // The Software Options dialog: language pages, the language switch, the
 // enabling rule, the check for a newer version and OK.
+#include "common/input_limits.h"
 #include "core/language_list.h"
 #include "platform/curl_http_client.h"
 #include "shell/soft_options_window.h"
@@ -151,6 +152,19 @@ TEST(Language_Files, OnlyPlainWritableLngFilesSortedWithoutRegardToCase) {
     // gamma.LNG is left out: the language "gamma" would be loaded from gamma.lng.
     EXPECT_EQ(List_Language_Files(dir), (QStringList{".hidden.lng", "Alpha.lng", "beta.lng"}));
     EXPECT_TRUE(List_Language_Files(ws.File(QStringLiteral("missing"))).isEmpty());
+}
+
+// A flag picture is read only when it is an ordinary file within its limit;
+// otherwise the default flag stands in.
+TEST(Language_Files, FlagPictureOverItsLimitCountsAsMissing) {
+    Temp_Workspace ws;
+    const QString dir = ws.state.Language_Dir;
+    const QString fallback = ws.Write(QStringLiteral("LANGUAGE/DefaultFlag.bmp"), "BM");
+    QFile big(ws.Write(QStringLiteral("LANGUAGE/Deutsch.bmp"), "BM"));
+    ASSERT_TRUE(big.resize(Max_Picture_Bytes + 1));
+    EXPECT_EQ(Flag_Picture(dir, QStringLiteral("Deutsch")), fallback);
+    ASSERT_TRUE(big.resize(Max_Picture_Bytes));
+    EXPECT_EQ(Flag_Picture(dir, QStringLiteral("Deutsch")), big.fileName());
 }
 
 TEST_F(Soft_Options, FlagPicturesFallBackToTheDefaultFlag) {
