@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what is missing first.
-.PHONY: deps build run test check asan bench clean
+.PHONY: deps build run test suite check asan bench clean
 
 deps:
 	@scripts/install-deps
@@ -11,8 +11,13 @@ build: deps
 run: build
 	@scripts/run-configurator build/default/bin/sw52l07
 
-# The checks first (formatting, include order, clang-tidy), then the suite.
-test: check
+# Every test, in this order: the checks (formatting, include order,
+# clang-tidy), the suite, the suite under sanitizers, a short run of every
+# fuzz target. This is what CI runs.
+test: check suite asan fuzz-smoke
+
+# The suite alone (offscreen), for a quick run while working.
+suite: build
 	QT_QPA_PLATFORM=offscreen ctest --preset default
 
 # Formatting (clang-format), the folder order of the includes and clang-tidy.
