@@ -1,4 +1,5 @@
 #include "core/app_state.h"
+#include "common/file_name.h"
 #include "core/platform.h"
 
 #include <QDir>
@@ -28,10 +29,8 @@ QString Maker_Url(const QString& path_and_query) {
 void Activate_Project(App_State& state, const QString& name) {
     state.Project_Name = name;
     // A hand-edited settings file must not point outside PROJECTS.
-    const bool plain_name = !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-                            !name.contains(u'/') && !name.contains(u'\\');
     const QString dir = QDir(state.Projects_Dir).filePath(name);
-    state.Project_Dir = plain_name && QFileInfo(dir).isDir() ? dir : QString();
+    state.Project_Dir = Is_Plain_File_Name(name) && QFileInfo(dir).isDir() ? dir : QString();
     Set_Files(state);
 }
 

@@ -1,4 +1,5 @@
 #include "lang/language_table.h"
+#include "common/file_name.h"
 #include "common/input_limits.h"
 #include "common/int_text.h"
 #include "common/read_file.h"
@@ -120,12 +121,9 @@ Status Language_Table::Load_Lang_File(const QString& path) {
 Status Load_Language(Language_Table& table, const QString& language_dir, QString& language_name) {
     table.Set_Default_Lang();
     const QDir dir(language_dir);
-    const bool plain_name = !language_name.isEmpty() && language_name != QStringLiteral(".") &&
-                            language_name != QStringLiteral("..") && !language_name.contains(u'/') &&
-                            !language_name.contains(u'\\');
     Status refused;
     const QString file = dir.filePath(language_name + QStringLiteral(".lng"));
-    if (plain_name && QFileInfo(file).isFile()) {
+    if (Is_Plain_File_Name(language_name) && QFileInfo(file).isFile()) {
         refused = table.Load_Lang_File(file);
         if (refused) return {};
     }

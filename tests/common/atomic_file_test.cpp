@@ -138,6 +138,26 @@ TEST_F(Atomic_File, SmallWriteOverAFileSizeLimitKeepsTheOldFile) {
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("ParGen.xml")});
 }
 
+// Every way out closes what was opened: a long session saves thousands of
+// times, and each leaked descriptor would stay until the program ends.
+TEST_F(Atomic_File, NoDescriptorStaysOpenOnAnyWayOut) {
+    ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("folder.xml")));
+    const QString path = Path(QStringLiteral("ParGen.xml"));
+    ASSERT_TRUE(sw::Write_File_Atomic(path, QByteArray("old")).Ok());
+    const qsizetype before = sw::test::Open_Descriptors();
+
+    EXPECT_TRUE(sw::Write_File_Atomic(path, QByteArray("new")).Ok());
+    EXPECT_FALSE(sw::Write_File_Atomic(Path(QStringLiteral("missing/ParGen.xml")), QByteArray("x")).Ok());
+    EXPECT_FALSE(sw::Write_File_Atomic(Path(QStringLiteral("folder.xml")), QByteArray("x")).Ok());
+    {
+        sw::test::File_Size_Limit limit(100);
+        ASSERT_TRUE(limit.Ok());
+        EXPECT_FALSE(sw::Write_File_Atomic(path, QByteArray(488, 'n')).Ok());
+    }
+    EXPECT_EQ(sw::test::Open_Descriptors(), before);
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("folder.xml"), QStringLiteral("ParGen.xml")}));
+}
+
 // A configuration folder may come from someone else: a link in place of a
 // file is replaced by the new file; what it points to stays as it was.
 TEST_F(Atomic_File, LinkInPlaceOfTheFileIsReplacedNotWrittenThrough) {

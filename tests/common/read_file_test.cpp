@@ -2,6 +2,7 @@
 // refused before reading otherwise.
 #include "common/read_file.h"
 #include "common/xml_io.h"
+#include "support/small_fs.h"
 #include "support/status_text.h"
 
 #include <QDir>
@@ -67,12 +68,15 @@ TEST_F(Read_File, RefusesWhatIsNotAnOrdinaryFileWithinItsLimit) {
          sw::Make_Error(sw::Too_Large_Entry, native_big, QStringLiteral("16777217"),
                         QStringLiteral("16777216"))},
     };
+    // A refused file is closed again, whatever the reason.
+    const qsizetype descriptors = sw::test::Open_Descriptors();
     for (const auto& c : cases) {
         const sw::Result<QByteArray> bytes = sw::Read_File_Bounded(c.path, 16 * 1024 * 1024);
         ASSERT_FALSE(bytes.Ok()) << c.name;
         EXPECT_EQ(bytes.Failure(), c.expected)
             << c.name << ": " << sw::test::Failure_Text(bytes).toStdString();
     }
+    EXPECT_EQ(sw::test::Open_Descriptors(), descriptors);
     EXPECT_EQ(
         sw::test::Failure_Text(sw::Read_File_Bounded(big, 16 * 1024 * 1024)),
         QStringLiteral("\"%1\" is not read: it holds 16777217 bytes, more than the 16777216 bytes such a "

@@ -266,6 +266,26 @@ TEST(Startup, LanguageFileOverItsLimitIsRefusedWithAMessage) {
     EXPECT_EQ(ws.state.Txt(100), Default_Language_Table().Text(100));
 }
 
+// Start-up shows one message: when both the settings and the language file
+// fail, it tells both.
+TEST(Startup, UnusableSettingsAndLanguageFileAreBothTold) {
+    test::Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastlang>");
+    QFile big(ws.Write(QStringLiteral("LANGUAGE/English.lng"), "STR100 = New Configuration\r\n"));
+    ASSERT_TRUE(big.resize(Max_Language_File_Bytes + 1));
+    const QString error = test::Failure_Text(Init_Workspace(ws.state, ws.Path()));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The settings file \"%1\" could not be used.")
+                                     .arg(QDir::toNativeSeparators(ws.File(QStringLiteral("Tessera.xml"))))))
+        << error.toStdString();
+    EXPECT_TRUE(
+        error.endsWith(QStringLiteral("English.lng\" is not read: it holds %1 bytes, more than the %2 "
+                                      "bytes such a file may hold.")
+                           .arg(Max_Language_File_Bytes + 1)
+                           .arg(Max_Language_File_Bytes)))
+        << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(ws.File(QStringLiteral("Tessera.xml.unreadable"))));
+}
+
 TEST(Startup, LastConfigurationIsActiveOnlyWhileItsFolderExists) {
     test::Temp_Workspace ws;
     ws.Write(QStringLiteral("Tessera.xml"),

@@ -2,6 +2,7 @@
 // File-system faults for writer tests: a small tmpfs that can be filled to its
 // last page or made read-only, and a limit on the size of files this process
 // writes (RLIMIT_FSIZE), for machines where no file system can be mounted.
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -53,5 +54,10 @@ class File_Size_Limit {
     void (*old_handler_)(int) = nullptr;
     bool ok_ = false;
 };
+
+// How many descriptors this process holds open, to show one left open.
+inline qsizetype Open_Descriptors() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+}
 
 } // namespace sw::test

@@ -133,11 +133,16 @@ class Writer_Faults : public ::testing::Test {
         state_ = std::make_unique<App_State>();
     }
 
-    void Set_Up_Workspace(const Writer& w) {
-        root_ = fs_->Mounted() ? fs_->Path() : plain_->path();
+    // A fresh workspace in `root` with the configuration Plant1 active.
+    void Open_Workspace(const QString& root) {
+        root_ = root;
         static_cast<void>(Init_Workspace(*state_, root_)); // a fresh folder: nothing to report
-        QDir().mkpath(QDir(root_).filePath(QStringLiteral("PROJECTS/Plant1/bin")));
+        QDir().mkpath(File(QStringLiteral("PROJECTS/Plant1/bin")));
         Activate_Project(*state_, QStringLiteral("Plant1"));
+    }
+
+    void Set_Up_Workspace(const Writer& w) {
+        Open_Workspace(fs_->Mounted() ? fs_->Path() : plain_->path());
         for (const QString& f : w.files) {
             const QByteArray old = f.endsWith(QStringLiteral("bank2.bin")) ? QByteArray(40960, '2')
                                    : f.endsWith(QStringLiteral("bank1.bin"))
@@ -280,10 +285,7 @@ TEST_F(Writer_Faults, ImagesStayAPairWhenOnlyTheFirstFits) {
 // be written: what it points to is neither written nor copied into the folder.
 TEST_F(Writer_Faults, ALinkInPlaceOfAnImageIsNeverWrittenThrough) {
     const Writer& images = Writers()[5];
-    root_ = plain_->path();
-    static_cast<void>(Init_Workspace(*state_, root_)); // a fresh folder: nothing to report
-    QDir().mkpath(File(QStringLiteral("PROJECTS/Plant1/bin")));
-    Activate_Project(*state_, QStringLiteral("Plant1"));
+    Open_Workspace(plain_->path());
     const QString outside = File(QStringLiteral("outside.txt"));
     ASSERT_TRUE(Write(outside, "not an image"));
     const QString bank1 = File(images.files.first());
@@ -307,10 +309,7 @@ TEST_F(Writer_Faults, ALinkInPlaceOfAnImageIsNeverWrittenThrough) {
 // save, which reads the old bank1.bin to be able to put it back, nor stays.
 TEST_F(Writer_Faults, APipeInPlaceOfAnImageDoesNotBlockTheSave) {
     const Writer& images = Writers()[5];
-    root_ = plain_->path();
-    static_cast<void>(Init_Workspace(*state_, root_)); // a fresh folder: nothing to report
-    QDir().mkpath(File(QStringLiteral("PROJECTS/Plant1/bin")));
-    Activate_Project(*state_, QStringLiteral("Plant1"));
+    Open_Workspace(plain_->path());
     const QString bank1 = File(images.files.first());
     ASSERT_EQ(mkfifo(QFile::encodeName(bank1).constData(), 0600), 0);
 
