@@ -7,7 +7,7 @@
 namespace sw {
 
 QStringList CAN_Type_Items() {
-    return {CAN_Type_11_Bit, CAN_Type_29_Bit};
+    return {QString::fromLatin1(CAN_Type_11_Bits), QString::fromLatin1(CAN_Type_29_Bits)};
 }
 
 QStringList Byte_Position_Items(int max_byte) {
@@ -20,7 +20,7 @@ QStringList Byte_Position_Items(int max_byte) {
 }
 
 bool CAN_Type_Is_29_Bit(const QString& type_cell) {
-    return Trim_Ctl(type_cell) == CAN_Type_29_Bit;
+    return Trim_Ctl(type_cell) == QLatin1String(CAN_Type_29_Bits);
 }
 
 std::optional<Field_Failure> Check_CobID(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,

@@ -4,6 +4,7 @@
 // bytes within the Dimension.
 #include "rules/row_operations.h"
 #include "rules/rule_rows.h"
+#include "rules/rule_schemas.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,6 @@ namespace sw {
 
 class Language_Table;
 
-inline const QString CAN_Type_11_Bit = QStringLiteral("2.0A (11 bits)");
-inline const QString CAN_Type_29_Bit = QStringLiteral("2.0B (29 bits)");
 inline const QString Byte_None = QStringLiteral("None");
 
 // The items of the Type lists.
