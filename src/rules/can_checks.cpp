@@ -4,23 +4,35 @@
 #include "lang/language_table.h"
 #include "rules/row_operations.h"
 
+#include <map>
+#include <mutex>
+
 namespace sw {
 
 QStringList CAN_Type_Items() {
-    return {CAN_Type_11_Bit, CAN_Type_29_Bit};
+    return {QString::fromLatin1(CAN_Type_11_Bits), QString::fromLatin1(CAN_Type_29_Bits)};
 }
 
 QStringList Byte_Position_Items(int max_byte) {
-    QStringList items;
-    items.reserve(max_byte + 1);
-    items.append(Byte_None);
-    for (int i = 0; i < max_byte; ++i)
-        items.append(QString::number(i));
-    return items;
+    // Every opening of an editor and every CSV table asks for the same few
+    // thousand-item lists: each length is built once, and the copies handed
+    // out share it.
+    static std::mutex lock;
+    static std::map<int, QStringList> built;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto [it, added] = built.try_emplace(max_byte);
+    if (added) {
+        QStringList& items = it->second;
+        items.reserve(max_byte + 1);
+        items.append(Byte_None);
+        for (int i = 0; i < max_byte; ++i)
+            items.append(QString::number(i));
+    }
+    return it->second;
 }
 
 bool CAN_Type_Is_29_Bit(const QString& type_cell) {
-    return Trim_Ctl(type_cell) == CAN_Type_29_Bit;
+    return Trim_Ctl(type_cell) == QLatin1String(CAN_Type_29_Bits);
 }
 
 std::optional<Field_Failure> Check_CobID(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,

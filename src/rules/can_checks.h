@@ -4,6 +4,7 @@
 // bytes within the Dimension.
 #include "rules/row_operations.h"
 #include "rules/rule_rows.h"
+#include "rules/rule_schemas.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,13 +15,12 @@ namespace sw {
 
 class Language_Table;
 
-inline const QString CAN_Type_11_Bit = QStringLiteral("2.0A (11 bits)");
-inline const QString CAN_Type_29_Bit = QStringLiteral("2.0B (29 bits)");
 inline const QString Byte_None = QStringLiteral("None");
 
 // The items of the Type lists.
 QStringList CAN_Type_Items();
 // The items of the byte lists: "None", then the positions 0 to max_byte - 1.
+// Built once per length; every copy shares it.
 QStringList Byte_Position_Items(int max_byte);
 
 // The image compiler builds a 29-bit frame only from this Type; every other

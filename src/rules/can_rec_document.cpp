@@ -44,10 +44,6 @@ const Column_Table& CAN_Receive_Columns() {
     return columns;
 }
 
-std::span<const Row_Attribute> CAN_Rec_Attributes() {
-    return CAN_Rec_Schema::Attributes;
-}
-
 Rule_Rows New_CAN_Receive_Rows() {
     return Rule_Rows(CAN_Receive_Columns(), CAN_Rec::Data_Rows);
 }

@@ -30,9 +30,6 @@ const Column_Table& CAN_Receive_Columns();
 // 512 reset rows.
 Rule_Rows New_CAN_Receive_Rows();
 
-// The attributes of a row element, in column order.
-std::span<const Row_Attribute> CAN_Rec_Attributes();
-
 // Resets `rows` to 512 reset rows and fills them from the document at `path`.
 // On a failure (`failure` set) the rows stay reset.
 Rule_Document_Load Read_CAN_Rec_Frames(const QString& path, Rule_Rows& rows);

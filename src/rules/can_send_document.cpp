@@ -49,10 +49,6 @@ const Column_Table& CAN_Transmit_Columns() {
     return columns;
 }
 
-std::span<const Row_Attribute> CAN_Send_Attributes() {
-    return CAN_Send_Schema::Attributes;
-}
-
 Rule_Rows New_CAN_Transmit_Rows() {
     return Rule_Rows(CAN_Transmit_Columns(), CAN_Send::Data_Rows);
 }

@@ -39,14 +39,6 @@ const Column_Table& LoRa_Downlink_Columns() {
     return columns;
 }
 
-std::span<const Row_Attribute> LoRa_Uplink_Attributes() {
-    return LoRa_Access_Schema::Uplink_Attributes;
-}
-
-std::span<const Row_Attribute> LoRa_Downlink_Attributes() {
-    return LoRa_Access_Schema::Downlink_Attributes;
-}
-
 LoRa_Access_Rules New_LoRa_Access_Rules(int data_rows) {
     return {Rule_Rows(LoRa_Uplink_Columns(), data_rows), Rule_Rows(LoRa_Downlink_Columns(), data_rows)};
 }

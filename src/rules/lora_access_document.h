@@ -39,10 +39,6 @@ int LoRa_Data_Rows(bool fport_fixed);
 const Column_Table& LoRa_Uplink_Columns();
 const Column_Table& LoRa_Downlink_Columns();
 
-// The attributes of a row element of each section, in column order.
-std::span<const Row_Attribute> LoRa_Uplink_Attributes();
-std::span<const Row_Attribute> LoRa_Downlink_Attributes();
-
 // The cells of both grids.
 struct LoRa_Access_Rules {
     Rule_Rows uplink;

@@ -122,10 +122,6 @@ QString Dropped_Rules_Warning(const Rule_Document_Load& load, const Language_Tab
     return text;
 }
 
-} // namespace sw
-
-namespace sw {
-
 Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path,
                                            Rule_Rows& rows) {
     rows = Rule_Rows(format.columns(), format.data_rows);

@@ -6,6 +6,7 @@
 #include "rules/can_send_document.h"
 #include "rules/list_items.h"
 #include "rules/lora_access_document.h"
+#include "rules/rule_schemas.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -174,22 +175,22 @@ Csv_Table Rule_Csv_Table(Rule_Table table) {
     switch (table) {
     case Rule_Table::Uplink:
         t.columns = &LoRa_Uplink_Columns();
-        t.attributes = LoRa_Uplink_Attributes();
+        t.attributes = LoRa_Access_Schema::Uplink_Attributes;
         t.number_base = 0;
         break;
     case Rule_Table::Downlink:
         t.columns = &LoRa_Downlink_Columns();
-        t.attributes = LoRa_Downlink_Attributes();
+        t.attributes = LoRa_Access_Schema::Downlink_Attributes;
         t.number_base = 0;
         break;
     case Rule_Table::Receive:
         t.columns = &CAN_Receive_Columns();
-        t.attributes = CAN_Rec_Attributes();
+        t.attributes = CAN_Rec_Schema::Attributes;
         byte_lists(CAN_Rec::Type, CAN_Rec::Byte1, CAN_Rec::MAX_Byte);
         break;
     case Rule_Table::Transmit:
         t.columns = &CAN_Transmit_Columns();
-        t.attributes = CAN_Send_Attributes();
+        t.attributes = CAN_Send_Schema::Attributes;
         byte_lists(CAN_Send::Type, CAN_Send::Byte1, CAN_Send::MAX_Byte);
         break;
     }

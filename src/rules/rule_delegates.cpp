@@ -225,6 +225,8 @@ List_Delegate::List_Delegate(Rule_Grid* grid, QStringList items)
     : Rule_Cell_Delegate(grid), items_(std::move(items)), model_(new QStringListModel(items_, this)) {}
 
 void List_Delegate::Set_Items(QStringList items) {
+    // Every opening of a window sets the same shared list again.
+    if (items == items_) return;
     items_ = std::move(items);
     model_->setStringList(items_);
     widest_item_ = -1;

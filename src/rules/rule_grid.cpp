@@ -154,16 +154,16 @@ void Rule_Grid::Set_Current_Cell(int row, int column) {
 void Rule_Grid::Reset() {
     Discard_Editing();
     model_->Reset_Rows();
-    undo_->clear();
-    opened_ = model_->Rows();
-    do_copy_ = false;
-    Set_Current_Cell(1, 1);
-    scrollToTop();
+    Opened();
 }
 
 void Rule_Grid::Load(const Rule_Rows& rows) {
     Discard_Editing();
     model_->Set_Rows(rows);
+    Opened();
+}
+
+void Rule_Grid::Opened() {
     undo_->clear();
     opened_ = model_->Rows();
     do_copy_ = false;

@@ -132,6 +132,9 @@ class Rule_Grid : public QTableView {
 
   private:
     List_Delegate* List_For(int column) const;
+    // After the cells were set on opening: no undo history, no row copied, the
+    // focus cell on row 1.
+    void Opened();
     void Follow_Step(const std::function<void()>& step);
     int Grid_Line() const; // pixels a cell gives up to the grid line
 

@@ -24,8 +24,7 @@ constexpr int Discard_Question_Entry = 10100;
 constexpr int Export_Csv_Entry = 10214; // "Export CSV..."
 constexpr int Import_Csv_Entry = 10215; // "Import CSV..."
 constexpr int Csv_Filter_Entry = 10216; // "CSV files (*.csv)"
-// "Data Memory Map"
-constexpr int Memory_Map_Entry = 10516;
+constexpr int Memory_Map_Entry = 10516; // "Data Memory Map"
 
 QPushButton* Make_Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -221,11 +220,7 @@ void Rule_Window::Show_Grid(Rule_Grid*) {}
 
 void Rule_Window::Show_Failure(const Rule_Failure& failure) {
     platform_.messages.Error(failure.message);
-    const QList<Rule_Grid*> grids = Grids();
-    if (failure.grid < 0 || failure.grid >= grids.size()) return;
-    Rule_Grid* grid = grids[failure.grid];
-    Show_Grid(grid);
-    grid->Show_Cell(failure.row, failure.column);
+    Show_Cell_At(failure.grid, failure.row, failure.column);
 }
 
 void Rule_Window::Report_Document(const Rule_Document_Load& load) {

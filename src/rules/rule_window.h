@@ -9,11 +9,10 @@
 #include "shell/tf_window.h"
 
 #include <QList>
-#include <utility>
-#include <vector>
-
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -114,10 +113,13 @@ class Rule_Window : public TF_Window {
     QPushButton* Btn_Memory_Map;
 
   private:
+    // The CSV table of `grid` with the lists the grid offers; nothing for a
+    // grid without one.
+    std::optional<Csv_Table> Csv_Table_Of(Rule_Grid* grid) const;
+
     QVBoxLayout* layout_;
     bool keep_unreadable_ = false;
     std::vector<std::pair<Rule_Grid*, Rule_Table>> csv_tables_;
-    std::optional<Csv_Table> Csv_Table_Of(Rule_Grid* grid) const;
     std::optional<Rule_Failure> open_at_; // the cell to show on the next showing
     std::function<void()> open_memory_map_;
 };

@@ -41,12 +41,37 @@ struct Check_Case {
     int row = 1;
 };
 
+// The columns named in the reasons of the checks ("!! CobID ...", "!! Byte3 ...").
+using Named_Columns = std::vector<std::pair<QString, int>>;
+Named_Columns With_Bytes(Named_Columns names, int byte1) {
+    for (int k = 0; k < 8; ++k)
+        names.emplace_back(QStringLiteral("!! Byte%1 ").arg(k + 1), byte1 + k);
+    return names;
+}
+
+// The failure has the case's message, and the cell it points at is the case's
+// row and the column its reason names.
+void Expect_Failure(const std::optional<Rule_Failure>& failure, const Check_Case& c,
+                    const Named_Columns& names) {
+    EXPECT_EQ(Failure_Message(failure), c.message);
+    if (!failure) return;
+    EXPECT_EQ(failure->row, c.row);
+    int named = -1;
+    for (const auto& [name, column] : names) {
+        if (failure->message.contains(name)) named = column;
+    }
+    EXPECT_EQ(failure->column, named);
+    EXPECT_EQ(failure->grid, 0);
+}
+
 namespace R = CAN_Rec;
 const Fields Valid_Receive{{R::Enable, "Y"},    {R::CobID, "100"}, {R::Type, "2.0A (11 bits)"},
                            {R::Dimension, "8"}, {R::TimeOut, "0"}, {R::Byte1, "None"}};
 
 TEST(CAN_Receive_Checks, Table) {
     const QString E = "Error row 1";
+    const Named_Columns Receive_Names = With_Bytes(
+        {{"!! CobID ", R::CobID}, {"!! Dimension ", R::Dimension}, {"!! TimeOut ", R::TimeOut}}, R::Byte1);
     const std::vector<Check_Case> cases{
         {"a valid rule passes", {}, std::nullopt},
         {"11-bit CobID 2047 passes", {{R::CobID, "2047"}}, std::nullopt},
@@ -114,7 +139,7 @@ TEST(CAN_Receive_Checks, Table) {
     for (const Check_Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Rule_Rows rows = Rows_With(New_CAN_Receive_Rows(), Valid_Receive, c.fields, c.row);
-        EXPECT_EQ(Check_CAN_Receive(rows, English()), c.message);
+        Expect_Failure(Find_CAN_Receive_Failure(rows, English()), c, Receive_Names);
     }
 }
 
@@ -138,6 +163,8 @@ const Fields Valid_Transmit{{S::Enable, "Y"},    {S::CobID, "100"},  {S::Type, "
 
 TEST(CAN_Transmit_Checks, Table) {
     const QString E = "Error row 1";
+    const Named_Columns Transmit_Names = With_Bytes(
+        {{"!! CobID ", S::CobID}, {"!! Dimension ", S::Dimension}, {"!! Time ", S::Time}}, S::Byte1);
     const QString Time = "!! Time must be between 0 and 100000000 milliseconds";
     const std::vector<Check_Case> cases{
         {"a valid rule passes", {}, std::nullopt},
@@ -180,7 +207,7 @@ TEST(CAN_Transmit_Checks, Table) {
     for (const Check_Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Rule_Rows rows = Rows_With(New_CAN_Transmit_Rows(), Valid_Transmit, c.fields, c.row);
-        EXPECT_EQ(Check_CAN_Transmit(rows, English()), c.message);
+        Expect_Failure(Find_CAN_Transmit_Failure(rows, English()), c, Transmit_Names);
     }
 }
 

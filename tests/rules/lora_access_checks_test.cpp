@@ -65,6 +65,16 @@ TEST(LoRa_Access_Checks, Table) {
     const QString Down_Start = "!! [LoraWAN Downlink] Start Byte must be between 0 and 1536";
     const QString Down_Num = "!! [LoraWAN Downlink] Number Byte must be between 0 and ";
     const QString Down_Port = "!! [LoraWAN Downlink] FPort must be between 1 and 223";
+    // The field each reason names: (grid, column), the downlink grid being 1.
+    const std::vector<std::pair<QString, std::pair<int, int>>> Named_Cells{
+        {"[LoraWAN Uplink] Start Byte ", {0, Up::StartByte}},
+        {"[LoraWAN Uplink] Number Byte ", {0, Up::NumByte}},
+        {"[LoraWAN Uplink] Time ", {0, Up::Time}},
+        {"[LoraWAN Uplink] FPort ", {0, Up::FPort}},
+        {"[LoraWAN Downlink] Start Byte ", {1, Down::StartByte}},
+        {"[LoraWAN Downlink] Number Byte ", {1, Down::NumByte}},
+        {"[LoraWAN Downlink] FPort ", {1, Down::FPort}},
+    };
     const std::vector<Check_Case> cases{
         {"valid rules pass", {}, {}, std::nullopt},
         {"no payload size: every enabled rule fails with the limit -2", {}, {}, E + Up_Num + "-2", 0},
@@ -129,7 +139,18 @@ TEST(LoRa_Access_Checks, Table) {
         LoRa_Access_Rules rules = New_LoRa_Access_Rules(256);
         Fill(rules.uplink, Valid_Uplink, c.uplink, c.row);
         Fill(rules.downlink, Valid_Downlink, c.downlink, c.row);
-        EXPECT_EQ(Check_LoRa_Access(rules, c.payload, c.fport_shown, English()), c.message);
+        const std::optional<Rule_Failure> failure =
+            Find_LoRa_Access_Failure(rules, c.payload, c.fport_shown, English());
+        EXPECT_EQ(Failure_Message(failure), c.message);
+        if (!failure) continue;
+        // The cell the window selects: the case's row, in the grid and the
+        // column the reason names.
+        EXPECT_EQ(failure->row, c.row);
+        std::pair<int, int> named{-1, -1};
+        for (const auto& [field, cell] : Named_Cells) {
+            if (failure->message.contains(field)) named = cell;
+        }
+        EXPECT_EQ(std::pair(failure->grid, failure->column), named);
     }
 }
 
