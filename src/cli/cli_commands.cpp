@@ -28,20 +28,6 @@ bool One_Argument(const QStringList& args, const char* usage, Io& io) {
     return false;
 }
 
-// The shared state of a configuration folder given on the command line.
-bool Open_Folder(const QString& path, App_State& state, Io& io) {
-    const QFileInfo folder(path);
-    if (!folder.isDir()) {
-        io.err << "sw52l07-cli: \"" << path << "\" is not a configuration folder\n";
-        return false;
-    }
-    state.Lang.Set_Default_Lang();
-    state.Project_Dir = folder.absoluteFilePath();
-    state.Project_Name = folder.fileName();
-    Set_Files(state);
-    return true;
-}
-
 // The four documents, each either absent (the editors then start from their
 // defaults) or a file that can be read. Anything else in a document's place
 // (a file without read permission, a folder, a link that leads nowhere, a
@@ -111,6 +97,19 @@ class Check_Report {
 };
 
 } // namespace
+
+bool Open_Folder(const QString& path, App_State& state, Io& io) {
+    const QFileInfo folder(path);
+    if (!folder.isDir()) {
+        io.err << "sw52l07-cli: \"" << path << "\" is not a configuration folder\n";
+        return false;
+    }
+    state.Lang.Set_Default_Lang();
+    state.Project_Dir = folder.absoluteFilePath();
+    state.Project_Name = folder.fileName();
+    Set_Files(state);
+    return true;
+}
 
 int Run_Check(const QStringList& arguments, Io& io) {
     QStringList args = arguments;
