@@ -365,6 +365,11 @@ TEST(Cli_Usage, HelpAndUsageErrors) {
         {QStringLiteral("build"), tmp.path(), QStringLiteral("extra")},
         {QStringLiteral("dump"), tmp.filePath(QStringLiteral("missing.bin"))},
         {QStringLiteral("dump"), odd},
+        {QStringLiteral("check"), QString()},
+        {QStringLiteral("export"), tmp.path()},
+        {QStringLiteral("export"), tmp.path(), QStringLiteral("uplink"), odd, QStringLiteral("extra")},
+        {QStringLiteral("export"), tmp.path(), QString()},
+        {QStringLiteral("import"), tmp.path(), QStringLiteral("uplink")},
     };
     for (const QStringList& args : usage_errors) {
         const Run_Result r = Run_Cli(args);
