@@ -22,24 +22,12 @@ namespace {
 
 constexpr int Payload_Not_Conforming_Entry = 30; // "Error in configuration, Num. Byte not conformed with ..."
 
-bool One_Argument(const QStringList& args, const char* usage, Io& io) {
-    if (args.size() == 1 && !args[0].isEmpty()) return true;
+// True when there are from `least` to `most` arguments, none of them empty;
+// otherwise the usage line is written.
+bool Arguments(const QStringList& args, qsizetype least, qsizetype most, const char* usage, Io& io) {
+    if (args.size() >= least && args.size() <= most && !args.contains(QString())) return true;
     io.err << "sw52l07-cli: usage: sw52l07-cli " << usage << "\n";
     return false;
-}
-
-// The shared state of a configuration folder given on the command line.
-bool Open_Folder(const QString& path, App_State& state, Io& io) {
-    const QFileInfo folder(path);
-    if (!folder.isDir()) {
-        io.err << "sw52l07-cli: \"" << path << "\" is not a configuration folder\n";
-        return false;
-    }
-    state.Lang.Set_Default_Lang();
-    state.Project_Dir = folder.absoluteFilePath();
-    state.Project_Name = folder.fileName();
-    Set_Files(state);
-    return true;
 }
 
 // The four documents, each either absent (the editors then start from their
@@ -112,10 +100,23 @@ class Check_Report {
 
 } // namespace
 
+bool Open_Folder(const QString& path, App_State& state, Io& io) {
+    const QFileInfo folder(path);
+    if (!folder.isDir()) {
+        io.err << "sw52l07-cli: \"" << path << "\" is not a configuration folder\n";
+        return false;
+    }
+    state.Lang.Set_Default_Lang();
+    state.Project_Dir = folder.absoluteFilePath();
+    state.Project_Name = folder.fileName();
+    Set_Files(state);
+    return true;
+}
+
 int Run_Check(const QStringList& arguments, Io& io) {
     QStringList args = arguments;
     const bool strict = Take_Strict(args);
-    if (!One_Argument(args, "check [--strict] FOLDER", io)) return Exit_Usage;
+    if (!Arguments(args, 1, 1, "check [--strict] FOLDER", io)) return Exit_Usage;
     App_State state;
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
     const Language_Table& lang = state.Lang;
@@ -164,7 +165,7 @@ int Run_Check(const QStringList& arguments, Io& io) {
 int Run_Build(const QStringList& arguments, Io& io) {
     QStringList args = arguments;
     const bool strict = Take_Strict(args);
-    if (!One_Argument(args, "build [--strict] FOLDER", io)) return Exit_Usage;
+    if (!Arguments(args, 1, 1, "build [--strict] FOLDER", io)) return Exit_Usage;
     App_State state;
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
 
@@ -198,7 +199,7 @@ int Run_Build(const QStringList& arguments, Io& io) {
 }
 
 int Run_Dump(const QStringList& args, Io& io) {
-    if (!One_Argument(args, "dump FILE", io)) return Exit_Usage;
+    if (!Arguments(args, 1, 1, "dump FILE", io)) return Exit_Usage;
     Language_Table lang;
     lang.Set_Default_Lang();
     // Only an ordinary file of an image's size is read: a device or a pipe
@@ -282,10 +283,7 @@ bool Load_Csv_Target(const QStringList& args, App_State& state, Csv_Target& targ
 } // namespace
 
 int Run_Export(const QStringList& args, Io& io) {
-    if (args.size() < 2 || args.size() > 3 || args.contains(QString())) {
-        io.err << "sw52l07-cli: usage: sw52l07-cli export FOLDER TABLE [FILE]\n";
-        return Exit_Usage;
-    }
+    if (!Arguments(args, 2, 3, "export FOLDER TABLE [FILE]", io)) return Exit_Usage;
     App_State state;
     Csv_Target target;
     if (!Load_Csv_Target(args, state, target, io)) return Exit_Usage;
@@ -302,10 +300,7 @@ int Run_Export(const QStringList& args, Io& io) {
 }
 
 int Run_Import(const QStringList& args, Io& io) {
-    if (args.size() != 3 || args.contains(QString())) {
-        io.err << "sw52l07-cli: usage: sw52l07-cli import FOLDER TABLE FILE\n";
-        return Exit_Usage;
-    }
+    if (!Arguments(args, 3, 3, "import FOLDER TABLE FILE", io)) return Exit_Usage;
     App_State state;
     Csv_Target target;
     if (!Load_Csv_Target(args, state, target, io)) return Exit_Usage;

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace sw {
+struct App_State;
+} // namespace sw
+
 namespace sw::cli {
 
 inline constexpr int Exit_Ok = 0;
@@ -14,6 +18,11 @@ struct Io {
     QTextStream& out;
     QTextStream& err;
 };
+
+// Sets `state` up for the configuration folder at `path`: the default
+// language and the paths of its documents. False, with the message written,
+// when `path` is not a folder.
+bool Open_Folder(const QString& path, App_State& state, Io& io);
 
 // check [--strict] FOLDER: the checks the four editors run on OK, over the
 // documents as stored, and the payload check; each failing document's first

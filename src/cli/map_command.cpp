@@ -5,7 +5,6 @@
 #include "image/data_memory_picture.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,16 +80,8 @@ int Run_Map(const QStringList& args, Io& io) {
         io.err << "sw52l07-cli: usage: sw52l07-cli map FOLDER [--svg FILE] [--json]\n";
         return Exit_Usage;
     }
-    const QFileInfo folder(a.folder);
-    if (!folder.isDir()) {
-        io.err << "sw52l07-cli: \"" << a.folder << "\" is not a configuration folder\n";
-        return Exit_Usage;
-    }
     App_State state;
-    state.Lang.Set_Default_Lang();
-    state.Project_Dir = folder.absoluteFilePath();
-    state.Project_Name = folder.fileName();
-    Set_Files(state);
+    if (!Open_Folder(a.folder, state, io)) return Exit_Usage;
     const Result<Data_Memory_Map> map =
         Read_Data_Memory_Map(state.CAN_Rec_File, state.CAN_Send_File, state.LoRaWAN_Access_File);
     if (!map) {

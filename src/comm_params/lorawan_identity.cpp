@@ -5,8 +5,6 @@ namespace sw {
 
 namespace {
 
-constexpr int Activation_OTAA = 1;
-
 // Names of the fields: the labels of Set Communication.
 constexpr int Device_Address_Name = 413;
 constexpr int JoinEUI_Name = 415;

@@ -21,6 +21,7 @@ const QStringList& CAN_Baudrates();      // "10K" to "1000K", positions 0 to 9
 inline constexpr int Band_US915 = 5;
 inline constexpr int Band_US915_Hybrid = 6;
 inline constexpr int Activation_ABP = 0;
+inline constexpr int Activation_OTAA = 1;
 
 // True for the bands that offer a frequency sub-band (US915, US915-Hybrid).
 bool Band_Has_SubBand(int band_index);

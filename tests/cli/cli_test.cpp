@@ -1,9 +1,9 @@
 // The command-line tool as a script uses it: the built binary run as a process.
+#include "cli/cli_run.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,27 +13,6 @@
 
 namespace sw::test {
 namespace {
-
-struct Run_Result {
-    int exit_code = -1;
-    QString out;
-    QString err;
-};
-
-Run_Result Run_Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(SW52L07_CLI), args);
-    Run_Result r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exit_code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray Read(const QString& path) {
     QFile f(path);
@@ -386,6 +365,11 @@ TEST(Cli_Usage, HelpAndUsageErrors) {
         {QStringLiteral("build"), tmp.path(), QStringLiteral("extra")},
         {QStringLiteral("dump"), tmp.filePath(QStringLiteral("missing.bin"))},
         {QStringLiteral("dump"), odd},
+        {QStringLiteral("check"), QString()},
+        {QStringLiteral("export"), tmp.path()},
+        {QStringLiteral("export"), tmp.path(), QStringLiteral("uplink"), odd, QStringLiteral("extra")},
+        {QStringLiteral("export"), tmp.path(), QString()},
+        {QStringLiteral("import"), tmp.path(), QStringLiteral("uplink")},
     };
     for (const QStringList& args : usage_errors) {
         const Run_Result r = Run_Cli(args);

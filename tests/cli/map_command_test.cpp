@@ -1,4 +1,5 @@
 // sw52l07-cli map on the fixture configuration "plant": the built binary run as a process.
+#include "cli/cli_run.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -14,26 +14,9 @@
 namespace sw::test {
 namespace {
 
-struct Map_Run {
-    int exit_code = -1;
-    QString out;
-    QString err;
-};
-
-Map_Run Run_Map(QStringList args) {
+Run_Result Run_Map(QStringList args) {
     args.prepend(QStringLiteral("map"));
-    QProcess p;
-    p.start(QStringLiteral(SW52L07_CLI), args);
-    Map_Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exit_code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return Run_Cli(args);
 }
 
 class Cli_Map : public ::testing::Test {
@@ -65,7 +48,7 @@ class Cli_Map : public ::testing::Test {
 
 // The plant reads positions nothing writes, but no two rows clash.
 TEST_F(Cli_Map, TextListsOneLinePerFinding) {
-    const Map_Run r = Run_Map({folder});
+    const Run_Result r = Run_Map({folder});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("Read but never written at 3: uplink rule row 0\n"
                                     "Read but never written at 18-58: uplink rule row 2\n"
@@ -75,7 +58,7 @@ TEST_F(Cli_Map, TextListsOneLinePerFinding) {
 TEST_F(Cli_Map, AConflictFailsTheCommand) {
     // The downlink now fills the positions the engine frame writes.
     Edit("LoRaWAN_SetAccess.xml", R"(StartByte="100" NumByte="2")", R"(StartByte="1" NumByte="2")");
-    const Map_Run r = Run_Map({folder});
+    const Run_Result r = Run_Map({folder});
     EXPECT_EQ(r.exit_code, 1) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(
         QStringLiteral("Written by more than one rule at 1-2: receive frame row 1; downlink rule row 0\n")))
@@ -85,7 +68,7 @@ TEST_F(Cli_Map, AConflictFailsTheCommand) {
 }
 
 TEST_F(Cli_Map, JsonHoldsPositionsAndFindings) {
-    const Map_Run r = Run_Map({QStringLiteral("--json"), folder});
+    const Run_Result r = Run_Map({QStringLiteral("--json"), folder});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
@@ -116,7 +99,7 @@ TEST_F(Cli_Map, JsonHoldsPositionsAndFindings) {
 
 TEST_F(Cli_Map, SvgIsWellFormedAndDrawsEveryUse) {
     const QString svg = tmp.filePath(QStringLiteral("map.svg"));
-    const Map_Run r = Run_Map({folder, QStringLiteral("--svg"), svg});
+    const Run_Result r = Run_Map({folder, QStringLiteral("--svg"), svg});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     QFile f(svg);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -153,14 +136,14 @@ TEST_F(Cli_Map, UsageAndInputErrorsExit2) {
                                          {tmp.filePath(QStringLiteral("missing"))},
                                          {folder, QStringLiteral("--svg"), unreachable}};
     for (const QStringList& args : usage) {
-        const Map_Run r = Run_Map(args);
+        const Run_Result r = Run_Map(args);
         EXPECT_EQ(r.exit_code, 2) << args.join(u' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(unreachable));
 
     Edit("CAN_Send_Frames.xml", "<Transmit_Frames>", "<Transmit_Frames><row");
-    const Map_Run r = Run_Map({folder});
+    const Run_Result r = Run_Map({folder});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("The data memory map cannot be made"))) << r.err.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace sw {
 namespace {
@@ -57,9 +58,16 @@ TEST(Regional_Payload, AdviceByBandDataRateAndAdaptiveDataRate) {
 }
 
 // N is the configurator's maximum everywhere except AS923, where the
-// configurator carries M = N + 8; every listed data rate has an N.
+// configurator carries M = N + 8; every listed data rate has an N, and only
+// listed data rates have one, so that no N goes unchecked.
 TEST(Regional_Payload, TableAgreesWithTheDataRateLists) {
     for (const QString& band : Band_Names()) {
+        std::set<int> listed;
+        for (const QString& entry : Data_Rate_List(band))
+            listed.insert(Data_Rate_Number_Of(entry));
+        for (int rate = 0; rate <= 15; ++rate)
+            EXPECT_EQ(Regional_Max_Payload(band, rate).has_value(), listed.contains(rate))
+                << band.toStdString() << " data rate " << rate;
         for (const QString& entry : Data_Rate_List(band)) {
             const int rate = Data_Rate_Number_Of(entry);
             EXPECT_EQ(rate, entry.left(entry.indexOf(u'-')).trimmed().toInt()) << entry.toStdString();
