@@ -51,7 +51,7 @@ void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) 
 }
 
 QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+    if (!Image_Document_Present(path)) return {};
     pugi::xml_document doc;
     pugi::xml_node root;
     if (QString error = Load_Image_Document(doc, path, root); !error.isEmpty()) return error;

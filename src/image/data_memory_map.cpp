@@ -1,9 +1,7 @@
 #include "image/data_memory_map.h"
 #include "image/image_documents.h"
 #include "lang/language_table.h"
-#include "rules/rule_schemas.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -34,21 +32,17 @@ struct Map_Builder {
     }
 };
 
-Status Load(const QString& path, pugi::xml_document& doc, pugi::xml_node& root) {
-    if (QString error = Load_Image_Document(doc, path, root); !error.isEmpty())
-        return Make_Error(Map_Entry::Unusable, error);
-    return {};
-}
-
-bool Present(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+// The image compiler's refusal as the map's failure.
+Status Unusable(const QString& error) {
+    if (error.isEmpty()) return {};
+    return Make_Error(Map_Entry::Unusable, error);
 }
 
 Status Add_Frames(const QString& path, Map_Lane lane, Map_Builder& b) {
-    if (!Present(path)) return {};
+    if (!Image_Document_Present(path)) return {};
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (Status s = Load(path, doc, root); !s) return s;
+    if (Status s = Unusable(Load_Image_Document(doc, path, root)); !s) return s;
     int row = 0;
     for (const pugi::xml_node& node : root.children()) {
         if (node.type() != pugi::node_element) continue;
@@ -183,20 +177,10 @@ Result<Data_Memory_Map> Read_Data_Memory_Map(const QString& rec_path, const QStr
     Map_Builder b;
     // Writers first, so that each position lists its rows in lane order.
     if (Status s = Add_Frames(rec_path, Map_Lane::Receive, b); !s) return s.Failure();
-    pugi::xml_document access;
-    pugi::xml_node up, down;
-    if (Present(access_path)) {
-        pugi::xml_node root;
-        if (Status s = Load(access_path, access, root); !s) return s.Failure();
-        for (const char* name : {LoRa_Access_Schema::Uplink, LoRa_Access_Schema::Downlink}) {
-            if (!root.child(name)) {
-                return Make_Error(Map_Entry::Unusable,
-                                  QStringLiteral("%1: the document has no %2 element")
-                                      .arg(QFileInfo(access_path).fileName(), QLatin1String(name)));
-            }
-        }
-        up = root.child(LoRa_Access_Schema::Uplink);
-        down = root.child(LoRa_Access_Schema::Downlink);
+    if (Image_Document_Present(access_path)) {
+        pugi::xml_document access;
+        pugi::xml_node up, down;
+        if (Status s = Unusable(Load_LoRaWAN_Sections(access, access_path, up, down)); !s) return s.Failure();
         Add_Rules(down, Map_Lane::Downlink, b);
         Add_Rules(up, Map_Lane::Uplink, b);
     }

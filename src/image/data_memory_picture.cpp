@@ -41,10 +41,9 @@ Map_Picture_Layout Lay_Out_Map(const Data_Memory_Map& map) {
     for (const Map_Finding& f : map.findings) {
         const Position_Mark mark = Is_Conflict(f.kind) ? Position_Mark::Conflict : Position_Mark::Notice;
         for (int p : f.positions) {
-            const auto it = std::lower_bound(map.positions.begin(), map.positions.end(), p,
-                                             [](const Map_Position& m, int key) { return m.position < key; });
-            if (it == map.positions.end() || it->position != p) continue;
-            Position_Mark& m = l.marks[static_cast<std::size_t>(it - map.positions.begin())];
+            const Map_Position* used = map.Find(p);
+            if (!used) continue;
+            Position_Mark& m = l.marks[static_cast<std::size_t>(used - map.positions.data())];
             m = std::max(m, mark);
         }
     }

@@ -1,6 +1,7 @@
 #include "image/image_documents.h"
 #include "common/xml_io.h"
 #include "lang/language_table.h"
+#include "rules/rule_schemas.h"
 
 #include <QFileInfo>
 
@@ -19,6 +20,25 @@ QString Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::
             .arg(QFileInfo(path).fileName());
     }
     root = first;
+    return {};
+}
+
+bool Image_Document_Present(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi::xml_node& uplink,
+                              pugi::xml_node& downlink) {
+    pugi::xml_node root;
+    if (QString error = Load_Image_Document(doc, path, root); !error.isEmpty()) return error;
+    uplink = root.child(LoRa_Access_Schema::Uplink);
+    downlink = root.child(LoRa_Access_Schema::Downlink);
+    for (const char* name : {LoRa_Access_Schema::Uplink, LoRa_Access_Schema::Downlink}) {
+        if (!root.child(name)) {
+            return QStringLiteral("%1: the document has no %2 element")
+                .arg(QFileInfo(path).fileName(), QLatin1String(name));
+        }
+    }
     return {};
 }
 

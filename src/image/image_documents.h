@@ -18,6 +18,14 @@ namespace sw {
 // hand) is refused rather than compiled from fallbacks.
 QString Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root);
 
+// Whether there is a document at `path` to read: a missing one adds nothing.
+bool Image_Document_Present(const QString& path);
+
+// Loads LoRaWAN_SetAccess.xml and gives its uplink and downlink sections; a
+// document without either section is refused.
+QString Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi::xml_node& uplink,
+                              pugi::xml_node& downlink);
+
 // ParGen.xml into both records. A missing file leaves them as they are.
 QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header);
 

@@ -77,19 +77,12 @@ QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_B
     header.Put_U32(LoRaWAN_Header_Layout::Downlink_Table_Addr, address + Downlink_Table_Offset);
     header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, 0);
     header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, 0);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+    if (!Image_Document_Present(path)) return {};
 
     pugi::xml_document doc;
-    pugi::xml_node root;
-    if (QString error = Load_Image_Document(doc, path, root); !error.isEmpty()) return error;
-    const pugi::xml_node up_section = root.child(LoRa_Access_Schema::Uplink);
-    const pugi::xml_node down_section = root.child(LoRa_Access_Schema::Downlink);
-    for (const char* name : {LoRa_Access_Schema::Uplink, LoRa_Access_Schema::Downlink}) {
-        if (!root.child(name)) {
-            return QStringLiteral("%1: the document has no %2 element")
-                .arg(QFileInfo(path).fileName(), QLatin1String(name));
-        }
-    }
+    pugi::xml_node up_section, down_section;
+    if (QString error = Load_LoRaWAN_Sections(doc, path, up_section, down_section); !error.isEmpty())
+        return error;
 
     const std::vector<pugi::xml_node> up = Enabled_Rows(up_section);
     const std::vector<pugi::xml_node> down = Enabled_Rows(down_section);

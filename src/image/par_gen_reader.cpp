@@ -5,8 +5,6 @@
 #include "image/image_conversions.h"
 #include "image/image_documents.h"
 
-#include <QFileInfo>
-
 namespace sw {
 
 namespace {
@@ -64,7 +62,7 @@ void Apply_Enable_Rule(const Par_Gen_Source& src, const char* enable, std::size_
 } // namespace
 
 QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+    if (!Image_Document_Present(path)) return {};
 
     pugi::xml_document doc;
     Par_Gen_Source src;

@@ -1,5 +1,6 @@
 // The Data Memory Map window over the fixture configuration "plant", with the
 // real rule windows behind its findings.
+#include "image/data_memory_picture.h"
 #include "launcher/data_memory_map_window.h"
 #include "rules/can_receive_window.h"
 #include "rules/can_send_document.h"
@@ -101,6 +102,24 @@ TEST_F(Map_Window, ListsTheFindingsAndTellsWhoUsesAPosition) {
     EXPECT_EQ(Listed(),
               QStringList({QStringLiteral("Written but never read at 0-2: receive frame row 1"),
                            QStringLiteral("Written but never read at 10-17: receive frame row 3")}));
+}
+
+TEST_F(Map_Window, ClickingAColumnTellsWhoUsesItsPosition) {
+    auto* picture = window->findChild<QWidget*>(QStringLiteral("Map_Picture"));
+    auto* info = window->findChild<QLabel*>(QStringLiteral("L_Info"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(info, nullptr);
+    const Data_Memory_Map& map = window->Map();
+    const Map_Picture_Layout layout = Lay_Out_Map(map);
+    ASSERT_GE(map.positions.size(), 2u);
+    const int lane_y = layout.Lane_Top(Map_Lane::Receive) + 4;
+    for (std::size_t i : {std::size_t{0}, map.positions.size() - 1}) {
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(layout.column_x[i] + 2, lane_y));
+        EXPECT_EQ(info->text(), window->Position_Info(map.positions[i].position)) << i;
+    }
+    // Over the lane captions no position is under the mouse.
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(Map_Picture_Layout::Margin + 2, lane_y));
+    EXPECT_EQ(info->text(), ws.state.Txt(Map_Window_Entry::Point_Hint));
 }
 
 TEST_F(Map_Window, DoubleClickOpensTheRuleWindowAtTheRow) {

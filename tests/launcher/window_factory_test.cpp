@@ -1,5 +1,6 @@
 // The configurator as start-up assembles it: the launcher, then every other
 // window created once, hidden, and reachable from the launcher's steps.
+#include "launcher/data_memory_map_window.h"
 #include "launcher/launcher_window.h"
 #include "launcher/window_factory.h"
 #include "projects/new_project_window.h"
@@ -7,11 +8,13 @@
 #include "shell/soft_options_window.h"
 #include "support/test_platform.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace sw::test {
@@ -65,6 +68,45 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
     launcher.Change_Language();
     for (const Entry& e : windows)
         EXPECT_EQ(e.window->windowTitle(), QStringLiteral("T%1").arg(e.title_entry));
+}
+
+// Each rule window offers the map.
+TEST_F(Window_Factory, EveryRuleWindowOpensTheMap) {
+    const Window_Set& w = launcher.Windows();
+    for (TF_Window* rule : {w.LoRa_Set_Access, w.ReceiveCAN, w.TransmitCAN}) {
+        auto* button = rule->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"));
+        ASSERT_NE(button, nullptr) << rule->objectName().toStdString();
+        EXPECT_TRUE(button->isVisibleTo(rule)) << rule->objectName().toStdString();
+        QWidget* opened = nullptr;
+        QTimer::singleShot(0, &launcher, [&opened] {
+            opened = QApplication::activeModalWidget();
+            if (opened) opened->close();
+        });
+        button->click();
+        EXPECT_EQ(opened, w.Memory_Map) << rule->objectName().toStdString();
+    }
+}
+
+// A finding of the map opens the launcher's own rule window.
+TEST_F(Window_Factory, AFindingOpensTheRuleWindowOfTheLauncher) {
+    const QString project = QDir(state.Projects_Dir).filePath(QStringLiteral("Plant"));
+    Write(project + QStringLiteral("/CAN_Send_Frames.xml"),
+          "<Transmit_Frames><row Dim=\"1\" Byte1=\"7\"/></Transmit_Frames>");
+    state.Project_Name = QStringLiteral("Plant");
+    state.Project_Dir = project;
+    launcher.Set_Files();
+    auto* map = dynamic_cast<TFData_Memory_Map*>(launcher.Windows().Memory_Map);
+    ASSERT_NE(map, nullptr);
+    map->Refresh();
+    ASSERT_EQ(map->Map().findings.size(), 1u);
+
+    QWidget* opened = nullptr;
+    QTimer::singleShot(0, &launcher, [&opened] {
+        opened = QApplication::activeModalWidget();
+        if (opened) opened->close();
+    });
+    map->Open_Finding(0);
+    EXPECT_EQ(opened, launcher.Windows().TransmitCAN);
 }
 
 // Step 6 reaches the update module: a rule too long for the payload stops it
