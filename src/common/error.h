@@ -15,19 +15,31 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace sw {
 
 struct Error {
     int entry = 0;    // added-texts entry holding the message
     QStringList args; // values for %1, %2 ... in order
+    // Failures this one reports on: rendered in the same language, they are the
+    // values after `args` (with one value and one cause, "%1: %2" shows the
+    // cause as %2).
+    std::vector<Error> causes;
 
     bool operator==(const Error&) const = default;
 };
 
 // Builds an Error from an entry and its values.
 template <typename... Args> Error Make_Error(int entry, Args&&... args) {
-    return Error{entry, QStringList{QString(std::forward<Args>(args))...}};
+    return Error{entry, QStringList{QString(std::forward<Args>(args))...}, {}};
+}
+
+// Builds an Error that reports on `cause`: its values, then the cause's text.
+template <typename... Args> Error Wrap_Error(int entry, Error cause, Args&&... args) {
+    Error e = Make_Error(entry, std::forward<Args>(args)...);
+    e.causes.push_back(std::move(cause));
+    return e;
 }
 
 class [[nodiscard]] Status {

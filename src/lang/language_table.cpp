@@ -94,14 +94,17 @@ QString Language_Table::Message(const Error& error) const {
     // that no failure can come out as an empty text.
     const QString pattern =
         added_.isEmpty() && error.entry >= Added_First ? Added_Default_Text(error.entry) : Text(error.entry);
+    QStringList values = error.args;
+    for (const Error& cause : error.causes)
+        values.append(Message(cause));
     QString out;
     out.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
             const qsizetype k = pattern[i + 1].unicode() - u'1';
-            if (k < error.args.size()) {
-                out += error.args[k];
+            if (k < values.size()) {
+                out += values[k];
                 ++i;
                 continue;
             }

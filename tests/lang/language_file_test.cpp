@@ -135,7 +135,13 @@ TEST(Language_Lines, MessageFillsTheValuesOfAFailure) {
     // without a value stays as written.
     EXPECT_EQ(table.Message(sw::Make_Error(first, QStringLiteral("a%2"), QStringLiteral("b"))),
               QStringLiteral("b [a%2] %3 100%"));
-    EXPECT_EQ(table.Message(sw::Error{first, {}}), QStringLiteral("%2 [%1] %3 100%"));
+    EXPECT_EQ(table.Message(sw::Error{first, {}, {}}), QStringLiteral("%2 [%1] %3 100%"));
+    // A cause is rendered in the same language and fills the value after the
+    // failure's own values.
+    table.Apply_Lines(QStringLiteral("STR") + QString::number(first + 1) + QStringLiteral(" = Grund <%1>"));
+    EXPECT_EQ(table.Message(
+                  sw::Wrap_Error(first, sw::Make_Error(first + 1, QStringLiteral("c")), QStringLiteral("a"))),
+              QStringLiteral("Grund <c> [a] %3 100%"));
 
     // A table not yet filled still gives the English default: a failure never
     // reads as an empty text.
