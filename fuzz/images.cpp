@@ -8,6 +8,7 @@
 #include "image/bank_builder.h"
 #include "image/bank_listing.h"
 #include "image/image_records.h"
+#include "lang/language_table.h"
 
 #include <QFile>
 
@@ -43,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One compiler for every input, as the configurator keeps one for a session.
     static Bank_Builder builder;
     Bank_Images images;
-    const QString error = builder.Build(sources, images);
-    if (!error.isEmpty()) {
-        FUZZ_CHECK(images.bank1.isEmpty() && images.bank2.isEmpty(), error);
+    if (const Status built = builder.Build(sources, images); !built) {
+        FUZZ_CHECK(images.bank1.isEmpty() && images.bank2.isEmpty(),
+                   Default_Language_Table().Message(built.Failure()));
         return 0;
     }
     FUZZ_CHECK(images.bank1.size() == Bank1_Size, QString::number(images.bank1.size()));
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing of an earlier build survives into a later one.
     auto fresh = std::make_unique<Bank_Builder>();
     Bank_Images again;
-    FUZZ_CHECK(fresh->Build(sources, again).isEmpty(), QString());
+    FUZZ_CHECK(fresh->Build(sources, again).Ok(), QString());
     FUZZ_CHECK(again.bank1 == images.bank1 && again.bank2 == images.bank2, QString());
     return 0;
 }

@@ -16,14 +16,14 @@ int main(int argc, char** argv) {
     if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
         QApplication::setFont(QFont(QStringLiteral("Verdana"), 8));
 
-    sw::Qt_Messages messages;
+    sw::App_State state;
+    sw::Qt_Messages messages(state.Lang);
     sw::Curl_Http_Client http;
     sw::Icmp_Echo_Client echo;
     sw::Process_Runner runner;
     sw::Desktop_Url_Opener urls;
     sw::Platform platform{messages, http, echo, runner, urls};
 
-    sw::App_State state;
     sw::TFTesseraFirmWare launcher(state, platform, QCoreApplication::applicationDirPath());
     sw::Create_Windows(launcher, state, platform);
     launcher.show();

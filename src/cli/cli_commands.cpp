@@ -180,15 +180,13 @@ int Run_Build(const QStringList& arguments, Io& io) {
         strict)
         return Exit_Refused;
     Bank_Images images;
-    reason = Build_Banks(state, images);
-    if (!reason.isEmpty()) {
-        io.err << reason << "\n";
+    if (const Status built = Build_Banks(state, images); !built) {
+        io.err << state.Lang.Message(built.Failure()) << "\n";
         return Exit_Refused;
     }
     const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
-    reason = Save_Banks(state, images);
-    if (!reason.isEmpty()) {
-        io.err << reason << "\n";
+    if (const Status saved = Save_Banks(state, images); !saved) {
+        io.err << state.Lang.Message(saved.Failure()) << "\n";
         return Exit_Usage;
     }
     io.out << "wrote " << QDir::toNativeSeparators(bin.filePath(QStringLiteral("bank1.bin"))) << " ("

@@ -21,9 +21,8 @@ Bank_Sources Bank_Sources_Of(const App_State& state);
 
 class Bank_Builder {
   public:
-    // Builds both images. Empty text on success; otherwise the reason, and
-    // `images` is left empty.
-    QString Build(const Bank_Sources& sources, Bank_Images& images);
+    // Builds both images. On failure `images` is left empty.
+    Status Build(const Bank_Sources& sources, Bank_Images& images);
 
   private:
     General_Bank general_;

@@ -4,6 +4,7 @@
 #include "common/read_file.h"
 #include "image/bank_builder.h"
 #include "image/image_documents.h"
+#include "image/image_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,21 +20,20 @@ Bank_Sources Bank_Sources_Of(const App_State& state) {
     return {state.ParGen_File, state.CAN_Rec_File, state.CAN_Send_File, state.LoRaWAN_Access_File};
 }
 
-QString Bank_Builder::Build(const Bank_Sources& sources, Bank_Images& images) {
+Status Bank_Builder::Build(const Bank_Sources& sources, Bank_Images& images) {
     images = {};
     // The order matters: the checksum sealed in the last steps covers the
     // addresses and the frame count stored before it.
     Reset_General_Bank(general_);
     Reset_LoRaWAN_Block(lorawan_);
     Reset_CAN_Frame_Table(can_);
-    if (QString e = Read_Par_Gen(sources.par_gen, general_, lorawan_.header); !e.isEmpty()) return e;
+    if (Status s = Read_Par_Gen(sources.par_gen, general_, lorawan_.header); !s) return s;
     general_.Put_U32(General_Bank_Layout::Can_Table_Addr, CAN_Table_Address);
     general_.Put_U32(General_Bank_Layout::LoRaWAN_Block_Addr, LoRaWAN_Block_Address);
     int count = 0;
-    if (QString e = Read_CAN_Frames(sources.can_rec, sources.can_send, can_, count); !e.isEmpty()) return e;
+    if (Status s = Read_CAN_Frames(sources.can_rec, sources.can_send, can_, count); !s) return s;
     general_.Put_U32(General_Bank_Layout::Can_Entry_Count, static_cast<std::uint32_t>(count));
-    if (QString e = Read_LoRaWAN_Rules(sources.lorawan_access, LoRaWAN_Block_Address, lorawan_); !e.isEmpty())
-        return e;
+    if (Status s = Read_LoRaWAN_Rules(sources.lorawan_access, LoRaWAN_Block_Address, lorawan_); !s) return s;
 
     Bank_Images out;
     Seal_General_Bank(general_, out.bank1, 0);
@@ -41,12 +41,12 @@ QString Bank_Builder::Build(const Bank_Sources& sources, Bank_Images& images) {
     Append_CAN_Frame_Table(can_, out.bank2);
     Append_LoRaWAN_Block(lorawan_, out.bank2);
     if (out.bank1.size() != Bank1_Size || out.bank2.size() != Bank2_Size)
-        return QStringLiteral("internal error: the images have the wrong size");
+        return Make_Error(Image_Entry::Wrong_Size);
     images = std::move(out);
     return {};
 }
 
-QString Build_Banks(const App_State& state, Bank_Images& images) {
+Status Build_Banks(const App_State& state, Bank_Images& images) {
     // About 43 kB of records: kept off the stack.
     auto builder = std::make_unique<Bank_Builder>();
     return builder->Build(Bank_Sources_Of(state), images);
@@ -55,6 +55,7 @@ QString Build_Banks(const App_State& state, Bank_Images& images) {
 namespace {
 
 constexpr int Bin_Folder_Not_Made_Entry = 10020; // "The folder "%1" could not be created (%2); ..."
+constexpr int Both_Told_Entry = 10049;           // "%1 %2": two failures told at once
 
 // A configuration folder is expected to hold its "bin" folder: one that is
 // missing is made again (one level; a configuration folder that has gone is
@@ -74,13 +75,12 @@ Status Make_Bin_Folder(const QString& bin) {
 
 } // namespace
 
-QString Save_Banks(const App_State& state, const Bank_Images& images) {
-    if (state.Project_Dir.isEmpty())
-        return QStringLiteral("No configuration is active; the images are not saved");
+Status Save_Banks(const App_State& state, const Bank_Images& images) {
+    if (state.Project_Dir.isEmpty()) return Make_Error(Image_Entry::No_Configuration);
     if (images.bank1.size() != Bank1_Size || images.bank2.size() != Bank2_Size)
-        return QStringLiteral("The images are incomplete; nothing is saved");
+        return Make_Error(Image_Entry::Incomplete_Images);
     const QString bin_path = QDir(state.Project_Dir).filePath(QStringLiteral("bin"));
-    if (const Status made = Make_Bin_Folder(bin_path); !made) return state.Lang.Message(made.Failure());
+    if (Status made = Make_Bin_Folder(bin_path); !made) return made;
     const QDir bin(bin_path);
 
     // Each file is replaced whole or left as it was. The two files must stay a
@@ -102,18 +102,16 @@ QString Save_Banks(const App_State& state, const Bank_Images& images) {
         if (had_bank1) old_bank1 = std::move(old).Value();
     }
 
-    const Language_Table& lang = state.Lang;
-    if (const Status s = Write_File_Atomic(path1, images.bank1); !s) return lang.Message(s.Failure());
-    if (const Status s = Write_File_Atomic(path2, images.bank2); !s) {
-        const QString e = lang.Message(s.Failure());
+    if (Status s = Write_File_Atomic(path1, images.bank1); !s) return s;
+    if (Status s = Write_File_Atomic(path2, images.bank2); !s) {
         if (had_bank1) {
             if (const Status back = Write_File_Atomic(path1, old_bank1); !back)
-                return e + u'\n' + lang.Message(back.Failure());
+                return Error{Both_Told_Entry, {}, {s.Failure(), back.Failure()}};
         } else {
             QFile::remove(path1);
             if (!old_link.isEmpty()) QFile::link(old_link, path1);
         }
-        return e;
+        return s;
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Compiling a configuration's documents into the two device images.
+#include "common/error.h"
 #include "core/app_state.h"
 
 #include <QByteArray>
@@ -14,15 +15,15 @@ struct Bank_Images {
 
 // Builds both images from the four documents named by the shared state's
 // document paths (ParGen_File, LoRaWAN_Access_File, CAN_Rec_File, CAN_Send_File).
-// Returns an empty text on success; otherwise the reason (a document that cannot
-// be parsed, more rows or rules than the image holds, a key longer than its
-// field) and `images` must not be used.
-QString Build_Banks(const App_State& state, Bank_Images& images);
+// Fails with the reason (a document that cannot be parsed, more rows or rules
+// than the image holds, a key longer than its field); then `images` must not be
+// used.
+Status Build_Banks(const App_State& state, Bank_Images& images);
 
 // Writes bank1.bin and bank2.bin into the "bin" folder of the active
 // configuration, each through the atomic writer; a missing "bin" folder is
-// made first. Empty text on success, else the reason in the language of
-// `state`.
-QString Save_Banks(const App_State& state, const Bank_Images& images);
+// made first. When bank2.bin cannot be written, the previous bank1.bin is put
+// back so that the two stay a pair.
+Status Save_Banks(const App_State& state, const Bank_Images& images);
 
 } // namespace sw

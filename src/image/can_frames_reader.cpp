@@ -3,6 +3,7 @@
 #include "common/xml_io.h"
 #include "image/image_conversions.h"
 #include "image/image_documents.h"
+#include "image/image_texts.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
@@ -50,11 +51,11 @@ void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) 
         e.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, words[k]);
 }
 
-QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {
+Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {
     if (!Image_Document_Present(path)) return {};
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (QString error = Load_Image_Document(doc, path, root); !error.isEmpty()) return error;
+    if (Status loaded = Load_Image_Document(doc, path, root); !loaded) return loaded;
 
     // Each element under the root is one row; comments and text between rows
     // are not rows.
@@ -64,18 +65,11 @@ QString Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table
     }
     if (index + enabled > static_cast<int>(CAN_Frame_Capacity)) {
         const QString name = QFileInfo(path).fileName();
-        if (index == 0) {
-            return QStringLiteral("%1: %2 enabled frames; the image holds at most %3 CAN frames")
-                .arg(name)
-                .arg(enabled)
-                .arg(CAN_Frame_Capacity);
-        }
-        return QStringLiteral(
-                   "%1: %2 enabled frames, after %3 receive frames; the image holds at most %4 CAN frames")
-            .arg(name)
-            .arg(enabled)
-            .arg(index)
-            .arg(CAN_Frame_Capacity);
+        const QString capacity = QString::number(CAN_Frame_Capacity);
+        if (index == 0)
+            return Make_Error(Image_Entry::Too_Many_Frames, name, QString::number(enabled), capacity);
+        return Make_Error(Image_Entry::Too_Many_Frames_After, name, QString::number(enabled),
+                          QString::number(index), capacity);
     }
     for (const pugi::xml_node& row : root.children()) {
         if (!CAN_Frame_Compiled(row)) continue;
@@ -108,12 +102,12 @@ std::array<std::uint16_t, 8> CAN_Frame_Positions(const pugi::xml_node& row) {
     return words;
 }
 
-QString Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,
-                        int& count) {
+Status Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,
+                       int& count) {
     count = 0;
     int index = 0;
-    if (QString e = Read_Frames(rec_path, Frame_Kind::Receive, table, index); !e.isEmpty()) return e;
-    if (QString e = Read_Frames(send_path, Frame_Kind::Transmit, table, index); !e.isEmpty()) return e;
+    if (Status s = Read_Frames(rec_path, Frame_Kind::Receive, table, index); !s) return s;
+    if (Status s = Read_Frames(send_path, Frame_Kind::Transmit, table, index); !s) return s;
     count = index;
     return {};
 }

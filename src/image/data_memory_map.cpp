@@ -33,9 +33,9 @@ struct Map_Builder {
 };
 
 // The image compiler's refusal as the map's failure.
-Status Unusable(const QString& error) {
-    if (error.isEmpty()) return {};
-    return Make_Error(Map_Entry::Unusable, error);
+Status Unusable(const Status& refused) {
+    if (refused) return {};
+    return Wrap_Error(Map_Entry::Unusable, refused.Failure());
 }
 
 Status Add_Frames(const QString& path, Map_Lane lane, Map_Builder& b) {

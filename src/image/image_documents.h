@@ -1,7 +1,8 @@
 #pragma once
 // Loading the configuration documents for the image compiler, and the readers
-// that fill the image records from them. Every reader returns an empty text on
-// success, else the reason the build must stop.
+// that fill the image records from them. Every reader fails with the reason
+// the build must stop.
+#include "common/error.h"
 #include "image/image_records.h"
 
 #include <QString>
@@ -16,30 +17,29 @@ namespace sw {
 // must be an element. A document that cannot be parsed gives the parser's text;
 // one that begins with anything else (an XML declaration or a comment added by
 // hand) is refused rather than compiled from fallbacks.
-QString Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root);
+Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root);
 
 // Whether there is a document at `path` to read: a missing one adds nothing.
 bool Image_Document_Present(const QString& path);
 
 // Loads LoRaWAN_SetAccess.xml and gives its uplink and downlink sections; a
 // document without either section is refused.
-QString Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi::xml_node& uplink,
-                              pugi::xml_node& downlink);
+Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi::xml_node& uplink,
+                             pugi::xml_node& downlink);
 
 // ParGen.xml into both records. A missing file leaves them as they are.
-QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header);
+Status Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header);
 
 // The enabled rows of the receive document, then of the transmit document, into
 // the table from entry 0 upward; `count` receives the number of entries filled.
 // A missing document adds nothing. More enabled rows than the table holds
 // refuse the build.
-QString Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,
-                        int& count);
+Status Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table, int& count);
 
 // Stores the table addresses (`address` + 1024 and + 4096) and the rule counts in
 // the header and fills both rule tables from LoRaWAN_SetAccess.xml. The port
 // mode must already be in the header.
-QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block);
+Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block);
 
 // The readers' decisions on one row element, for views of what an image holds.
 // Whether a row of a CAN frame document is compiled (Enable exactly "Y" or absent).

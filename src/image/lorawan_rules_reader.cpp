@@ -3,6 +3,7 @@
 #include "common/xml_io.h"
 #include "image/image_conversions.h"
 #include "image/image_documents.h"
+#include "image/image_texts.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
@@ -49,12 +50,9 @@ void Fill_Uplink(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot)
     slot.Put_U32(Rule_Slot_Layout::Time, static_cast<std::uint32_t>(Attr_Number(row, Rule_Attr::Time, 30)));
 }
 
-QString Too_Many(const QString& path, int count, const char* direction) {
-    return QStringLiteral("%1: %2 enabled %3 rules; the image holds at most %4")
-        .arg(QFileInfo(path).fileName())
-        .arg(count)
-        .arg(QLatin1String(direction))
-        .arg(Rule_Slot_Capacity);
+Error Too_Many(int entry, const QString& path, std::size_t count) {
+    return Make_Error(entry, QFileInfo(path).fileName(), QString::number(count),
+                      QString::number(Rule_Slot_Capacity));
 }
 
 } // namespace
@@ -71,7 +69,7 @@ Rule_Range LoRaWAN_Rule_Range(const pugi::xml_node& row) {
             static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::NumByte, 0) & 0xFFFF)};
 }
 
-QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block) {
+Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block) {
     LoRaWAN_Header& header = block.header;
     header.Put_U32(LoRaWAN_Header_Layout::Uplink_Table_Addr, address + Uplink_Table_Offset);
     header.Put_U32(LoRaWAN_Header_Layout::Downlink_Table_Addr, address + Downlink_Table_Offset);
@@ -81,13 +79,12 @@ QString Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_B
 
     pugi::xml_document doc;
     pugi::xml_node up_section, down_section;
-    if (QString error = Load_LoRaWAN_Sections(doc, path, up_section, down_section); !error.isEmpty())
-        return error;
+    if (Status loaded = Load_LoRaWAN_Sections(doc, path, up_section, down_section); !loaded) return loaded;
 
     const std::vector<pugi::xml_node> up = Enabled_Rows(up_section);
     const std::vector<pugi::xml_node> down = Enabled_Rows(down_section);
-    if (up.size() > Rule_Slot_Capacity) return Too_Many(path, static_cast<int>(up.size()), "uplink");
-    if (down.size() > Rule_Slot_Capacity) return Too_Many(path, static_cast<int>(down.size()), "downlink");
+    if (up.size() > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, path, up.size());
+    if (down.size() > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Downlinks, path, down.size());
 
     const bool variable_port = header.U8(LoRaWAN_Header_Layout::Port_Mode) == 1;
     for (std::size_t i = 0; i < up.size(); ++i)

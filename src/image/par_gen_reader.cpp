@@ -4,6 +4,7 @@
 #include "common/xml_io.h"
 #include "image/image_conversions.h"
 #include "image/image_documents.h"
+#include "image/image_texts.h"
 
 namespace sw {
 
@@ -32,15 +33,12 @@ struct Par_Gen_Source {
 
 // A hexadecimal key or address into its header field; a text longer than the
 // field is refused, never cut.
-QString Read_Hex(const Par_Gen_Source& src, const char* name, std::size_t offset, int digits,
-                 LoRaWAN_Header& header) {
+Status Read_Hex(const Par_Gen_Source& src, const char* name, std::size_t offset, int digits,
+                LoRaWAN_Header& header) {
     const QString text = src.Text(name).value_or(QString());
     if (!Hex_To_Bytes(text, digits, header.Bytes(offset, static_cast<std::size_t>(digits / 2)))) {
-        return QStringLiteral(
-                   "ParGen.xml: %1 holds %2 characters; the field takes at most %3 hexadecimal digits")
-            .arg(QString::fromLatin1(name))
-            .arg(text.size())
-            .arg(digits);
+        return Make_Error(Image_Entry::Hex_Too_Long, QStringLiteral("ParGen.xml"), QString::fromLatin1(name),
+                          QString::number(text.size()), QString::number(digits));
     }
     return {};
 }
@@ -61,12 +59,12 @@ void Apply_Enable_Rule(const Par_Gen_Source& src, const char* enable, std::size_
 
 } // namespace
 
-QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header) {
+Status Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header) {
     if (!Image_Document_Present(path)) return {};
 
     pugi::xml_document doc;
     Par_Gen_Source src;
-    if (QString error = Load_Image_Document(doc, path, src.root); !error.isEmpty()) return error;
+    if (Status loaded = Load_Image_Document(doc, path, src.root); !loaded) return loaded;
 
     header.Put_U8(LoRaWAN_Header_Layout::Band, Band_Code(src.Text(E::RF_Band).value_or(QString())));
     header.Put_U8(LoRaWAN_Header_Layout::Network,
@@ -77,29 +75,26 @@ QString Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& he
     header.Put_U8(LoRaWAN_Header_Layout::Confirmed,
                   Confirm_Code(src.Text(E::Transmission_Type).value_or(QString())));
     header.Put_U8(LoRaWAN_Header_Layout::Payload_Size, src.Low_8(E::Payload_Size, 1));
-    if (QString e = Read_Hex(src, E::JoinEUI, LoRaWAN_Header_Layout::Join_Eui, 16, header); !e.isEmpty())
-        return e;
+    if (Status s = Read_Hex(src, E::JoinEUI, LoRaWAN_Header_Layout::Join_Eui, 16, header); !s) return s;
     header.Put_U32(LoRaWAN_Header_Layout::Transmit_Interval,
                    static_cast<std::uint32_t>(src.Number(E::Transmit_Interval, 1)));
 
     const std::uint8_t activation = Activation_Code(src.Text(E::Activation_Method).value_or(QString()));
     header.Put_U8(LoRaWAN_Header_Layout::Activation, activation);
     if (activation == 1) {
-        if (QString e = Read_Hex(src, E::Application_Key, LoRaWAN_Header_Layout::App_Key, 32, header);
-            !e.isEmpty())
-            return e;
+        if (Status s = Read_Hex(src, E::Application_Key, LoRaWAN_Header_Layout::App_Key, 32, header); !s)
+            return s;
     } else {
-        if (QString e = Read_Hex(src, E::Device_Address, LoRaWAN_Header_Layout::Device_Address, 8, header);
-            !e.isEmpty())
-            return e;
-        if (QString e =
+        if (Status s = Read_Hex(src, E::Device_Address, LoRaWAN_Header_Layout::Device_Address, 8, header); !s)
+            return s;
+        if (Status s =
                 Read_Hex(src, E::Network_Session_Key, LoRaWAN_Header_Layout::Network_Session_Key, 32, header);
-            !e.isEmpty())
-            return e;
-        if (QString e =
+            !s)
+            return s;
+        if (Status s =
                 Read_Hex(src, E::Application_Session_Key, LoRaWAN_Header_Layout::App_Session_Key, 32, header);
-            !e.isEmpty())
-            return e;
+            !s)
+            return s;
     }
     const bool variable_port =
         Trim_Upper(src.Text(E::FPort).value_or(QString())) == QLatin1String("VARIABLE");

@@ -118,6 +118,21 @@ constexpr Added_Entry Added_Texts[] = {
     {10524, u"Shows which rules write and read each data memory position, and where they clash"},
     {10525, u"Close"},
     {10526, u"Point at a position to see which rules use it."},
+    // The image compiler and the other core steps (10700-10799)
+    {10700, u"%1: the document does not begin with its root element (something such as an XML declaration or a comment comes first); the image is not built from it"},
+    {10701, u"%1: the document has no %2 element"},
+    {10702, u"%1: %2 holds %3 characters; the field takes at most %4 hexadecimal digits"},
+    {10703, u"%1: %2 enabled frames; the image holds at most %3 CAN frames"},
+    {10704, u"%1: %2 enabled frames, after %3 receive frames; the image holds at most %4 CAN frames"},
+    {10705, u"%1: %2 enabled uplink rules; the image holds at most %3"},
+    {10706, u"%1: %2 enabled downlink rules; the image holds at most %3"},
+    {10707, u"Internal error: the images have the wrong size; nothing is saved"},
+    {10708, u"No configuration is active; the images are not saved"},
+    {10709, u"The images are incomplete; nothing is saved"},
+    {10710, u"%1: the element \"%2\" is missing"},
+    {10711, u"Error"},
+    {10712, u"Warning"},
+    {10713, u"Confirm"},
 
     // Desktop integration and workspace (10600-10699)
 

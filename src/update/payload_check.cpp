@@ -2,12 +2,16 @@
 #include "comm_params/par_gen_schema.h"
 #include "common/int_text.h"
 #include "common/xml_io.h"
+#include "rules/rule_schemas.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace sw {
 
 namespace {
+
+constexpr int Missing_Element_Entry = 10710; // "%1: the element "%2" is missing"
 
 void Set_Error(QString* error, const QString& text) {
     if (error) *error = text;
@@ -37,11 +41,11 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
         Set_Error(error, state.Lang.Message(loaded.Failure()));
         return false;
     }
-    const pugi::xml_node uplink = First_Node(rules).child("LoRaWAN_Uplink");
+    const pugi::xml_node uplink = First_Node(rules).child(LoRa_Access_Schema::Uplink);
     if (!uplink) {
-        Set_Error(
-            error,
-            QStringLiteral("%1: the element \"LoRaWAN_Uplink\" is missing").arg(state.LoRaWAN_Access_File));
+        Set_Error(error, state.Lang.Message(Make_Error(Missing_Element_Entry,
+                                                       QDir::toNativeSeparators(state.LoRaWAN_Access_File),
+                                                       QLatin1String(LoRa_Access_Schema::Uplink))));
         return false;
     }
 
@@ -51,8 +55,8 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
         // Every element is a row, whatever its name, as for the image compiler;
         // only rows whose Enable is exactly "Y" are checked.
         if (row.type() != pugi::node_element) continue;
-        if (Attribute_Text(row, "Enable") != QStringLiteral("Y")) continue;
-        const std::optional<QString> num_byte = Attribute_Text(row, "NumByte");
+        if (Attribute_Text(row, Rule_Attr::Enable) != QStringLiteral("Y")) continue;
+        const std::optional<QString> num_byte = Attribute_Text(row, Rule_Attr::NumByte);
         const std::int32_t n = num_byte ? Str_To_Int_Def(*num_byte, -1) : -1;
         if (n < 0 || n > limit) return false;
     }

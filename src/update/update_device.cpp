@@ -57,17 +57,15 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
     if (!Identity_Accepted(state, platform)) return;
 
     Bank_Images images;
-    error = Build_Banks(state, images);
-    if (!error.isEmpty()) {
-        platform.messages.Show_Error_Text(error);
+    if (const Status built = Build_Banks(state, images); !built) {
+        platform.messages.Show_Error_Text(state.Lang.Message(built.Failure()));
         return;
     }
     // Images that cannot be saved are reported, and the window opens all the
     // same: an update of the firmware alone needs no image.
-    error = Save_Banks(state, images);
-    if (!error.isEmpty()) {
+    if (const Status saved = Save_Banks(state, images); !saved) {
         platform.messages.Error(
-            error + QStringLiteral("\n\n") +
+            state.Lang.Message(saved.Failure()) + QStringLiteral("\n\n") +
             state.Lang.Message(Make_Error(Images_Not_Saved_Entry, state.Txt(Firmware_Option_Entry))));
     }
 

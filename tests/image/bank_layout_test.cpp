@@ -36,7 +36,7 @@ void Expect_Zero_Elsewhere(const QByteArray& image, const std::vector<Span_Expec
 TEST(Bank_Layout, WithoutDocumentsTheImagesHoldTheStartValues) {
     Image_Project p;
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
     ASSERT_EQ(images.bank1.size(), 2048);
     ASSERT_EQ(images.bank2.size(), 40960);
 
@@ -82,7 +82,7 @@ TEST(Bank_Layout, SmallestParGenGivesChecksum4278) {
                            {"Ethernet_EN_GAT", "0"},
                            {"Ethernet_EN_DNS", "0"}}));
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
     const std::vector<Span_Expect> bank1 = {
         {0, "40 42 0F 00"},
         {4, "40 42 0F 00"},

@@ -1,6 +1,7 @@
 // Documents the compiler refuses, and writing the images.
 #include "image/image_conversions.h"
 #include "image_fixture.h"
+#include "support/status_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +35,23 @@ TEST_P(Build_Refusal, GivesAReasonAndNoImage) {
     Put_Documents(p, c);
     Bank_Images images;
     images.bank1 = "old";
-    const QString reason = Build_Banks(p.ws.state, images);
+    const QString reason = test::Failure_Text(Build_Banks(p.ws.state, images));
     for (const char* part : c.message_parts)
         EXPECT_TRUE(reason.contains(QLatin1String(part))) << reason.toStdString();
     EXPECT_TRUE(images.bank1.isEmpty());
     EXPECT_TRUE(images.bank2.isEmpty());
+}
+
+// A refusal is told in the user's language, like every other message.
+TEST(Build_Banks, RefusalIsInTheLanguageOfTheUser) {
+    Image_Project p;
+    p.Par_Gen(QByteArray("<!-- by hand --><Par_Gen/>"));
+    p.ws.state.Lang.Apply_Lines(QStringLiteral("STR10700=%1: die Wurzel steht nicht am Anfang"));
+    Bank_Images images;
+    const Status built = Build_Banks(p.ws.state, images);
+    ASSERT_FALSE(built);
+    EXPECT_EQ(p.ws.state.Lang.Message(built.Failure()),
+              QStringLiteral("ParGen.xml: die Wurzel steht nicht am Anfang"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +152,7 @@ TEST(Build_Capacity, FullTablesBuild) {
     up.push_back("Enable=\"N\"");
     p.Access(Access_Xml(up, Many(256, "StartByte=\"4\"")));
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
     EXPECT_EQ(images.bank1.mid(112, 4), Hex("00 04 00 00"));
     EXPECT_EQ(images.bank2.mid(Entry_At(1023), 1), Hex("03"));
     EXPECT_EQ(images.bank2.mid(Header_At + 80, 4), Hex("00 01 00 01"));
@@ -154,7 +167,7 @@ TEST(Build_Rows, OnlyElementsAreRows) {
     p.Access(QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><!--x--><row NumByte=\"1\"/></LoRaWAN_Uplink>"
                         "<LoRaWAN_Downlink><!--y--></LoRaWAN_Downlink></LoRaWAN_Set_Access>"));
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
     EXPECT_EQ(images.bank1.mid(112, 4), Hex("02 00 00 00"));
     EXPECT_EQ(images.bank2.mid(Header_At + 80, 4), Hex("01 00 00 00"));
 }
@@ -168,8 +181,8 @@ TEST(Save_Banks, WritesBothFilesWhole) {
     Image_Project p;
     p.CAN_Rec(Rows_Xml("Receive_Frames", {"COBID=\"5\""}));
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
-    ASSERT_EQ(Save_Banks(p.ws.state, images), QString());
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
+    ASSERT_TRUE(Save_Banks(p.ws.state, images).Ok());
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), images.bank1);
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank2.bin"))), images.bank2);
     EXPECT_EQ(QDir(p.Bin(QString())).entryList(QDir::Files).size(), 2); // no temporary file left
@@ -181,8 +194,8 @@ TEST(Save_Banks, CreatesAMissingBinFolder) {
     Image_Project p;
     ASSERT_TRUE(QDir(p.Bin(QString())).removeRecursively());
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
-    ASSERT_EQ(Save_Banks(p.ws.state, images), QString());
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
+    ASSERT_TRUE(Save_Banks(p.ws.state, images).Ok());
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), images.bank1);
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank2.bin"))), images.bank2);
 }
@@ -193,8 +206,8 @@ TEST(Save_Banks, BinFolderThatCannotBeMadeIsNamed) {
     p.ws.Write(QStringLiteral("PROJECTS/Plant/bin"), "a file in the folder's place");
     p.ws.state.Lang.Apply_Lines(QStringLiteral("STR10020=Ordner %1 fehlt (%2)"));
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
-    const QString reason = Save_Banks(p.ws.state, images);
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
+    const QString reason = p.ws.state.Lang.Message(Save_Banks(p.ws.state, images).Failure());
     const QString bin = QDir(p.ws.state.Project_Dir).filePath(QStringLiteral("bin"));
     EXPECT_TRUE(reason.startsWith(QStringLiteral("Ordner ") + QDir::toNativeSeparators(bin) +
                                   QStringLiteral(" fehlt (")))
@@ -205,11 +218,13 @@ TEST(Save_Banks, BinFolderThatCannotBeMadeIsNamed) {
 TEST(Save_Banks, RefusesIncompleteImagesAndNoConfiguration) {
     Image_Project p;
     Bank_Images images;
-    EXPECT_FALSE(Save_Banks(p.ws.state, images).isEmpty());
+    EXPECT_EQ(test::Failure_Text(Save_Banks(p.ws.state, images)),
+              QStringLiteral("The images are incomplete; nothing is saved"));
     EXPECT_FALSE(QFileInfo::exists(p.Bin(QStringLiteral("bank1.bin"))));
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
     App_State none;
-    EXPECT_FALSE(Save_Banks(none, images).isEmpty());
+    EXPECT_EQ(test::Failure_Text(Save_Banks(none, images)),
+              QStringLiteral("No configuration is active; the images are not saved"));
 }
 
 // When bank2.bin cannot be replaced, the earlier bank1.bin is put back so the
@@ -224,8 +239,8 @@ TEST(Save_Banks, FailureOfTheSecondFileKeepsTheOldPair) {
     }
     ASSERT_TRUE(QDir().mkpath(p.Bin(QStringLiteral("bank2.bin")))); // a folder where the file should go
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
-    const QString reason = Save_Banks(p.ws.state, images);
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
+    const QString reason = test::Failure_Text(Save_Banks(p.ws.state, images));
     EXPECT_TRUE(reason.contains(QStringLiteral("bank2.bin"))) << reason.toStdString();
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), old_bank1);
 }

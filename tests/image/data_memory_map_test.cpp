@@ -2,6 +2,7 @@
 #include "image/data_memory_map.h"
 #include "image_fixture.h"
 #include "lang/language_table.h"
+#include "support/status_text.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,7 @@ TEST(Map_Documents, ADocumentTheCompilerRefusesMakesNoMap) {
     map = Read_Data_Memory_Map(p.ws.state.CAN_Rec_File, p.ws.state.CAN_Send_File,
                                p.ws.state.LoRaWAN_Access_File);
     ASSERT_FALSE(map.Ok());
-    EXPECT_TRUE(map.Failure().args.value(0).contains(QStringLiteral("LoRaWAN_Downlink")));
+    EXPECT_TRUE(test::Failure_Text(map).contains(QStringLiteral("LoRaWAN_Downlink")));
 }
 
 TEST(Map_Text, PositionsJoinRuns) {

@@ -330,7 +330,7 @@ TEST_P(Image_Fields, BuildGivesTheListedBytes) {
     Image_Project p;
     Put_Documents(p, c);
     Bank_Images images;
-    ASSERT_EQ(Build_Banks(p.ws.state, images), QString());
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
     for (const Expect& e : c.expect) {
         const QByteArray& image = e.bank == B1 ? images.bank1 : images.bank2;
         const QByteArray want = Hex(e.hex);
@@ -360,20 +360,20 @@ TEST(Image_Rebuild, NothingSurvivesFromAnEarlierLargerBuild) {
                         {R"~(StartByte="4" NumByte="4")~", R"~(StartByte="5" NumByte="5")~"}));
     Bank_Builder builder;
     Bank_Images first;
-    ASSERT_EQ(builder.Build(Bank_Sources_Of(p.ws.state), first), QString());
+    ASSERT_TRUE(builder.Build(Bank_Sources_Of(p.ws.state), first).Ok());
     ASSERT_EQ(first.bank2.mid(Uplink_At + 24, 2), Hex("03 00"));
 
     p.Par_Gen(std::nullopt);
     p.CAN_Rec(Rec({R"~(COBID="9")~"}));
     p.Access(Access_Xml({R"~(StartByte="7" NumByte="1")~"}, {}));
     Bank_Images second;
-    ASSERT_EQ(builder.Build(Bank_Sources_Of(p.ws.state), second), QString());
+    ASSERT_TRUE(builder.Build(Bank_Sources_Of(p.ws.state), second).Ok());
 
     Image_Project empty;
     empty.CAN_Rec(Rec({R"~(COBID="9")~"}));
     empty.Access(Access_Xml({R"~(StartByte="7" NumByte="1")~"}, {}));
     Bank_Images fresh;
-    ASSERT_EQ(Build_Banks(empty.ws.state, fresh), QString());
+    ASSERT_TRUE(Build_Banks(empty.ws.state, fresh).Ok());
     EXPECT_EQ(second.bank1, fresh.bank1);
     EXPECT_EQ(second.bank2, fresh.bank2);
     EXPECT_EQ(second.bank2.mid(Uplink_At, 36),

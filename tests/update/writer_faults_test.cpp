@@ -44,7 +44,7 @@ const Bank_Images& Images() {
     static const Bank_Images images = [] {
         Bank_Images b;
         App_State none;
-        if (!Build_Banks(none, b).isEmpty()) std::abort();
+        if (!Build_Banks(none, b)) std::abort();
         return b;
     }();
     return images;
@@ -86,7 +86,7 @@ const std::vector<Writer>& Writers() {
          }},
         {"images",
          {project + QStringLiteral("bin/bank1.bin"), project + QStringLiteral("bin/bank2.bin")},
-         [](App_State& s) { return Save_Banks(s, Images()); }},
+         [](App_State& s) { return test::Failure_Text(Save_Banks(s, Images())); }},
         {"operations file",
          {QStringLiteral("Ethernet_Update.xml")},
          [](App_State& s) {
