@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // A message made from any entry and values never reads past its values.
-    const Error error{Language_Table::Added_First, {text.left(8), QStringLiteral("%1")}};
+    const Error error{Language_Table::Added_First, {text.left(8), QStringLiteral("%1")}, {}};
     (void)table.Message(error);
     return 0;
 }
