@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
@@ -660,6 +661,83 @@ TEST_F(Boot_Window, UpdaterOutlivingTheLimitIsLeftRunning) {
     EXPECT_EQ(ws.Read(QStringLiteral("done")), QByteArray("done\n"));
     EXPECT_TRUE(::kill(pid, 0) != 0 && errno == ESRCH) << "reaped";
     EXPECT_EQ(tp.messages.log.size(), 1u); // the late end is not told
+}
+
+// Puts PATH back as it was.
+class Path_Guard {
+  public:
+    explicit Path_Guard(const QByteArray& path) : kept_(qgetenv("PATH")) { qputenv("PATH", path); }
+    ~Path_Guard() { qputenv("PATH", kept_); }
+    Path_Guard(const Path_Guard&) = delete;
+    Path_Guard& operator=(const Path_Guard&) = delete;
+
+  private:
+    QByteArray kept_;
+};
+
+// A Windows updater (a PE file, or an .exe that is no native program) is
+// started through wine, and the operations file names the files as winepath
+// gives them; without Wine the message says what is needed.
+TEST_F(Boot_Window, WindowsUpdaterRunsThroughWine) {
+    QTemporaryDir bin;
+    const auto script = [&](const char* name, const QByteArray& body) {
+        QFile f(bin.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script("winepath",
+           "echo 'fixme:winepath: a notice of Wine' >&2\n[ \"$1\" = -w ] && shift\n"
+           "for f in \"$@\"; do printf 'Z:%s\\n' \"$(printf '%s' \"$f\" | tr / '\\\\\\\\')\"; done\n");
+    script("wine", "printf '%s\\n' \"$@\" > " + ws.File(QStringLiteral("wine_args")).toLocal8Bit() + "\n");
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } updaters[] = {
+        {"Vendor Update.exe", QByteArray("MZ\x90\x00\x03\x00", 6)},
+        {"Ethernet_Update.EXE", "a .NET program, say"},
+    };
+    sw::Process_Runner runner;
+    tp.echo.result = Reply();
+    for (const auto& u : updaters) {
+        SCOPED_TRACE(u.name);
+        tp.messages.Clear();
+        const QString updater = ws.Write(QString::fromLatin1(u.name), u.bytes);
+        ws.state.Updater_Program = updater;
+        {
+            const Path_Guard path(bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+            TFBoot& w = Window(nullptr, &runner);
+            ASSERT_TRUE(Ping(w));
+            EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+            EXPECT_EQ(w.Progress().State_Text(), Message(10408));
+        }
+        EXPECT_EQ(ws.Read(QStringLiteral("wine_args")), updater.toLocal8Bit() + '\n');
+        const QByteArray written = ws.Read(QStringLiteral("Ethernet_Update.xml"));
+        for (const char* file :
+             {"MASTER/Sim52L07.sim", "PROJECTS/Plant1/bin/bank1.bin", "PROJECTS/Plant1/bin/bank2.bin"}) {
+            const QString windows =
+                QStringLiteral("Z:") + ws.File(QString::fromLatin1(file)).replace(u'/', u'\\');
+            EXPECT_TRUE(written.contains("<Ope_FileName>" + windows.toUtf8() + "</Ope_FileName>"))
+                << file << "\n"
+                << written.toStdString();
+        }
+    }
+
+    // Without Wine nothing is written or started.
+    QFile::remove(ws.File(QStringLiteral("Ethernet_Update.xml")));
+    tp.messages.Clear();
+    QTemporaryDir empty;
+    const Path_Guard path(empty.path().toLocal8Bit());
+    TFBoot& w = Window();
+    ASSERT_TRUE(Ping(w));
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+    EXPECT_EQ(tp.messages.log[0].text, Message(10405, QDir::toNativeSeparators(ws.state.Updater_Program)));
+    EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("\"wine\"")));
+    EXPECT_FALSE(Operations_File_Exists());
+    EXPECT_TRUE(tp.runner.calls.empty());
 }
 
 } // namespace
