@@ -42,7 +42,7 @@ std::optional<Update_Arguments> Parse(const QStringList& args, Io& io) {
         } else if (arg == QLatin1String("--ip") || arg == QLatin1String("--option") ||
                    arg == QLatin1String("--updater")) {
             if (!has_value || args[i + 1].isEmpty()) return usage(arg + QStringLiteral(" needs a value"));
-            const QString value = args[++i];
+            const QString& value = args[++i];
             if (arg == QLatin1String("--ip")) {
                 a.ip = value;
             } else if (arg == QLatin1String("--updater")) {
