@@ -76,7 +76,9 @@ void Update_Progress_Window::Begin() {
     Show_Elapsed();
     tick_->start();
     Btn_Close->setEnabled(false);
-    open();
+    // Not open(), which would make it modal to the update window alone.
+    setResult(0);
+    show();
 }
 
 void Update_Progress_Window::Add_Output(const QByteArray& bytes) {

@@ -608,6 +608,7 @@ TEST_F(Boot_Window, UpdaterRunsUnderTheProgressWindowAndItsEndIsTold) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.Update_Running(); }, 5000));
         EXPECT_TRUE(w.Progress().isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), &w.Progress());
+        EXPECT_EQ(w.Progress().windowModality(), Qt::ApplicationModal); // the launcher takes no input either
         EXPECT_FALSE(Update_Button()->isEnabled());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return w.Progress().Output_Text().contains(QStringLiteral("connecting")); }, 5000));
