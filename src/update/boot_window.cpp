@@ -297,6 +297,9 @@ QString TFBoot::Compile_XML_Parameter_New_Boot() {
 }
 
 void TFBoot::reject() {
+    // Once the update is under way (the paths being converted for Wine, the
+    // updater running) the window stays until it is over.
+    if (update_running_) return;
     // Closing the window while the ping waits abandons the update.
     if (ping_running_) {
         attempt_timer_->stop();
@@ -335,8 +338,11 @@ void TFBoot::Run_Update() {
     Update_Request request = Request();
     const Result<Updater_Launch> launch = Prepare_Update(state_, request.option_index);
     if (!launch) return platform_.messages.Error(state_.Lang.Message(launch.Failure()));
+    // winepath runs in a local event loop, during which the window must not go.
+    update_running_ = true;
     const Result<QMap<QString, QString>> names =
         Updater_File_Names(platform_.runner, launch.Value(), Update_Files(state_, request.option_index));
+    update_running_ = false;
     if (!names) return platform_.messages.Error(state_.Lang.Message(names.Failure()));
     request.file_names = names.Value();
     if (const Status written = sw::Compile_XML_Parameter_New_Boot(state_, request); !written)

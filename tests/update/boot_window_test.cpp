@@ -610,6 +610,10 @@ TEST_F(Boot_Window, UpdaterRunsUnderTheProgressWindowAndItsEndIsTold) {
         EXPECT_EQ(QApplication::activeModalWidget(), &w.Progress());
         EXPECT_EQ(w.Progress().windowModality(), Qt::ApplicationModal); // the launcher takes no input either
         EXPECT_FALSE(Update_Button()->isEnabled());
+        w.reject(); // neither window goes while the updater runs
+        w.Progress().reject();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.Progress().isVisible());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return w.Progress().Output_Text().contains(QStringLiteral("connecting")); }, 5000));
         const int before = paints;
