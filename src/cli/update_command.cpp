@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringDecoder>
 
 namespace sw::cli {
 
@@ -143,9 +144,11 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
     io.out << "wrote " << QDir::toNativeSeparators(Operations_File_Path(state)) << "\n";
     io.out.flush();
 
+    // A character may be split between two pieces of output.
+    QStringDecoder decoder(QStringDecoder::System);
     const Program_End end = Run_Program(services.runner, launch.Value().program, launch.Value().arguments,
-                                        services.updater_limit_ms, [&io](const QByteArray& bytes) {
-                                            io.out << QString::fromLocal8Bit(bytes);
+                                        services.updater_limit_ms, [&io, &decoder](const QByteArray& bytes) {
+                                            io.out << decoder.decode(bytes);
                                             io.out.flush();
                                         });
     const QString told = lang.Message(Updater_End_Message(end, launch.Value(), services.updater_limit_ms));
