@@ -18,7 +18,7 @@ struct No_Echo : Echo_Client {
     Echo_Result Echo(const QString&, const QByteArray&, int) override { return {}; }
 };
 struct No_Runner : Program_Runner {
-    void Start_Program(const QString&, const QString&, bool) override {}
+    void Start(const QString&, const QStringList&, int, Watch) override {}
 };
 struct No_Urls : Url_Opener {
     void Open(const QUrl&) override {}

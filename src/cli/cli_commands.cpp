@@ -30,6 +30,8 @@ bool Arguments(const QStringList& args, qsizetype least, qsizetype most, const c
     return false;
 }
 
+} // namespace
+
 // The four documents, each either absent (the editors then start from their
 // defaults) or a file that can be read. Anything else in a document's place
 // (a file without read permission, a folder, a link that leads nowhere, a
@@ -57,6 +59,8 @@ bool Documents_Readable(const App_State& state, Io& io) {
     }
     return true;
 }
+
+namespace {
 
 // Collects the verdict of each document: its first message, or "ok".
 class Check_Report {
@@ -168,7 +172,10 @@ int Run_Build(const QStringList& arguments, Io& io) {
     if (!Arguments(args, 1, 1, "build [--strict] FOLDER", io)) return Exit_Usage;
     App_State state;
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
+    return Build_Images(state, strict, io);
+}
 
+int Build_Images(const App_State& state, bool strict, Io& io) {
     QString reason;
     if (!Check_Config_LoraWAN(state, &reason)) {
         io.err << (reason.isEmpty() ? state.Txt(Payload_Not_Conforming_Entry) : reason) << "\n";

@@ -24,6 +24,15 @@ struct Io {
 // when `path` is not a folder.
 bool Open_Folder(const QString& path, App_State& state, Io& io);
 
+// The four documents, each either absent or a file that can be read; false,
+// with the message written, when one is anything else.
+bool Documents_Readable(const App_State& state, Io& io);
+
+// The payload check, the identity warnings (with `strict` a warning refuses),
+// then both images compiled and saved into the configuration's bin folder:
+// Exit_Ok, Exit_Refused or Exit_Usage (images that cannot be saved).
+int Build_Images(const App_State& state, bool strict, Io& io);
+
 // check [--strict] FOLDER: the checks the four editors run on OK, over the
 // documents as stored, and the payload check; each failing document's first
 // message. Then warnings: the LoRaWAN identity problems of the selected

@@ -1,8 +1,9 @@
-// sw52l07-cli: the configurator's checks and image compiler without windows,
-// for scripts. Exit codes: 0 success, 1 the configuration is refused, 2 usage,
+// sw52l07-cli: the configurator's checks, image compiler and device update
+// without windows, for scripts. Exit codes: 0 success, 1 the configuration is refused, 2 usage,
 // input or output error. Messages go to stderr.
 #include "cli/cli_commands.h"
 #include "cli/map_command.h"
+#include "cli/update_command.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -49,6 +50,17 @@ constexpr Command Commands[] = {
      "and overlapping LoRaWAN ranges (conflicts: exit code 1), positions read but never written and written "
      "but never read; --json prints the whole map for scripts, --svg FILE draws it",
      sw::cli::Run_Map},
+    {"update",
+     "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
+     "[--strict]",
+     "update the device as the configurator's step 6 does: the payload check, the images built and saved "
+     "(as build), the ping (up to 5 s), the checks that the updater, MASTER/Sim52L07.sim and the images the "
+     "option sends exist, Ethernet_Update.xml beside this program, then the updater (--updater, else the one "
+     "chosen in the configurator's options, else Ethernet_Update.exe beside this program; a Windows updater "
+     "through Wine) with its output passed through, waited for up to 150 s; exit code: the updater's own "
+     "(0 only when it ended with 0), 1 refused or device not found, 2 usage, input or output error, an "
+     "updater that could not start or was still running, 128 + N when signal N ended it",
+     sw::cli::Run_Update_Command},
 };
 
 void Print_Help(QTextStream& s) {
@@ -57,7 +69,8 @@ void Print_Help(QTextStream& s) {
          "Commands:\n";
     for (const Command& c : Commands)
         s << "  " << c.name << " " << c.arguments << "\n      " << c.summary << "\n";
-    s << "\nExit codes: 0 success, 1 the configuration is refused, 2 usage, input or output error.\n";
+    s << "\nExit codes: 0 success, 1 the configuration is refused (update: or the device was not found), 2 "
+         "usage, input or output error; update passes the updater's exit status on.\n";
 }
 
 } // namespace

@@ -28,6 +28,8 @@ struct App_State {
     bool Update_Check_Enabled = false;
     bool Jump_Field_Enabled = false;
     bool Auto_Size_Enabled = false;
+    // The updater program an update runs; empty: Exe_Dir/Ethernet_Update.exe.
+    QString Updater_Program;
     int Update_Option_Index = 0;  // kept for the run only
     bool Update_Read_Back = true; // kept for the run only
 

@@ -4,7 +4,9 @@
 // recorders and fakes.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 namespace sw {
@@ -43,13 +45,39 @@ class Echo_Client {
     virtual Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) = 0;
 };
 
-// Starts a program without a shell and waits for it to end, at most the
-// runner's limit. The caller learns nothing about the outcome.
+// How a program started by the Program_Runner came to an end.
+struct Program_End {
+    enum class Kind {
+        Not_Started,  // the program could not be started; `reason` says why
+        Exited,       // it ended by itself; `code` is its exit status
+        Crashed,      // a signal ended it; `code` is the signal's number
+        Still_Running // the limit passed first: the program goes on running on its own
+    };
+    Kind kind = Kind::Not_Started;
+    int code = 0;
+    QString reason;
+};
+
+// Starts programs directly (no shell) in the current folder and reports, from
+// the event loop, what each writes and how it ends; never blocks.
 class Program_Runner {
   public:
+    struct Watch {
+        // Standard output and error of the program as they come (either may be empty).
+        std::function<void(const QByteArray&)> output;
+        // Once per start, from the event loop, never from within Start.
+        std::function<void(const Program_End&)> ended;
+    };
     virtual ~Program_Runner() = default;
-    virtual void Start_Program(const QString& program, const QString& parameter, bool hidden) = 0;
+    // After `limit_ms` without an end, `ended` reports Still_Running and nothing
+    // more is reported for this start; the program is still reaped when it ends.
+    virtual void Start(const QString& program, const QStringList& arguments, int limit_ms, Watch watch) = 0;
 };
+
+// Starts a program and waits for its end in a local event loop, so that windows
+// go on painting meanwhile; `output` receives what the program writes.
+Program_End Run_Program(Program_Runner& runner, const QString& program, const QStringList& arguments,
+                        int limit_ms, const std::function<void(const QByteArray&)>& output = {});
 
 // Hands a web address to the system's default browser.
 class Url_Opener {

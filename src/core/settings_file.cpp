@@ -30,6 +30,7 @@ Status Read_Settings(App_State& state) {
     state.Update_Check_Enabled = defaults.Update_Check_Enabled;
     state.Jump_Field_Enabled = defaults.Jump_Field_Enabled;
     state.Auto_Size_Enabled = defaults.Auto_Size_Enabled;
+    state.Updater_Program = defaults.Updater_Program;
 
     const QString path = Settings_Path(state);
     if (!QFileInfo::exists(path)) return {};
@@ -45,6 +46,8 @@ Status Read_Settings(App_State& state) {
     state.Update_Check_Enabled = Flag(root, "enable_update");
     state.Jump_Field_Enabled = Flag(root, "enable_jump_field_tables");
     state.Auto_Size_Enabled = Flag(root, "Double_Click_Auto_Size");
+    // Files written before the updater could be chosen lack the element.
+    state.Updater_Program = Value(root, "lastupdater", "program").value_or(defaults.Updater_Program);
     return loaded;
 }
 
@@ -60,6 +63,9 @@ QByteArray Settings_Bytes(const App_State& state) {
     Append_Text_Element(flags, "enable_update", bit(state.Update_Check_Enabled));
     Append_Text_Element(flags, "enable_jump_field_tables", bit(state.Jump_Field_Enabled));
     Append_Text_Element(flags, "Double_Click_Auto_Size", bit(state.Auto_Size_Enabled));
+    // Only a chosen updater is written: with the default, the file stays as it always was.
+    if (!state.Updater_Program.isEmpty())
+        Append_Text_Element(root.append_child("lastupdater"), "program", state.Updater_Program);
     return Xml_Raw_Bytes(doc);
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -47,6 +48,8 @@ constexpr int Send_Frames_Tip_Entry = 41;    // "Set the CAN Send Frames Rules"
 
 constexpr int First_Check_Ms = 60000;
 constexpr int Next_Check_Ms = 7200000;
+// How long Start_Program waits for the program it started.
+constexpr int Program_Limit_Ms = 150000;
 
 int Exec(TF_Window* window) {
     return window ? window->exec() : QDialog::Rejected;
@@ -268,8 +271,9 @@ void TFTesseraFirmWare::Update_Device() {
     if (windows_.Update_Device) windows_.Update_Device();
 }
 
-void TFTesseraFirmWare::Start_Program(const QString& program, const QString& parameter, bool hidden) {
-    platform_.runner.Start_Program(program, parameter, hidden);
+Program_End TFTesseraFirmWare::Start_Program(const QString& program, const QString& parameter,
+                                             bool /*hidden*/) {
+    return Run_Program(platform_.runner, program, QProcess::splitCommand(parameter), Program_Limit_Ms);
 }
 
 void TFTesseraFirmWare::Apply_Timer_Rule() {

@@ -33,7 +33,9 @@ class TFTesseraFirmWare : public QWidget {
     void Create_New_Project();
     void Open_Project();
     void Update_Device();
-    void Start_Program(const QString& program, const QString& parameter, bool hidden);
+    // Runs `program` with the command line `parameter` and waits, the windows
+    // painting meanwhile, until it ends or 150 s have passed; says how it ended.
+    Program_End Start_Program(const QString& program, const QString& parameter, bool hidden);
     void Timer_UpdateTimer();
     void LL_UpdateLinkClick(const QString& Link);
     void L_TavrelClick();

@@ -1,31 +1,28 @@
 #pragma once
+// The real program runner: posix_spawn, a pipe for the program's output and a
+// process descriptor for its end, both watched by the event loop.
 #include "core/platform.h"
 
-#include <sys/types.h>
-#include <vector>
+#include <QObject>
 
 namespace sw {
 
-// Starts a program directly (no shell), in the current folder, and polls every
-// 10 ms until it ends or `limit_ms` has passed; after the limit the program goes
-// on running on its own. Nothing is reported: not a failed start, not the exit
-// code, not the time-out. `parameter` is split into arguments like a command
-// line; `hidden` (run without a window) has no meaning for programs on this system.
-class Process_Runner : public Program_Runner {
+// Starts a program directly (no shell) with its standard input on /dev/null and
+// its standard output and error on one pipe. The end of the program is seen
+// through a process descriptor (pidfd), so nothing polls. Every program is
+// reaped when it ends: after the limit as well (its output is then read and
+// dropped, so that it never blocks on a full pipe), and after the runner is
+// gone, by a thread of its own. Programs inherit SIGPIPE ignored, so one that
+// writes after the configurator ended gets an error instead of being killed.
+class Process_Runner : public QObject, public Program_Runner {
+    Q_OBJECT
   public:
-    explicit Process_Runner(int limit_ms = 150000) : limit_ms_(limit_ms) {}
+    Process_Runner();
     ~Process_Runner() override;
-    void Start_Program(const QString& program, const QString& parameter, bool hidden) override;
+    void Start(const QString& program, const QStringList& arguments, int limit_ms, Watch watch) override;
 
-    // For tests: whether the last started program was seen to end.
-    bool Last_Ended() const { return last_ended_; }
-
-  private:
-    void Reap_Abandoned();
-
-    int limit_ms_;
-    bool last_ended_ = false;
-    std::vector<pid_t> abandoned_; // programs that outlived the limit
+    // Started programs not reaped yet.
+    int Unreaped() const;
 };
 
 } // namespace sw

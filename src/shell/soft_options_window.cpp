@@ -4,7 +4,10 @@
 #include "shell/window_util.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,8 +36,12 @@ constexpr int Change_Language_From_Entry = 316; // "Do you want to change the La
 constexpr int Change_Language_To_Entry = 317;   // " to "
 constexpr int Change_Language_End_Entry = 318;  // "?"
 constexpr int Settings_Tab_Entry = 319;         // "Software Settings"
-constexpr int Enter_Jumps_Entry = 320; // "Jump into next field in the tables by pressing the Enter Key"
-constexpr int Auto_Size_Entry = 321;   // "Enable Auto Size of Table Columns by Double Click"
+constexpr int Enter_Jumps_Entry = 320;      // "Jump into next field in the tables by pressing the Enter Key"
+constexpr int Auto_Size_Entry = 321;        // "Enable Auto Size of Table Columns by Double Click"
+constexpr int Updater_Entry = 10417;        // "Updater program (empty: Ethernet_Update.exe beside the ..."
+constexpr int Browse_Entry = 10418;         // "Browse..."
+constexpr int Choose_Updater_Entry = 10419; // "Choose the updater program"
+constexpr int Updater_Tip_Entry = 10420;    // "The program that sends the images to the device; ..."
 
 } // namespace
 
@@ -135,6 +142,25 @@ void TFSoftOptions::Build_Settings_Page(QWidget* page) {
     CB_DoubleClick_Auto_Size->move(12, 40);
     for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         connect(cb, &QCheckBox::toggled, this, [this] { Update_CheckBox(); });
+
+    L_Updater = Make_Label(page, "L_Updater", 12, 80);
+    E_Updater = new QLineEdit(page);
+    E_Updater->setObjectName(QStringLiteral("E_Updater"));
+    E_Updater->setGeometry(12, 100, 362, 23);
+    L_Updater->setBuddy(E_Updater);
+    Btn_Updater_Browse = new QPushButton(page);
+    Btn_Updater_Browse->setObjectName(QStringLiteral("Btn_Updater_Browse"));
+    Btn_Updater_Browse->setGeometry(382, 99, 90, 25);
+    Btn_Updater_Browse->setAutoDefault(false);
+    connect(Btn_Updater_Browse, &QPushButton::clicked, this, [this] { Btn_Updater_BrowseClick(); });
+}
+
+void TFSoftOptions::Btn_Updater_BrowseClick() {
+    const QString current = E_Updater->text().isEmpty() ? E_Updater->placeholderText() : E_Updater->text();
+    const QString chosen =
+        Choose_Updater ? Choose_Updater(current)
+                       : QFileDialog::getOpenFileName(this, state_.Txt(Choose_Updater_Entry), current);
+    if (!chosen.isEmpty()) E_Updater->setText(QDir::toNativeSeparators(chosen));
 }
 
 void TFSoftOptions::Set_Lang() {
@@ -151,6 +177,10 @@ void TFSoftOptions::Set_Lang() {
     Btn_Check_Update->setText(state_.Txt(Check_Update_Entry));
     CB_Soft_Set_Jump_Table->setText(state_.Txt(Enter_Jumps_Entry));
     CB_DoubleClick_Auto_Size->setText(state_.Txt(Auto_Size_Entry));
+    L_Updater->setText(state_.Txt(Updater_Entry));
+    L_Updater->adjustSize();
+    E_Updater->setToolTip(state_.Txt(Updater_Tip_Entry));
+    Btn_Updater_Browse->setText(state_.Txt(Browse_Entry));
     Btn_OK->setText(state_.Txt(OK_Entry));
     Btn_Cancel->setText(state_.Txt(Cancel_Entry));
     for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
@@ -178,6 +208,9 @@ void TFSoftOptions::FormShow() {
     CB_Update->setChecked(state_.Update_Check_Enabled);
     CB_Soft_Set_Jump_Table->setChecked(state_.Jump_Field_Enabled);
     CB_DoubleClick_Auto_Size->setChecked(state_.Auto_Size_Enabled);
+    E_Updater->setText(state_.Updater_Program);
+    E_Updater->setPlaceholderText(QDir::toNativeSeparators(
+        QDir(state_.Exe_Dir).absoluteFilePath(QStringLiteral("Ethernet_Update.exe"))));
     Update_CheckBox();
 }
 
@@ -289,6 +322,7 @@ void TFSoftOptions::Btn_OKClick() {
     state_.Update_Check_Enabled = CB_Update->isChecked();
     state_.Jump_Field_Enabled = CB_Soft_Set_Jump_Table->isChecked();
     state_.Auto_Size_Enabled = CB_DoubleClick_Auto_Size->isChecked();
+    state_.Updater_Program = QDir::fromNativeSeparators(E_Updater->text().trimmed());
     accept();
 }
 

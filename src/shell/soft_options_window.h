@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -43,6 +44,11 @@ class TFSoftOptions : public TF_Window {
 
     // The maker's site asked by the version check; tests point it elsewhere.
     QString Maker_Base;
+
+    // Asks for the updater program, starting from `current`; empty when the
+    // user cancels. Without it a file dialog asks.
+    std::function<QString(const QString& current)> Choose_Updater;
+    void Btn_Updater_BrowseClick();
 
     const QStringList& SL_Languages() const { return SL_Languages_; }
     int Show_Page() const { return Show_Page_; }
@@ -86,6 +92,9 @@ class TFSoftOptions : public TF_Window {
     QLabel* LL_Check_Update;
     QCheckBox* CB_Soft_Set_Jump_Table;
     QCheckBox* CB_DoubleClick_Auto_Size;
+    QLabel* L_Updater;
+    QLineEdit* E_Updater;
+    QPushButton* Btn_Updater_Browse;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 };

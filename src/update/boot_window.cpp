@@ -2,17 +2,17 @@
 #include "common/ip_address.h"
 #include "shell/drop_down_list.h"
 #include "shell/window_util.h"
-#include "update/operations_file.h"
+#include "update/device_ping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,7 +29,7 @@ constexpr int Firmware_Entry = 1016;                   // "Firmware"
 constexpr int Configuration_Entry = 1017;              // "Configuration"
 constexpr int Read_Back_Entry = 1018;                  // "Read Back"
 constexpr int Cancel_Entry = 1019;                     // "Cancel"
-constexpr int Update_Entry = 1020;                     // "Execute Update Firmware"
+constexpr int Execute_Update_Entry = 1020;             // "Execute Update Firmware"
 constexpr int IP_First_Byte_Tip_Entry = 1021;          // "Insert first byte of IP Address"
 constexpr int Options_Tip_Entry = 1032;                // "Select the operation to do in update"
 constexpr int Read_Back_Tip_Entry = 1033;    // "Enable or disable the possibility to read back the ..."
@@ -118,6 +118,8 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
 
+    progress_ = new Update_Progress_Window(state_, this);
+
     attempt_timer_ = new QTimer(this);
     attempt_timer_->setSingleShot(true);
     attempt_timer_->setTimerType(Qt::PreciseTimer);
@@ -148,8 +150,9 @@ void TFBoot::Set_Lang() {
     CB_Update_Option_Read_Back->setToolTip(state_.Txt(Read_Back_Tip_Entry));
     Btn_Cancel->setText(state_.Txt(Cancel_Entry));
     Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
-    Btn_Update->setText(state_.Txt(Update_Entry));
+    Btn_Update->setText(state_.Txt(Execute_Update_Entry));
     Btn_Update->setToolTip(state_.Txt(Update_Tip_Entry));
+    progress_->Set_Lang();
 }
 
 void TFBoot::Place_Panels() {
@@ -190,7 +193,7 @@ void TFBoot::FormShow() {
     const int option = state_.Update_Option_Index;
     CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
     CB_Update_Option_Read_Back->setChecked(state_.Update_Read_Back);
-    Btn_Update->setEnabled(!ping_running_);
+    Btn_Update->setEnabled(!ping_running_ && !update_running_);
     E_IP[0]->setFocus();
 }
 
@@ -251,7 +254,7 @@ void TFBoot::Send_Ping() {
 void TFBoot::Ping_Attempt() {
     for (;;) {
         attempt_start_ = Now();
-        const Echo_Result reply = platform_.echo.Echo(ping_host_, ping_host_.toUtf8(), timing.attempt_ms);
+        const Echo_Result reply = platform_.echo.Echo(ping_host_, Echo_Data(ping_host_), timing.attempt_ms);
         // An error ends the ping at once and leaves ping_res as it was.
         if (reply.kind == Echo_Result::Kind::Error) return Ping_Finished(false);
         PingReply(reply);
@@ -279,17 +282,24 @@ bool TFBoot::Ping_Over() const {
     return good_replies_ >= timing.good_replies || Now() - ping_start_ > timing.total_ms;
 }
 
-QString TFBoot::Compile_XML_Parameter_New_Boot() {
+Update_Request TFBoot::Request() const {
     Update_Request request;
     for (std::size_t i = 0; i < 4; ++i)
         request.ip[i] = E_IP[i]->text();
     request.option_index = CB_Update_Options->currentIndex();
     request.read_back = CB_Update_Option_Read_Back->isChecked();
-    const Status written = sw::Compile_XML_Parameter_New_Boot(state_, request);
+    return request;
+}
+
+QString TFBoot::Compile_XML_Parameter_New_Boot() {
+    const Status written = sw::Compile_XML_Parameter_New_Boot(state_, Request());
     return written ? QString() : state_.Lang.Message(written.Failure());
 }
 
 void TFBoot::reject() {
+    // Once the update is under way (the paths being converted for Wine, the
+    // updater running) the window stays until it is over.
+    if (update_running_) return;
     // Closing the window while the ping waits abandons the update.
     if (ping_running_) {
         attempt_timer_->stop();
@@ -300,7 +310,7 @@ void TFBoot::reject() {
 }
 
 void TFBoot::Btn_UpdateClick() {
-    if (ping_running_) return; // one ping and one update at a time
+    if (ping_running_ || update_running_) return; // one ping and one update at a time
     Btn_Update->setEnabled(false);
     Send_Ping();
 }
@@ -313,20 +323,56 @@ void TFBoot::Ping_Finished(bool answered) {
         state_.Last_IP_Address = Address_Text();
         state_.Update_Option_Index = CB_Update_Options->currentIndex();
         state_.Update_Read_Back = CB_Update_Option_Read_Back->isChecked();
-        const QString error = Compile_XML_Parameter_New_Boot();
-        if (!error.isEmpty()) {
-            platform_.messages.Show_Error_Text(error);
-        } else {
-            platform_.runner.Start_Program(Updater_Path(state_), QString(), false);
-            // Clicks queued while the updater ran reach a disabled button.
-            QCoreApplication::processEvents();
-        }
+        Run_Update();
     } else if (ping_res == Ping_Reply::Without_Data) {
         platform_.messages.Warning(state_.Txt(Device_Not_Found_Entry));
     } else {
         platform_.messages.Error(state_.Txt(Check_IP_Address_Entry));
     }
-    Btn_Update->setEnabled(true);
+    Btn_Update->setEnabled(!update_running_);
+}
+
+// Nothing is written or started while a piece of the update is missing; the
+// paths go into the operations file in the form the updater reads.
+void TFBoot::Run_Update() {
+    Update_Request request = Request();
+    const Result<Updater_Launch> launch = Prepare_Update(state_, request.option_index);
+    if (!launch) return platform_.messages.Error(state_.Lang.Message(launch.Failure()));
+    // winepath runs in a local event loop, during which the window must not go.
+    update_running_ = true;
+    const Result<QMap<QString, QString>> names =
+        Updater_File_Names(platform_.runner, launch.Value(), Update_Files(state_, request.option_index));
+    update_running_ = false;
+    if (!names) return platform_.messages.Error(state_.Lang.Message(names.Failure()));
+    request.file_names = names.Value();
+    if (const Status written = sw::Compile_XML_Parameter_New_Boot(state_, request); !written)
+        return platform_.messages.Show_Error_Text(state_.Lang.Message(written.Failure()));
+
+    update_running_ = true;
+    progress_->Begin();
+    const QPointer<TFBoot> self(this);
+    Program_Runner::Watch watch;
+    watch.output = [self](const QByteArray& bytes) {
+        if (self) self->progress_->Add_Output(bytes);
+    };
+    watch.ended = [self, l = launch.Value()](const Program_End& end) {
+        if (self) self->Updater_Ended(end, l);
+    };
+    platform_.runner.Start(launch.Value().program, launch.Value().arguments, timing.updater_limit_ms,
+                           std::move(watch));
+}
+
+// The progress window tells how the updater ended and stays until closed; a
+// failure, and a run that outlived the limit, are also said in a message.
+void TFBoot::Updater_Ended(const Program_End& end, const Updater_Launch& launch) {
+    update_running_ = false;
+    const QString text = state_.Lang.Message(Updater_End_Message(end, launch, timing.updater_limit_ms));
+    progress_->Finish(text);
+    Btn_Update->setEnabled(!ping_running_);
+    if (end.kind == Program_End::Kind::Still_Running)
+        platform_.messages.Warning(text);
+    else if (end.kind != Program_End::Kind::Exited || end.code != 0)
+        platform_.messages.Error(text);
 }
 
 } // namespace sw

@@ -6,6 +6,9 @@
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "shell/tf_window.h"
+#include "update/operations_file.h"
+#include "update/update_progress_window.h"
+#include "update/updater.h"
 
 #include <array>
 #include <functional>
@@ -44,19 +47,25 @@ class TFBoot : public TF_Window {
         int good_replies = 2; // enough replies carrying data to stop early
         // Milliseconds of a steady clock; empty: the system's monotonic clock.
         std::function<qint64()> now_ms;
+        // How long the updater is waited for; it goes on running afterwards.
+        int updater_limit_ms = Updater_Limit_Ms;
     };
     Ping_Timing timing;
 
     void FormShow();
     void Set_Lang() override;
-    // Starts the ping; when it ends, an answered ping writes the operations file
-    // and runs the updater, any other outcome shows its message.
+    // Starts the ping; when it ends, an answered ping checks the updater and the
+    // files the update sends, writes the operations file and starts the updater
+    // under the progress window; any other outcome shows its message.
     void Btn_UpdateClick();
     void PingReply(const Echo_Result& reply);
     // Writes the operations file from the window's fields; empty text on success.
     QString Compile_XML_Parameter_New_Boot();
 
     bool Ping_Running() const { return ping_running_; }
+    // The updater is being waited for.
+    bool Update_Running() const { return update_running_; }
+    Update_Progress_Window& Progress() const { return *progress_; }
 
   public slots:
     void reject() override;
@@ -75,10 +84,15 @@ class TFBoot : public TF_Window {
     void Attempt_Over();
     bool Ping_Over() const;
     void Ping_Finished(bool answered);
+    Update_Request Request() const;
+    void Run_Update();
+    void Updater_Ended(const Program_End& end, const Updater_Launch& launch);
 
     App_State& state_;
     Platform& platform_;
     bool ping_running_ = false;
+    bool update_running_ = false;
+    Update_Progress_Window* progress_;
     // The ping in progress: its host, when it and its latest request began,
     // the replies with data so far; the timer ends an attempt's wait.
     QString ping_host_;

@@ -38,9 +38,10 @@ void Append(pugi::xml_node parent, const char* name, const char* text) {
     Append_Text_Element(parent, name, QString::fromLatin1(text));
 }
 
-void Append_Operation(pugi::xml_node operations, const App_State& state, Operation_Kind kind, bool read_back,
-                      bool go_to_app_after) {
+void Append_Operation(pugi::xml_node operations, const App_State& state, Operation_Kind kind,
+                      const Update_Request& request, bool go_to_app_after) {
     const Operation_Values v = Values_Of(state, kind);
+    const bool read_back = request.read_back;
     pugi::xml_node op = operations.append_child("Operation");
     Append(op, "Ope_Protection_Enabled", "");
     Append(op, "Ope_GoToBoot_Before", "0");
@@ -49,7 +50,7 @@ void Append_Operation(pugi::xml_node operations, const App_State& state, Operati
     Append(op, "Ope_Port", "2008");
     Append(op, "Ope_Port_Sec", "2007");
     Append(op, "Ope_Erase_Memory", "0");
-    Append_Text_Element(op, "Ope_FileName", v.file_name);
+    Append_Text_Element(op, "Ope_FileName", request.file_names.value(v.file_name, v.file_name));
     Append(op, "Ope_Start_Address", v.start_address);
     Append(op, "Ope_Memory_Type", "0");
     Append(op, "Ope_Bank_Type", v.bank_type);
@@ -68,10 +69,6 @@ void Append_Operation(pugi::xml_node operations, const App_State& state, Operati
 
 QString Operations_File_Path(const App_State& state) {
     return QDir(state.Exe_Dir).absoluteFilePath(QStringLiteral("Ethernet_Update.xml"));
-}
-
-QString Updater_Path(const App_State& state) {
-    return QDir(state.Exe_Dir).absoluteFilePath(QStringLiteral("Ethernet_Update.exe"));
 }
 
 void Build_Operations_Document(const App_State& state, const Update_Request& request,
@@ -94,11 +91,10 @@ void Build_Operations_Document(const App_State& state, const Update_Request& req
     const bool firmware = option == 0 || option == 1;
     const bool configuration = option == 0 || option == 2;
     // The updater starts the gateway's application after the last operation only.
-    if (firmware)
-        Append_Operation(operations, state, Operation_Kind::Firmware, request.read_back, !configuration);
+    if (firmware) Append_Operation(operations, state, Operation_Kind::Firmware, request, !configuration);
     if (configuration) {
-        Append_Operation(operations, state, Operation_Kind::Bank1, request.read_back, false);
-        Append_Operation(operations, state, Operation_Kind::Bank2, request.read_back, true);
+        Append_Operation(operations, state, Operation_Kind::Bank1, request, false);
+        Append_Operation(operations, state, Operation_Kind::Bank2, request, true);
     }
 }
 

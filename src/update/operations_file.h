@@ -3,6 +3,7 @@
 // device to reach and which files to write where.
 #include "core/app_state.h"
 
+#include <QMap>
 #include <QString>
 #include <array>
 #include <pugixml.hpp>
@@ -16,13 +17,13 @@ struct Update_Request {
     std::array<QString, 4> ip;
     int option_index = 0;
     bool read_back = true;
+    // The form in which a file's path is written, where it differs from the
+    // native path (a Windows updater run through Wine); empty: native paths.
+    QMap<QString, QString> file_names;
 };
 
 // Where the operations file goes: Exe_Dir/Ethernet_Update.xml.
 QString Operations_File_Path(const App_State& state);
-
-// Where the updater lies: Exe_Dir/Ethernet_Update.exe.
-QString Updater_Path(const App_State& state);
 
 // Fills `doc` (cleared first) with the whole operations document.
 void Build_Operations_Document(const App_State& state, const Update_Request& request,

@@ -70,6 +70,25 @@ TEST(Settings, WrittenValuesReadBackTheSame) {
     EXPECT_TRUE(read.Auto_Size_Enabled);
 }
 
+// The chosen updater has an element of its own; a file without it (every file
+// written before it existed) gives the default, and the default writes none.
+TEST(Settings, UpdaterProgramIsKeptOnlyWhenChosen) {
+    test::Temp_Workspace ws;
+    ws.state.Updater_Program = QStringLiteral("/opt/vendor/Ethernet Update <2>.exe");
+    ASSERT_TRUE(Save_Setting(ws.state).Ok());
+    App_State read;
+    read.Exe_Dir = ws.Path();
+    read.Updater_Program = QStringLiteral("left over");
+    EXPECT_TRUE(Read_Settings(read).Ok());
+    EXPECT_EQ(read.Updater_Program, ws.state.Updater_Program);
+
+    ws.Write(QStringLiteral("Tessera.xml"), Default_Settings);
+    EXPECT_TRUE(Read_Settings(read).Ok());
+    EXPECT_TRUE(read.Updater_Program.isEmpty());
+    ASSERT_TRUE(Save_Setting(read).Ok());
+    EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
+}
+
 struct Settings_Case {
     const char* what;
     QByteArray file;

@@ -410,10 +410,15 @@ TEST_F(Launcher, MakersPageAndExternalPrograms) {
         tp.urls.opened[0].toString(),
         QStringLiteral("http://%1/HOME/default.asp?frompg=SW52L07").arg(QString::fromLatin1(Maker_Domain)));
 
-    l.Start_Program(ws.Path() + QStringLiteral("/Ethernet_Update.exe"), QString(), false);
+    tp.runner.end = sw::test::Recording_Runner::Exited(3);
+    const sw::Program_End end = l.Start_Program(ws.Path() + QStringLiteral("/Ethernet_Update.exe"),
+                                                QStringLiteral("-a \"b c\""), false);
     ASSERT_EQ(tp.runner.calls.size(), 1u);
     EXPECT_EQ(tp.runner.calls[0].program, ws.Path() + QStringLiteral("/Ethernet_Update.exe"));
-    EXPECT_FALSE(tp.runner.calls[0].hidden);
+    EXPECT_EQ(tp.runner.calls[0].arguments, QStringList({"-a", "b c"}));
+    EXPECT_EQ(tp.runner.calls[0].limit_ms, 150000);
+    EXPECT_EQ(end.kind, sw::Program_End::Kind::Exited);
+    EXPECT_EQ(end.code, 3);
 }
 
 TEST_F(Launcher, BrokenSettingsFileIsReportedAndStartUpCompletes) {

@@ -1,13 +1,14 @@
-// Start_Program with real programs: a short script, a missing program, and one
-// that outlives the runner's limit.
+// The program runner with real programs: output and exit status, a program
+// that cannot start, the limit, and reaping in every case.
 #include "platform/program_runner.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <memory>
 
 namespace sw {
 namespace {
@@ -16,32 +17,55 @@ QString Write_Script(const QTemporaryDir& dir, const QString& name, const QByteA
     const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write("#!/bin/sh\n" + body);
+    f.write("#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\n" + body);
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+pid_t Pid_Of(const QTemporaryDir& dir) {
+    QFile f(dir.filePath(QStringLiteral("pid")));
+    return f.open(QIODevice::ReadOnly) ? static_cast<pid_t>(f.readAll().trimmed().toInt()) : 0;
 }
 
-TEST(Start_Program, RunsAShortProgramWithItsParametersAndWaitsForIt) {
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("seen.txt"));
-    const QString script = Write_Script(dir, QStringLiteral("updater.sh"),
-                                        "sleep 0.2\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/seen.txt\"\n");
-    Process_Runner runner(5000);
-    QElapsedTimer clock;
-    clock.start();
-    runner.Start_Program(script, QStringLiteral("one \"two words\""), false);
-    EXPECT_GE(clock.elapsed(), 200);
-    EXPECT_TRUE(runner.Last_Ended());
-    EXPECT_EQ(Read(out), QByteArray("one|two words|"));
+// Gone from the process table: ended and reaped (a zombie still takes signal 0).
+bool Reaped(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-TEST(Start_Program, ProgramThatCannotStartReturnsAtOnce) {
+TEST(Process_Runner, PassesOutputOnAndReportsHowTheProgramEnded) {
+    const struct {
+        const char* name;
+        QByteArray body;
+        Program_End::Kind kind;
+        int code;
+        QByteArray output; // what the program wrote, standard output and error together
+    } cases[] = {
+        {"exit 0", "echo one\nsleep 0.1\necho two >&2\nprintf '%s|' \"$@\"\n", Program_End::Kind::Exited, 0,
+         "one\ntwo\na|b c|"},
+        {"exit 3", "echo failing\nexit 3\n", Program_End::Kind::Exited, 3, "failing\n"},
+        {"signal", "echo bye\nkill -9 $$\n", Program_End::Kind::Crashed, SIGKILL, "bye\n"},
+        {"much output", "head -c 300000 /dev/zero | tr '\\0' x\n", Program_End::Kind::Exited, 0,
+         QByteArray(300000, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString script = Write_Script(dir, QStringLiteral("updater.sh"), c.body);
+        Process_Runner runner;
+        QByteArray output;
+        const Program_End end = Run_Program(runner, script, {QStringLiteral("a"), QStringLiteral("b c")},
+                                            10000, [&](const QByteArray& bytes) { output += bytes; });
+        EXPECT_EQ(end.kind, c.kind);
+        EXPECT_EQ(end.code, c.code);
+        EXPECT_EQ(output.size(), c.output.size());
+        EXPECT_EQ(output, c.output);
+        EXPECT_EQ(runner.Unreaped(), 0);
+        EXPECT_TRUE(Reaped(Pid_Of(dir)));
+    }
+}
+
+TEST(Process_Runner, ProgramThatCannotStartIsReportedFromTheEventLoop) {
     QTemporaryDir dir;
     const QString not_executable = dir.filePath(QStringLiteral("plain.txt"));
     QFile f(not_executable);
@@ -52,34 +76,56 @@ TEST(Start_Program, ProgramThatCannotStartReturnsAtOnce) {
 
     for (const QString& program :
          {dir.filePath(QStringLiteral("Ethernet_Update.exe")), not_executable, dir.path()}) {
-        Process_Runner runner(5000);
-        QElapsedTimer clock;
-        clock.start();
-        runner.Start_Program(program, QString(), false);
-        EXPECT_LT(clock.elapsed(), 1000) << program.toStdString();
-        EXPECT_FALSE(runner.Last_Ended()) << program.toStdString();
+        SCOPED_TRACE(program.toStdString());
+        Process_Runner runner;
+        std::optional<Program_End> end;
+        Program_Runner::Watch watch;
+        watch.ended = [&](const Program_End& e) { end = e; };
+        runner.Start(program, {}, 5000, std::move(watch));
+        EXPECT_FALSE(end.has_value()); // never from within Start
+        ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, 5000));
+        EXPECT_EQ(end->kind, Program_End::Kind::Not_Started);
+        EXPECT_FALSE(end->reason.isEmpty());
     }
 }
 
-TEST(Start_Program, StopsWaitingAtTheLimitAndLeavesTheProgramRunning) {
+TEST(Process_Runner, LimitLeavesTheProgramRunningAndItIsReapedWhenItEnds) {
     QTemporaryDir dir;
-    const QString pid_file = dir.filePath(QStringLiteral("pid"));
     const QString script =
-        Write_Script(dir, QStringLiteral("slow.sh"), "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 30\n");
-    Process_Runner runner(400);
-    QElapsedTimer clock;
-    clock.start();
-    runner.Start_Program(script, QString(), true);
-    const qint64 waited = clock.elapsed();
-    EXPECT_GE(waited, 400);
-    EXPECT_LT(waited, 3000);
-    EXPECT_FALSE(runner.Last_Ended());
-
-    const pid_t pid = Read(pid_file).trimmed().toInt();
+        Write_Script(dir, QStringLiteral("slow.sh"), "echo early\nsleep 0.5\necho late\nexit 4\n");
+    Process_Runner runner;
+    QByteArray output;
+    int ends = 0;
+    Program_Runner::Watch watch;
+    watch.output = [&](const QByteArray& bytes) { output += bytes; };
+    watch.ended = [&](const Program_End& e) {
+        ++ends;
+        EXPECT_EQ(e.kind, Program_End::Kind::Still_Running);
+    };
+    runner.Start(script, {}, 50, std::move(watch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 5000));
+    const pid_t pid = Pid_Of(dir);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(::kill(pid, 0), 0) << "the program goes on running after the limit";
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(runner.Unreaped(), 1);
+
+    // Its end is not reported, what it writes later is dropped, and it leaves no zombie.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.Unreaped() == 0; }, 5000));
+    EXPECT_TRUE(Reaped(pid));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(output, QByteArray("early\n"));
+}
+
+TEST(Process_Runner, ProgramOutlivingTheRunnerIsStillReaped) {
+    QTemporaryDir dir;
+    const QString script = Write_Script(dir, QStringLiteral("slow.sh"), "sleep 0.3\n");
+    auto runner = std::make_unique<Process_Runner>();
+    runner->Start(script, {}, 10000, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Pid_Of(dir) > 0; }, 5000));
+    const pid_t pid = Pid_Of(dir);
+    runner.reset(); // the configurator closes first
+    EXPECT_EQ(::kill(pid, 0), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Reaped(pid); }, 5000));
 }
 
 } // namespace

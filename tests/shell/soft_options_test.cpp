@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -268,6 +269,40 @@ TEST_F(Soft_Options, ShowStartsFromTheSharedStateAndOkCopiesTheTicks) {
     EXPECT_TRUE(ws.state.Update_Check_Enabled); // copied although unavailable
     EXPECT_FALSE(ws.state.Jump_Field_Enabled);
     EXPECT_TRUE(ws.state.Auto_Size_Enabled);
+}
+
+// Empty stands for Ethernet_Update.exe beside the configurator, shown as the
+// field's placeholder; Browse fills the field, OK alone keeps it.
+TEST_F(Soft_Options, UpdaterFieldShowsTheDefaultBrowsesAndOkKeepsIt) {
+    ws.state.Updater_Program.clear();
+    TFSoftOptions& d = Open();
+    Find<QTabWidget>("PC_Options")->setCurrentWidget(Find("TS_Soft_Settings"));
+    auto* field = Find<QLineEdit>("E_Updater");
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(field->placeholderText(), ws.File(QStringLiteral("Ethernet_Update.exe")));
+
+    QStringList asked;
+    d.Choose_Updater = [&](const QString& current) {
+        asked << current;
+        return asked.size() == 1 ? QStringLiteral("/opt/vendor/Ethernet_Update.exe") : QString();
+    };
+    QTest::mouseClick(Find<QPushButton>("Btn_Updater_Browse"), Qt::LeftButton);
+    EXPECT_EQ(field->text(), QStringLiteral("/opt/vendor/Ethernet_Update.exe"));
+    QTest::mouseClick(Find<QPushButton>("Btn_Updater_Browse"), Qt::LeftButton); // cancelled: unchanged
+    EXPECT_EQ(field->text(), QStringLiteral("/opt/vendor/Ethernet_Update.exe"));
+    EXPECT_EQ(asked, QStringList({ws.File(QStringLiteral("Ethernet_Update.exe")),
+                                  QStringLiteral("/opt/vendor/Ethernet_Update.exe")}));
+    EXPECT_TRUE(ws.state.Updater_Program.isEmpty()) << "only OK keeps it";
+
+    QTest::mouseClick(Find<QPushButton>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(ws.state.Updater_Program, QStringLiteral("/opt/vendor/Ethernet_Update.exe"));
+
+    // Shown again from the shared state; cleared, it is the default again.
+    Open();
+    EXPECT_EQ(Find<QLineEdit>("E_Updater")->text(), QStringLiteral("/opt/vendor/Ethernet_Update.exe"));
+    Find<QLineEdit>("E_Updater")->clear();
+    QTest::mouseClick(Find<QPushButton>("Btn_OK"), Qt::LeftButton);
+    EXPECT_TRUE(ws.state.Updater_Program.isEmpty());
 }
 
 TEST_F(Soft_Options, CancelKeepsTheSharedState) {

@@ -1,5 +1,7 @@
 #include "support/test_platform.h"
 
+#include <QTimer>
+
 namespace sw::test {
 
 bool Recording_Messages::Confirm(const QString& text) {
@@ -22,14 +24,20 @@ std::optional<QByteArray> Fake_Http_Client::Get(const QString& url) {
     return reply(url);
 }
 
-Echo_Result Fake_Echo_Client::Echo(const QString& host, const QByteArray&, int) {
+Echo_Result Fake_Echo_Client::Echo(const QString& host, const QByteArray& bytes, int) {
     hosts << host;
+    data.push_back(bytes);
     return answer ? answer(host) : result;
 }
 
-void Recording_Runner::Start_Program(const QString& program, const QString& parameter, bool hidden) {
-    calls.push_back({program, parameter, hidden});
+void Recording_Runner::Start(const QString& program, const QStringList& arguments, int limit_ms,
+                             Watch watch) {
+    calls.push_back({program, arguments, limit_ms});
     if (on_start) on_start(program);
+    QTimer::singleShot(0, [watch = std::move(watch), out = output, e = end] {
+        if (!out.isEmpty() && watch.output) watch.output(out);
+        if (watch.ended) watch.ended(e);
+    });
 }
 
 } // namespace sw::test

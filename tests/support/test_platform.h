@@ -50,18 +50,31 @@ class Fake_Echo_Client : public Echo_Client {
     Echo_Result result;
     std::function<Echo_Result(const QString&)> answer;
     QStringList hosts;
+    std::vector<QByteArray> data; // of each request
 };
 
-// Records the programs it was asked to start; runs nothing.
+// Records the programs it was asked to start; runs nothing. Each start ends,
+// from the event loop, with `end` (exit status 0 unless a test says otherwise),
+// after `output` has been passed on.
 class Recording_Runner : public Program_Runner {
   public:
-    void Start_Program(const QString& program, const QString& parameter, bool hidden) override;
+    void Start(const QString& program, const QStringList& arguments, int limit_ms, Watch watch) override;
     struct Call {
-        QString program, parameter;
-        bool hidden;
+        QString program;
+        QStringList arguments;
+        int limit_ms;
     };
     std::vector<Call> calls;
     std::function<void(const QString&)> on_start;
+    QByteArray output;
+    Program_End end = Exited(0);
+
+    static Program_End Exited(int code) {
+        Program_End e;
+        e.kind = Program_End::Kind::Exited;
+        e.code = code;
+        return e;
+    }
 };
 
 class Recording_Url_Opener : public Url_Opener {

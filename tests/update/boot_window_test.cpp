@@ -19,7 +19,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -59,6 +63,24 @@ QString T(int n) {
     return QStringLiteral("T%1").arg(n);
 }
 
+// Counts the events of one type that reach a widget.
+class Event_Counter : public QObject {
+  public:
+    Event_Counter(QWidget& widget, QEvent::Type type, int& count) : type_(type), count_(count) {
+        widget.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count_;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 class Boot_Window : public ::testing::Test {
   protected:
     Boot_Window() {
@@ -67,6 +89,19 @@ class Boot_Window : public ::testing::Test {
         for (int n : Entries)
             lines += QStringLiteral("STR%1=%2\n").arg(n).arg(T(n));
         ws.state.Lang.Apply_Lines(lines);
+        Place_Update_Files();
+    }
+
+    // Everything an update sends, and the updater.
+    void Place_Update_Files() const {
+        ws.Write(QStringLiteral("MASTER/Sim52L07.sim"), "firmware");
+        ws.Write(QStringLiteral("PROJECTS/Plant1/bin/bank1.bin"), QByteArray(2048, '\0'));
+        ws.Write(QStringLiteral("PROJECTS/Plant1/bin/bank2.bin"), QByteArray(40960, '\0'));
+        EXPECT_TRUE(sw::test::Place_Stand_In_Updater(ws.Path()));
+    }
+
+    QString Message(int entry, const QString& value = {}) const {
+        return ws.state.Lang.Message(value.isNull() ? sw::Make_Error(entry) : sw::Make_Error(entry, value));
     }
 
     // The window over the given echo client and runner (the test doubles by default).
@@ -83,7 +118,7 @@ class Boot_Window : public ::testing::Test {
     // ping has ended.
     [[nodiscard]] bool Ping(TFBoot& w) const {
         w.Btn_UpdateClick();
-        return QTest::qWaitFor([&] { return !w.Ping_Running(); }, 5000);
+        return QTest::qWaitFor([&] { return !w.Ping_Running() && !w.Update_Running(); }, 5000);
     }
 
     template <class W> W* Find(const char* name) const {
@@ -269,8 +304,7 @@ TEST_F(Boot_Window, DotMovesToTheNextPartAndIsNeverTyped) {
 }
 
 TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
-    ASSERT_TRUE(sw::test::Place_Stand_In_Updater(ws.Path()));
-    sw::Process_Runner runner(10000);
+    sw::Process_Runner runner;
     tp.echo.result = Reply();
     TFBoot& w = Window(nullptr, &runner);
     w.show();
@@ -279,11 +313,15 @@ TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
     Read_Back()->setChecked(false);
 
     QTest::mouseClick(Update_Button(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Ping_Running(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Ping_Running() && !w.Update_Running(); }, 5000));
 
     EXPECT_EQ(tp.echo.hosts, QStringList({"192.168.02.205", "192.168.02.205"})); // two good replies suffice
+    // Each request carries 1024 bytes of data, beginning with the address.
+    ASSERT_EQ(tp.echo.data.size(), 2u);
+    EXPECT_EQ(tp.echo.data[0].size(), 1024);
+    EXPECT_TRUE(tp.echo.data[0].startsWith("192.168.02.205"));
     EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
-    EXPECT_TRUE(runner.Last_Ended());
+    EXPECT_EQ(w.Progress().State_Text(), Message(10408));
     const QByteArray written = ws.Read(QStringLiteral("Ethernet_Update.xml"));
     EXPECT_TRUE(written.contains("<IP_Address_Dev>192.168.02.205</IP_Address_Dev>"));
     EXPECT_EQ(written.count("<Operation>"), 2);
@@ -297,6 +335,7 @@ TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
     EXPECT_FALSE(ws.state.Update_Read_Back);
     EXPECT_TRUE(w.isVisible()); // stays open for another update
     EXPECT_TRUE(Update_Button()->isEnabled());
+    w.Progress().reject();
 
     // The choices are selected again at the next opening.
     w.hide();
@@ -313,8 +352,8 @@ TEST_F(Boot_Window, UpdaterIsStartedWithoutParametersAndVisible) {
     ASSERT_TRUE(Ping(w));
     ASSERT_EQ(tp.runner.calls.size(), 1u);
     EXPECT_EQ(tp.runner.calls[0].program, ws.File(QStringLiteral("Ethernet_Update.exe")));
-    EXPECT_EQ(tp.runner.calls[0].parameter, QString());
-    EXPECT_FALSE(tp.runner.calls[0].hidden);
+    EXPECT_TRUE(tp.runner.calls[0].arguments.isEmpty());
+    EXPECT_EQ(tp.runner.calls[0].limit_ms, 150000);
 }
 
 TEST_F(Boot_Window, LatestReplyDecidesTheOutcome) {
@@ -447,8 +486,7 @@ TEST_F(Boot_Window, OperationsFileThatCannotBeWrittenStopsTheUpdate) {
 
 TEST_F(Boot_Window, RealEchoToLocalHost) {
     sw::Icmp_Echo_Client echo;
-    ASSERT_TRUE(sw::test::Place_Stand_In_Updater(ws.Path()));
-    sw::Process_Runner runner(10000);
+    sw::Process_Runner runner;
     TFBoot& w = Window(&echo, &runner);
     w.timing = TFBoot::Ping_Timing(); // the real client's time-out
     w.show();
@@ -466,11 +504,245 @@ TEST_F(Boot_Window, RealEchoToLocalHost) {
     const Echo_Result probe = echo.Echo(QStringLiteral("127.0.0.1"), "probe", 1000);
     if (probe.kind == Echo_Result::Kind::Error) GTEST_SKIP() << probe.error.toStdString();
     ASSERT_TRUE(Ping(w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Update_Running(); }, 5000));
     EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
     EXPECT_EQ(ws.state.Last_IP_Address, QStringLiteral("127.0.0.1"));
     const QByteArray written = ws.Read(QStringLiteral("Ethernet_Update.xml"));
     EXPECT_TRUE(written.contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
     EXPECT_EQ(ws.Read(QStringLiteral("seen_by_updater.xml")), written);
+}
+
+// Each missing piece is named before anything is written or started.
+TEST_F(Boot_Window, MissingPiecesStopTheUpdateBeforeAnythingIsWritten) {
+    const QString updater = ws.File(QStringLiteral("Ethernet_Update.exe"));
+    const QString firmware = ws.File(QStringLiteral("MASTER/Sim52L07.sim"));
+    const QString bank1 = ws.File(QStringLiteral("PROJECTS/Plant1/bin/bank1.bin"));
+    const QString bank2 = ws.File(QStringLiteral("PROJECTS/Plant1/bin/bank2.bin"));
+    const struct {
+        const char* name;
+        int option;
+        std::function<void()> spoil;
+        int entry;          // 0: nothing missing, the updater runs
+        QStringList values; // of the message
+    } cases[] = {
+        {"no updater", 0, [&] { QFile::remove(updater); }, 10400, {updater}},
+        {"updater not executable",
+         2,
+         [&] { QFile(updater).setPermissions(QFile::ReadOwner); },
+         10401,
+         {updater}},
+        {"firmware option without the firmware", 1, [&] { QFile::remove(firmware); }, 10402, {firmware}},
+        {"both without the firmware", 0, [&] { QFile::remove(firmware); }, 10402, {firmware}},
+        {"configuration without bank1.bin", 2, [&] { QFile::remove(bank1); }, 10403, {bank1}},
+        {"both without bank2.bin", 0, [&] { QFile::remove(bank2); }, 10403, {bank2}},
+        {"bank2.bin cut short",
+         2,
+         [&] { ws.Write(QStringLiteral("PROJECTS/Plant1/bin/bank2.bin"), "x"); },
+         10404,
+         {bank2, "1", "40960"}},
+        {"firmware alone needs no image", 1, [&] { QFile::remove(bank1); }, 0, {}},
+        {"configuration alone needs no firmware", 2, [&] { QFile::remove(firmware); }, 0, {}},
+    };
+    tp.echo.result = Reply();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place_Update_Files();
+        QFile::remove(ws.File(QStringLiteral("Ethernet_Update.xml")));
+        tp.messages.Clear();
+        tp.runner.calls.clear();
+        c.spoil();
+        TFBoot& w = Window();
+        w.show();
+        Options()->setCurrentIndex(c.option);
+        ASSERT_TRUE(Ping(w));
+        if (c.entry == 0) {
+            EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+            EXPECT_EQ(tp.runner.calls.size(), 1u);
+            continue;
+        }
+        QStringList values;
+        for (const QString& v : c.values)
+            values << QDir::toNativeSeparators(v);
+        ASSERT_EQ(tp.messages.log.size(), 1u);
+        EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+        EXPECT_EQ(tp.messages.log[0].text, ws.state.Lang.Message(sw::Error{c.entry, values}));
+        EXPECT_FALSE(Operations_File_Exists());
+        EXPECT_TRUE(tp.runner.calls.empty());
+        EXPECT_TRUE(Update_Button()->isEnabled());
+    }
+}
+
+// A stand-in updater that writes, waits and ends in three ways: its output
+// shows in the progress window while the rest of the program goes on painting,
+// the window says how it ended, and no zombie is left.
+TEST_F(Boot_Window, UpdaterRunsUnderTheProgressWindowAndItsEndIsTold) {
+    const struct {
+        const char* name;
+        const char* last_line; // of the script
+        QString outcome;
+        bool error_message;
+    } cases[] = {
+        {"exit 0", "exit 0", Message(10408), false},
+        {"exit 3", "exit 3", Message(10409, QStringLiteral("3")), true},
+        {"signal", "kill -KILL $$", Message(10410, QStringLiteral("9")), true},
+    };
+    sw::Process_Runner runner;
+    tp.echo.result = Reply();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tp.messages.Clear();
+        ws.Write(QStringLiteral("Ethernet_Update.exe"),
+                 QByteArray("#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\n"
+                            "echo connecting to the boot loader\n"
+                            "sleep 0.4\necho writing bank1.bin >&2\n") +
+                     c.last_line + "\n");
+        TFBoot& w = Window(nullptr, &runner);
+        w.show();
+        QWidget launcher; // stands in for the launcher below the modal windows
+        int paints = 0;
+        Event_Counter counter(launcher, QEvent::Paint, paints);
+        launcher.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+
+        QTest::mouseClick(Update_Button(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Update_Running(); }, 5000));
+        EXPECT_TRUE(w.Progress().isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &w.Progress());
+        EXPECT_EQ(w.Progress().windowModality(), Qt::ApplicationModal); // the launcher takes no input either
+        EXPECT_FALSE(Update_Button()->isEnabled());
+        w.reject(); // neither window goes while the updater runs
+        w.Progress().reject();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.Progress().isVisible());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w.Progress().Output_Text().contains(QStringLiteral("connecting")); }, 5000));
+        const int before = paints;
+        launcher.update();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints > before; }, 5000));
+        EXPECT_TRUE(w.Update_Running()) << "painted while the updater runs";
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Update_Running(); }, 5000));
+        EXPECT_EQ(w.Progress().Output_Text(),
+                  QStringLiteral("connecting to the boot loader\nwriting bank1.bin\n"));
+        EXPECT_EQ(w.Progress().State_Text(), c.outcome);
+        if (c.error_message) {
+            ASSERT_EQ(tp.messages.log.size(), 1u);
+            EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+            EXPECT_EQ(tp.messages.log[0].text, c.outcome);
+        } else {
+            EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+        }
+        EXPECT_TRUE(w.Progress().isVisible()); // until the user closes it
+        EXPECT_TRUE(Update_Button()->isEnabled());
+        const pid_t pid = static_cast<pid_t>(ws.Read(QStringLiteral("pid")).trimmed().toInt());
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(::kill(pid, 0) != 0 && errno == ESRCH) << "reaped";
+        EXPECT_EQ(runner.Unreaped(), 0);
+        QTest::mouseClick(w.Progress().findChild<QPushButton*>(QStringLiteral("Btn_Close")), Qt::LeftButton);
+        EXPECT_FALSE(w.Progress().isVisible());
+    }
+}
+
+// The limit (150 s in use) is injected: after it the window stops waiting,
+// says so, and the updater goes on until it ends, and is reaped then.
+TEST_F(Boot_Window, UpdaterOutlivingTheLimitIsLeftRunning) {
+    ws.Write(QStringLiteral("Ethernet_Update.exe"), "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\nsleep "
+                                                    "0.6\necho done > \"$(dirname \"$0\")/done\"\n");
+    sw::Process_Runner runner;
+    tp.echo.result = Reply();
+    TFBoot& w = Window(nullptr, &runner);
+    w.timing.updater_limit_ms = 100;
+    w.show();
+    ASSERT_TRUE(Ping(w));
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Warning);
+    EXPECT_EQ(tp.messages.log[0].text, Message(10411, QStringLiteral("1")));
+    EXPECT_EQ(w.Progress().State_Text(), tp.messages.log[0].text);
+    EXPECT_TRUE(Update_Button()->isEnabled());
+    const pid_t pid = static_cast<pid_t>(ws.Read(QStringLiteral("pid")).trimmed().toInt());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0) << "still running";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.Unreaped() == 0; }, 5000));
+    EXPECT_EQ(ws.Read(QStringLiteral("done")), QByteArray("done\n"));
+    EXPECT_TRUE(::kill(pid, 0) != 0 && errno == ESRCH) << "reaped";
+    EXPECT_EQ(tp.messages.log.size(), 1u); // the late end is not told
+}
+
+// Puts PATH back as it was.
+class Path_Guard {
+  public:
+    explicit Path_Guard(const QByteArray& path) : kept_(qgetenv("PATH")) { qputenv("PATH", path); }
+    ~Path_Guard() { qputenv("PATH", kept_); }
+    Path_Guard(const Path_Guard&) = delete;
+    Path_Guard& operator=(const Path_Guard&) = delete;
+
+  private:
+    QByteArray kept_;
+};
+
+// A Windows updater (a PE file, or an .exe that is no native program) is
+// started through wine, and the operations file names the files as winepath
+// gives them; without Wine the message says what is needed.
+TEST_F(Boot_Window, WindowsUpdaterRunsThroughWine) {
+    QTemporaryDir bin;
+    const auto script = [&](const char* name, const QByteArray& body) {
+        QFile f(bin.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script("winepath",
+           "echo 'fixme:winepath: a notice of Wine' >&2\n[ \"$1\" = -w ] && shift\n"
+           "for f in \"$@\"; do printf 'Z:%s\\n' \"$(printf '%s' \"$f\" | tr / '\\\\\\\\')\"; done\n");
+    script("wine", "printf '%s\\n' \"$@\" > " + ws.File(QStringLiteral("wine_args")).toLocal8Bit() + "\n");
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } updaters[] = {
+        {"Vendor Update.exe", QByteArray("MZ\x90\x00\x03\x00", 6)},
+        {"Ethernet_Update.EXE", "a .NET program, say"},
+    };
+    sw::Process_Runner runner;
+    tp.echo.result = Reply();
+    for (const auto& u : updaters) {
+        SCOPED_TRACE(u.name);
+        tp.messages.Clear();
+        const QString updater = ws.Write(QString::fromLatin1(u.name), u.bytes);
+        ws.state.Updater_Program = updater;
+        {
+            const Path_Guard path(bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+            TFBoot& w = Window(nullptr, &runner);
+            ASSERT_TRUE(Ping(w));
+            EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+            EXPECT_EQ(w.Progress().State_Text(), Message(10408));
+        }
+        EXPECT_EQ(ws.Read(QStringLiteral("wine_args")), updater.toLocal8Bit() + '\n');
+        const QByteArray written = ws.Read(QStringLiteral("Ethernet_Update.xml"));
+        for (const char* file :
+             {"MASTER/Sim52L07.sim", "PROJECTS/Plant1/bin/bank1.bin", "PROJECTS/Plant1/bin/bank2.bin"}) {
+            const QString windows =
+                QStringLiteral("Z:") + ws.File(QString::fromLatin1(file)).replace(u'/', u'\\');
+            EXPECT_TRUE(written.contains("<Ope_FileName>" + windows.toUtf8() + "</Ope_FileName>"))
+                << file << "\n"
+                << written.toStdString();
+        }
+    }
+
+    // Without Wine nothing is written or started.
+    QFile::remove(ws.File(QStringLiteral("Ethernet_Update.xml")));
+    tp.messages.Clear();
+    QTemporaryDir empty;
+    const Path_Guard path(empty.path().toLocal8Bit());
+    TFBoot& w = Window();
+    ASSERT_TRUE(Ping(w));
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+    EXPECT_EQ(tp.messages.log[0].text, Message(10405, QDir::toNativeSeparators(ws.state.Updater_Program)));
+    EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("\"wine\"")));
+    EXPECT_FALSE(Operations_File_Exists());
+    EXPECT_TRUE(tp.runner.calls.empty());
 }
 
 } // namespace

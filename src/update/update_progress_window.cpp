@@ -1,0 +1,119 @@
+#include "update/update_progress_window.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace sw {
+
+namespace {
+
+constexpr int Running_Entry = 10412; // "The updater is running..."
+constexpr int Elapsed_Entry = 10413; // "Elapsed time: %1 s"
+constexpr int Output_Entry = 10414;  // "Output of the updater:"
+constexpr int Title_Entry = 10415;   // "Updating the Device"
+constexpr int Close_Entry = 10416;   // "Close"
+
+// The output kept on screen; older lines go first.
+constexpr int Output_Block_Limit = 5000;
+
+} // namespace
+
+Update_Progress_Window::Update_Progress_Window(const App_State& state, QWidget* parent)
+    : QDialog(parent), state_(state), decoder_(QStringDecoder::System) {
+    setObjectName(QStringLiteral("Update_Progress"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    resize(520, 320);
+
+    L_State = new QLabel(this);
+    L_State->setObjectName(QStringLiteral("L_State"));
+    L_State->setWordWrap(true);
+    L_Elapsed = new QLabel(this);
+    L_Elapsed->setObjectName(QStringLiteral("L_Elapsed"));
+    L_Output = new QLabel(this);
+    L_Output->setObjectName(QStringLiteral("L_Output"));
+    M_Output = new QPlainTextEdit(this);
+    M_Output->setObjectName(QStringLiteral("M_Output"));
+    M_Output->setReadOnly(true);
+    M_Output->setMaximumBlockCount(Output_Block_Limit);
+    M_Output->setFont(QFont(QStringLiteral("Monospace")));
+    L_Output->setBuddy(M_Output);
+    Btn_Close = new QPushButton(this);
+    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    connect(Btn_Close, &QPushButton::clicked, this, &Update_Progress_Window::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(L_State);
+    layout->addWidget(L_Elapsed);
+    layout->addWidget(L_Output);
+    layout->addWidget(M_Output, 1);
+    layout->addWidget(Btn_Close, 0, Qt::AlignRight);
+
+    tick_ = new QTimer(this);
+    tick_->setInterval(1000);
+    connect(tick_, &QTimer::timeout, this, &Update_Progress_Window::Show_Elapsed);
+    Set_Lang();
+}
+
+void Update_Progress_Window::Set_Lang() {
+    setWindowTitle(state_.Txt(Title_Entry));
+    L_Output->setText(state_.Txt(Output_Entry));
+    Btn_Close->setText(state_.Txt(Close_Entry));
+    if (running_) L_State->setText(state_.Txt(Running_Entry));
+    Show_Elapsed();
+}
+
+void Update_Progress_Window::Begin() {
+    running_ = true;
+    decoder_.resetState();
+    M_Output->clear();
+    L_State->setText(state_.Txt(Running_Entry));
+    clock_.start();
+    Show_Elapsed();
+    tick_->start();
+    Btn_Close->setEnabled(false);
+    // Not open(), which would make it modal to the update window alone.
+    setResult(0);
+    show();
+}
+
+void Update_Progress_Window::Add_Output(const QByteArray& bytes) {
+    QScrollBar* bar = M_Output->verticalScrollBar();
+    const bool at_end = bar->value() == bar->maximum();
+    M_Output->moveCursor(QTextCursor::End);
+    M_Output->insertPlainText(decoder_.decode(bytes));
+    if (at_end) bar->setValue(bar->maximum());
+}
+
+void Update_Progress_Window::Finish(const QString& outcome) {
+    running_ = false;
+    tick_->stop();
+    Show_Elapsed();
+    L_State->setText(outcome);
+    Btn_Close->setEnabled(true);
+    Btn_Close->setFocus();
+}
+
+QString Update_Progress_Window::State_Text() const {
+    return L_State->text();
+}
+
+QString Update_Progress_Window::Output_Text() const {
+    return M_Output->toPlainText();
+}
+
+void Update_Progress_Window::reject() {
+    if (running_) return; // the run decides when the window may close
+    QDialog::reject();
+}
+
+void Update_Progress_Window::Show_Elapsed() {
+    const qint64 seconds = clock_.isValid() ? clock_.elapsed() / 1000 : 0;
+    L_Elapsed->setText(state_.Lang.Message(Make_Error(Elapsed_Entry, QString::number(seconds))));
+}
+
+} // namespace sw
