@@ -565,7 +565,7 @@ TEST_F(Boot_Window, MissingPiecesStopTheUpdateBeforeAnythingIsWritten) {
             values << QDir::toNativeSeparators(v);
         ASSERT_EQ(tp.messages.log.size(), 1u);
         EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
-        EXPECT_EQ(tp.messages.log[0].text, ws.state.Lang.Message(sw::Error{c.entry, values}));
+        EXPECT_EQ(tp.messages.log[0].text, ws.state.Lang.Message(sw::Error{c.entry, values, {}}));
         EXPECT_FALSE(Operations_File_Exists());
         EXPECT_TRUE(tp.runner.calls.empty());
         EXPECT_TRUE(Update_Button()->isEnabled());
