@@ -40,6 +40,14 @@ class Rule_Rows {
     // rows beyond the new count are dropped.
     void Set_Row_Count(int data_rows);
 
+    // Row `from` takes the place of row `to`; the rows between move one up or
+    // down to make room.
+    void Move_Row(int from, int to);
+
+    // Whether every row from `first` to the last holds exactly `texts`
+    // (columns 1 to last).
+    bool Rows_Hold(int first, const QStringList& texts) const;
+
     // A row is used when a cell that is not a check box holds text after blanks
     // are trimmed.
     bool Row_Used(int row) const;
