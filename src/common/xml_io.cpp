@@ -3,6 +3,8 @@
 #include "common/read_file.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace sw {
@@ -121,6 +123,24 @@ std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* na
     const pugi::xml_attribute a = node.attribute(name);
     if (!a) return std::nullopt;
     return To_QString(a.value());
+}
+
+void Attribute_Values(const pugi::xml_node& node, std::span<const char* const> names,
+                      std::span<const char*> values) {
+    std::fill(values.begin(), values.end(), nullptr);
+    size_t expected = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        size_t i = expected;
+        if (i >= names.size() || std::strcmp(names[i], name) != 0) {
+            i = 0;
+            while (i < names.size() && std::strcmp(names[i], name) != 0)
+                ++i;
+            if (i == names.size()) continue; // not one of the names
+        }
+        if (!values[i]) values[i] = a.value();
+        expected = i + 1;
+    }
 }
 
 pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, const QString& text) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 #include <pugixml.hpp>
+#include <span>
 
 namespace sw {
 
@@ -43,6 +44,13 @@ std::optional<QString> Child_Text(const pugi::xml_node& parent, const char* name
 
 // Value of an attribute; empty optional when the attribute is missing.
 std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* name);
+
+// The values of the attributes `names` of `node`, read in one pass over the
+// element's attributes: `values[i]` is the value of the first attribute called
+// `names[i]`, as the parser holds it (UTF-8), or null when there is none. The
+// names are tried in order first, as a document lists them in that order.
+void Attribute_Values(const pugi::xml_node& node, std::span<const char* const> names,
+                      std::span<const char*> values);
 
 // Appends `<name>text</name>` to `parent`.
 pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, const QString& text);

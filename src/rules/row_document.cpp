@@ -6,10 +6,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace sw {
 
 int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows) {
+    // Each row's attributes are read in one pass into the values of their
+    // columns; of two attributes with one name the first counts.
+    std::vector<const char*> names;
+    names.reserve(attributes.size());
+    for (const Row_Attribute& a : attributes)
+        names.push_back(a.name);
+    std::vector<const char*> values(attributes.size());
+    // A column's value is often that of the row before (Enable, type, length,
+    // flags): that row's text is then shared rather than decoded again.
+    std::vector<const char*> previous(attributes.size());
     int row = 0;
     for (const pugi::xml_node node : parent.children()) {
         // Only elements are rules, as for the image compiler: a comment, a
@@ -18,17 +31,22 @@ int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> 
         if (node.type() != pugi::node_element) continue;
         ++row;
         if (row > rows.Row_Count()) continue;
+        Attribute_Values(node, names, values);
         int column = 1;
-        for (const Row_Attribute& a : attributes) {
-            if (const std::optional<QString> text = Attribute_Text(node, a.name)) {
-                rows.Set_Cell(row, column, *text);
+        for (size_t i = 0; i < attributes.size(); ++i, ++column) {
+            const Row_Attribute& a = attributes[i];
+            const char* before = std::exchange(previous[i], values[i]);
+            if (values[i]) {
+                if (before && std::strcmp(before, values[i]) == 0)
+                    rows.Set_Cell(row, column, QString(rows.Cell(row - 1, column)));
+                else
+                    rows.Set_Cell(row, column, To_QString(values[i]));
             } else if (a.missing_only_if_y == 0 ||
                        rows.Cell(row, a.missing_only_if_y) == QLatin1String("Y")) {
                 rows.Set_Cell(row, column, QString::fromUtf8(a.missing));
             } else {
                 rows.Set_Cell(row, column, QString());
             }
-            ++column;
         }
     }
     return row;

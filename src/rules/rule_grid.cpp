@@ -159,8 +159,12 @@ void Rule_Grid::Reset() {
 }
 
 void Rule_Grid::Load(const Rule_Rows& rows) {
+    Load(Rule_Rows(rows));
+}
+
+void Rule_Grid::Load(Rule_Rows&& rows) {
     Discard_Editing();
-    model_->Set_Rows(rows);
+    model_->Set_Rows(std::move(rows));
     Opened();
 }
 

@@ -68,6 +68,7 @@ class Rule_Grid : public QTableView {
     // Opening: the rows of the document, no row copied, no undo history, the
     // focus cell on row 1. Changed() compares with these rows.
     void Load(const Rule_Rows& rows);
+    void Load(Rule_Rows&& rows);
     // Whether the cells differ from what the window opened with.
     bool Changed() const { return model_->Rows() != opened_; }
 

@@ -3,6 +3,7 @@
 #include "common/int_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sw {
 
@@ -27,11 +28,15 @@ bool Rule_Rows::Valid(int row, int column) const {
 }
 
 const QString& Rule_Rows::Cell(int row, int column) const {
-    return Valid(row, column) ? cells_[static_cast<size_t>(Index(row, column))] : Empty_Text;
+    return Valid(row, column) ? cells_[Index(row, column)] : Empty_Text;
 }
 
 void Rule_Rows::Set_Cell(int row, int column, const QString& text) {
-    if (Valid(row, column)) cells_[static_cast<size_t>(Index(row, column))] = text;
+    if (Valid(row, column)) cells_[Index(row, column)] = text;
+}
+
+void Rule_Rows::Set_Cell(int row, int column, QString&& text) {
+    if (Valid(row, column)) cells_[Index(row, column)] = std::move(text);
 }
 
 QStringList Rule_Rows::Row_Texts(int row) const {

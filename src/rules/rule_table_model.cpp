@@ -54,9 +54,13 @@ Rule_Table_Model::Rule_Table_Model(const Column_Table& columns, int data_rows, i
     : QAbstractTableModel(parent), columns_(columns), rows_(columns, data_rows), number_base_(number_base) {}
 
 void Rule_Table_Model::Set_Rows(const Rule_Rows& rows) {
+    Set_Rows(Rule_Rows(rows));
+}
+
+void Rule_Table_Model::Set_Rows(Rule_Rows&& rows) {
     beginResetModel();
     if (rows.Column_Count() == columnCount()) {
-        rows_ = rows;
+        rows_ = std::move(rows);
     } else {
         rows_ = Rule_Rows(columns_, rows.Row_Count());
         for (int r = 1; r <= rows.Row_Count(); ++r)
@@ -156,6 +160,7 @@ void Rule_Table_Model::Put_Rows(int first_row, const std::vector<QStringList>& t
 }
 
 void Rule_Table_Model::Set_Header_Texts(const QStringList& texts) {
+    if (texts == headers_) return; // every opening sets them again
     headers_ = texts;
     if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }

@@ -26,6 +26,7 @@ class Rule_Table_Model : public QAbstractTableModel {
 
     // Replaces every cell (the rows keep the model's column table).
     void Set_Rows(const Rule_Rows& rows);
+    void Set_Rows(Rule_Rows&& rows);
     void Reset_Rows();
     // Changes the number of data rows; new rows are reset.
     void Set_Row_Count(int data_rows);

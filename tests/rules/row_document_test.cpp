@@ -33,6 +33,26 @@ TEST(Row_Document, OnlyElementsAreRowsSoNothingElseEndsTheRuleList) {
     EXPECT_EQ(back, rows);
 }
 
+// Each row's attributes are taken whatever their order, the first of two with
+// one name counts, and a value missing from a row gives that row the default,
+// not the value of the row before.
+TEST(Row_Document, AttributesAreReadInAnyOrderAndPerRow) {
+    test::Temp_Workspace ws;
+    ws.Write("r.xml", "<Receive_Frames>"
+                      "<row Dim=\"4\" Mnemonic=\"a\" COBID=\"7\" TimeOut=\"5\" Dim=\"6\"/>"
+                      "<row COBID=\"7\" Dim=\"4\" Mnemonic=\"a\"/>"
+                      "<row COBID=\"7\" Enable=\"N\" TimeOut=\"5\" Unknown=\"x\" Dim=\"4\"/>"
+                      "</Receive_Frames>");
+    Rule_Rows rows;
+    ASSERT_EQ(Read_CAN_Rec_Frames(ws.File("r.xml"), rows).failure, std::nullopt);
+    const QStringList first{"Y", "7", "", "4", "5", "", "", "", "", "", "", "", "", "a"};
+    EXPECT_EQ(rows.Row_Texts(1), first);
+    const QStringList second{"Y", "7", "", "4", "0", "", "", "", "", "", "", "", "", "a"};
+    EXPECT_EQ(rows.Row_Texts(2), second);
+    const QStringList third{"N", "7", "", "4", "5", "", "", "", "", "", "", "", "", ""};
+    EXPECT_EQ(rows.Row_Texts(3), third);
+}
+
 // Comments do not count against the grid's rows either.
 TEST(Row_Document, CommentsAreNotCountedAsRulesThatDidNotFit) {
     QByteArray doc = "<Receive_Frames>";
