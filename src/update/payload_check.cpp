@@ -4,6 +4,8 @@
 #include "common/xml_io.h"
 
 #include <QFileInfo>
+#include <array>
+#include <cstring>
 
 namespace sw {
 
@@ -51,9 +53,11 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
         // Every element is a row, whatever its name, as for the image compiler;
         // only rows whose Enable is exactly "Y" are checked.
         if (row.type() != pugi::node_element) continue;
-        if (Attribute_Text(row, "Enable") != QStringLiteral("Y")) continue;
-        const std::optional<QString> num_byte = Attribute_Text(row, "NumByte");
-        const std::int32_t n = num_byte ? Str_To_Int_Def(*num_byte, -1) : -1;
+        static constexpr std::array<const char*, 2> Names{"Enable", "NumByte"};
+        std::array<const char*, 2> values{};
+        Attribute_Values(row, Names, values);
+        if (!values[0] || std::strcmp(values[0], "Y") != 0) continue;
+        const std::int32_t n = values[1] ? Parse_Whole_Number_Utf8(values[1]).value_or(-1) : -1;
         if (n < 0 || n > limit) return false;
     }
     return true;
