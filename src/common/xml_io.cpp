@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <cstring>
 #include <sstream>
 
 namespace sw {
@@ -125,19 +124,36 @@ std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* na
     return To_QString(a.value());
 }
 
+namespace {
+
+// Equal names; a mismatch is nearly always found at the first character.
+bool Same_Name(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
 void Attribute_Values(const pugi::xml_node& node, std::span<const char* const> names,
                       std::span<const char*> values) {
     std::fill(values.begin(), values.end(), nullptr);
+    const size_t count = names.size();
     size_t expected = 0;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
+        // From the name after the last one found on, round to it again: a
+        // document lists its attributes in order, perhaps with some left out.
         size_t i = expected;
-        if (i >= names.size() || std::strcmp(names[i], name) != 0) {
-            i = 0;
-            while (i < names.size() && std::strcmp(names[i], name) != 0)
-                ++i;
-            if (i == names.size()) continue; // not one of the names
+        size_t tried = 0;
+        while (tried < count && !Same_Name(names[i % count], name)) {
+            ++i;
+            ++tried;
         }
+        if (tried == count) continue; // not one of the names
+        i %= count;
         if (!values[i]) values[i] = a.value();
         expected = i + 1;
     }
