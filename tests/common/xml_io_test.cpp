@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 class Xml_Io : public ::testing::Test {
@@ -155,6 +157,19 @@ TEST_F(Xml_Io, ChildTextAndAttributeText) {
     EXPECT_EQ(sw::Attribute_Text(row, "Mnemonic"), std::optional<QString>(QString()));
     EXPECT_EQ(sw::Attribute_Text(row, "Text"), std::optional<QString>(QStringLiteral("a \"b\"")));
     EXPECT_EQ(sw::Attribute_Text(row, "Time"), std::nullopt);
+}
+
+// Each element's attributes are read in one pass, whatever their order; the
+// first of two with one name counts, and a name not asked for is skipped.
+TEST_F(Xml_Io, AttributeValuesInOnePass) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(sw::Load_Xml_Text(doc, "<r c=\"3\" x=\"9\" a=\"1\" c=\"4\"/>", "t.xml").Ok());
+    const std::array<const char*, 3> names{"a", "b", "c"};
+    std::array<const char*, 3> values{"stale", "stale", "stale"};
+    sw::Attribute_Values(sw::First_Node(doc), names, values);
+    EXPECT_STREQ(values[0], "1");
+    EXPECT_EQ(values[1], nullptr);
+    EXPECT_STREQ(values[2], "3");
 }
 
 TEST_F(Xml_Io, SaveWritesNoDeclarationAndNoIndentation) {
