@@ -12,7 +12,26 @@
 
 namespace sw {
 
-int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows) {
+namespace {
+
+// The text of `numbers` (item n + 1 the decimal text of n) that `value` is,
+// or null.
+const QString* Shared_Number(const QStringList* numbers, const char* value) {
+    if (!numbers || value[0] < '0' || value[0] > '9' || (value[0] == '0' && value[1] != '\0')) return nullptr;
+    qsizetype n = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || n >= numbers->size()) return nullptr;
+        n = n * 10 + (*c - '0');
+    }
+    if (n + 1 >= numbers->size()) return nullptr;
+    const QString& text = (*numbers)[n + 1];
+    return text == QLatin1String(value) ? &text : nullptr;
+}
+
+} // namespace
+
+int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows,
+                   const QStringList* numbers) {
     // Each row's attributes are read in one pass into the values of their
     // columns; of two attributes with one name the first counts.
     std::vector<const char*> names;
@@ -39,6 +58,8 @@ int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> 
             if (values[i]) {
                 if (before && std::strcmp(before, values[i]) == 0)
                     rows.Set_Cell(row, column, QString(rows.Cell(row - 1, column)));
+                else if (const QString* shared = Shared_Number(numbers, values[i]))
+                    rows.Set_Cell(row, column, *shared);
                 else
                     rows.Set_Cell(row, column, To_QString(values[i]));
             } else if (a.missing_only_if_y == 0 ||
@@ -147,7 +168,9 @@ Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, con
     pugi::xml_node root;
     Rule_Document_Load load = Open_Rule_Document(path, doc, root);
     if (!root) return load;
-    const int document_rows = Read_Row_Nodes(root, format.attributes, rows);
+    const QStringList numbers = format.numbers ? format.numbers() : QStringList();
+    const int document_rows =
+        Read_Row_Nodes(root, format.attributes, rows, format.numbers ? &numbers : nullptr);
     if (const Dropped_Rows d = Find_Dropped_Rows(rows, document_rows, format.columns()); d.Count() > 0)
         load.dropped.push_back(d);
     return load;
