@@ -111,7 +111,7 @@ bool Rule_Table_Model::Change_Rows(const Rule_Rows& after) {
 
 bool Rule_Table_Model::Insert_Row(int row) {
     const int last = rows_.Row_Count();
-    if (row < 1 || row > last) return false;
+    if (row < 1 || row > last || rows_.Column_Count() <= Enable_Column) return false;
     QStringList reset(rows_.Column_Count() - 1);
     reset[Enable_Column - 1] = Checked_Text;
     if (rows_.Rows_Hold(row, reset)) return false;
