@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace sw {
 
@@ -323,12 +324,33 @@ void Rule_Grid::Discard_Editing() {
 void Rule_Grid::Grid_Delete_Row(int row) {
     Commit_Editing();
     if (Confirm_Delete_Row(model_->Rows().Row_Count(), row, delete_entry_, state_.Lang, messages_))
-        model_->Delete_Row(row);
+        In_Place([this, row] { model_->Delete_Row(row); });
 }
 
 void Rule_Grid::Grid_Insert_Row(int row) {
     Commit_Editing();
-    model_->Insert_Row(row);
+    In_Place([this, row] { model_->Insert_Row(row); });
+}
+
+void Rule_Grid::In_Place(const std::function<void()>& step) {
+    // A row move carries the focus cell and the selection along with the
+    // rows; both go back to the grid rows and columns they were on.
+    const QModelIndex current = currentIndex();
+    struct Range {
+        int top, left, bottom, right;
+    };
+    std::vector<Range> ranges;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        ranges.push_back({r.top(), r.left(), r.bottom(), r.right()});
+    const int row = current.row();
+    const int column = current.column();
+    step();
+    QItemSelection selection;
+    for (const Range& r : ranges)
+        selection.select(model_->index(r.top, r.left), model_->index(r.bottom, r.right));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (current.isValid())
+        selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
 }
 
 void Rule_Grid::Grid_Copy_Row(int row) {

@@ -137,6 +137,9 @@ class Rule_Grid : public QTableView {
     // focus cell on row 1.
     void Opened();
     void Follow_Step(const std::function<void()>& step);
+    // Runs a step that moves rows, leaving the focus cell and the selection
+    // on the grid rows and columns they were on.
+    void In_Place(const std::function<void()>& step);
     int Grid_Line() const; // pixels a cell gives up to the grid line
 
     App_State& state_;
