@@ -1,4 +1,7 @@
-// Benchmarks run with a QApplication on the offscreen platform.
+// Benchmarks run with a QApplication on the offscreen platform; after them,
+// every figure is printed against its floor and its goal.
+#include "bench_support.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -8,5 +11,6 @@ int main(int argc, char** argv) {
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    sw::bench::Print_Summary();
     return 0;
 }

@@ -1,41 +1,69 @@
-// Start-up: the launcher with its whole start-up work and every other window
-// created once, hidden, next to a bare Qt window of the same size. The
-// configurator should stay near the bare window's cost.
-#include "bench_platform.h"
-#include "launcher/launcher_window.h"
-#include "launcher/window_factory.h"
+// Start-up as a user meets it: a new process from exec to a painted launcher
+// and an idle event loop, then quit. The subject is the configurator's own
+// main (src/app/main.cpp: the launcher's start-up work and every other window
+// created, hidden) linked with the same libraries as the program; the floor is
+// a bare Qt Widgets application showing one dialog of the launcher's size.
+// Both are built with the same flags and end through quit_after_paint.cpp.
+// Each runs in a copy beside which it keeps its workspace, as the program
+// does; a first run of each (not counted) creates it, so the figures are of an
+// ordinary start.
+#include "bench_support.h"
 
-#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-void BM_Bare_Qt_Window(benchmark::State& s) {
-    for (auto _ : s) {
-        QDialog w;
-        w.setFixedSize(694, 484);
-        w.show();
-        benchmark::DoNotOptimize(w.winId());
-    }
-}
-BENCHMARK(BM_Bare_Qt_Window)->Unit(benchmark::kMillisecond);
+using namespace sw::bench;
 
-// A fresh workspace each time, so the folders and the settings are really read
-// and created as at a first start.
-void BM_Configurator_Start_Up(benchmark::State& s) {
-    sw::bench::Quiet_Platform quiet;
-    for (auto _ : s) {
-        s.PauseTiming();
-        QTemporaryDir dir;
-        s.ResumeTiming();
-        sw::App_State state;
-        sw::TFTesseraFirmWare launcher(state, quiet.platform, dir.path());
-        sw::Create_Windows(launcher, state, quiet.platform);
-        launcher.show();
-        benchmark::DoNotOptimize(launcher.winId());
-    }
+constexpr int Rounds = 7;
+
+// The program copied into its own folder, which becomes its home.
+QString Copy_To(const QTemporaryDir& dir, const char* program) {
+    const QString source = QString::fromLocal8Bit(program);
+    const QString target = QDir(dir.path()).filePath(QFileInfo(source).fileName());
+    if (!QFile::copy(source, target)) return {};
+    return target;
 }
-BENCHMARK(BM_Configurator_Start_Up)->Unit(benchmark::kMillisecond);
+
+void BM_Start_Up_To_Idle_Launcher(benchmark::State& st) {
+    QTemporaryDir bare_dir;
+    QTemporaryDir probe_dir;
+    const QString bare = Copy_To(bare_dir, SW52L07_BARE_APP);
+    const QString probe = Copy_To(probe_dir, SW52L07_START_PROBE);
+    if (bare.isEmpty() || probe.isEmpty() || !Run_Child(bare, bare_dir.path()).ok ||
+        !Run_Child(probe, probe_dir.path()).ok) {
+        st.SkipWithError("the start-up probes could not be run");
+        return;
+    }
+    constexpr double Max = std::numeric_limits<double>::max();
+    double floor_cpu = Max, cpu = Max, floor_rss = Max, rss = Max;
+    for (auto _ : st) {
+        const Child_Run f = Run_Child(bare, bare_dir.path());
+        const Child_Run s = Run_Child(probe, probe_dir.path());
+        if (!f.ok || !s.ok) {
+            st.SkipWithError("a start-up probe failed");
+            return;
+        }
+        floor_cpu = std::min(floor_cpu, f.cpu_seconds);
+        cpu = std::min(cpu, s.cpu_seconds);
+        floor_rss = std::min(floor_rss, f.peak_rss_mb);
+        rss = std::min(rss, s.peak_rss_mb);
+    }
+    st.counters["floor_cpu_ms"] = floor_cpu * 1e3;
+    st.counters["cpu_ms"] = cpu * 1e3;
+    st.counters["floor_rss_MB"] = floor_rss;
+    st.counters["rss_MB"] = rss;
+    Record_Figure("start -> launcher painted -> event loop idle -> quit (CPU)",
+                  "bare Qt Widgets app showing one 694x484 dialog", floor_cpu * 1e3, cpu * 1e3, "ms", 1.3);
+    Record_Figure("peak RSS with every window created", "the same bare app", floor_rss, rss, "MB", 1.3);
+}
+BENCHMARK(BM_Start_Up_To_Idle_Launcher)->Iterations(Rounds)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace sw {
 
@@ -20,7 +21,15 @@ std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text);
 // text is not a whole-number text.
 std::int32_t Str_To_Int_Def(const QString& text, std::int32_t fallback);
 
+// The same rules over UTF-8 bytes (a document's attribute value as the parser
+// gives it), with no conversion to QString first: every character the rules
+// accept is ASCII, so the result is the one of the decoded text.
+std::optional<std::int32_t> Parse_Whole_Number_Utf8(std::string_view text);
+std::optional<std::int64_t> Parse_Whole_Number_64_Utf8(std::string_view text);
+
 // Removes leading and trailing characters with codes 0 to 32.
 QString Trim_Ctl(const QString& text);
+// The same over UTF-8 bytes, as a view into `text`.
+std::string_view Trim_Ctl_Utf8(std::string_view text);
 
 } // namespace sw

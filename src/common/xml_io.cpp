@@ -3,7 +3,11 @@
 #include "common/read_file.h"
 
 #include <QDir>
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <vector>
 
 namespace sw {
 
@@ -61,11 +65,57 @@ Status Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QStr
                       QString::number(failure->line), QString::number(failure->column));
 }
 
+namespace {
+
+struct Passed_On {
+    QString path;
+    QByteArray bytes;
+    std::unique_ptr<pugi::xml_document> doc;
+};
+
+std::mutex Passed_On_Lock;
+std::vector<Passed_On> Passed_On_Documents;
+
+// Moves the document handed on for `path` into `doc` when it was parsed from
+// `bytes`; false (and `doc` untouched) otherwise. Either way it is dropped.
+bool Take_Passed_On(const QString& path, const QByteArray& bytes, pugi::xml_document& doc) {
+    const std::lock_guard<std::mutex> guard(Passed_On_Lock);
+    const auto it = std::find_if(Passed_On_Documents.begin(), Passed_On_Documents.end(),
+                                 [&path](const Passed_On& p) { return p.path == path; });
+    if (it == Passed_On_Documents.end()) return false;
+    const bool same = it->bytes == bytes;
+    if (same) doc = std::move(*it->doc);
+    Passed_On_Documents.erase(it);
+    return same;
+}
+
+} // namespace
+
+void Pass_On_Xml(const QString& path, const QByteArray& bytes, pugi::xml_document&& doc) {
+    auto kept = std::make_unique<pugi::xml_document>(std::move(doc));
+    const std::lock_guard<std::mutex> guard(Passed_On_Lock);
+    for (Passed_On& p : Passed_On_Documents) {
+        if (p.path != path) continue;
+        p.bytes = bytes;
+        p.doc = std::move(kept);
+        return;
+    }
+    Passed_On_Documents.push_back({path, bytes, std::move(kept)});
+}
+
 Status Load_Xml_File(pugi::xml_document& doc, const QString& path, qint64 limit) {
+    QByteArray bytes;
+    return Load_Xml_File(doc, path, bytes, limit);
+}
+
+Status Load_Xml_File(pugi::xml_document& doc, const QString& path, QByteArray& bytes, qint64 limit) {
     doc.reset();
-    const Result<QByteArray> bytes = Read_File_Bounded(path, limit);
-    if (!bytes) return bytes.To_Status();
-    return Load_Xml_Text(doc, bytes.Value(), path);
+    bytes.clear();
+    Result<QByteArray> read = Read_File_Bounded(path, limit);
+    if (!read) return read.To_Status();
+    bytes = std::move(read).Value();
+    if (Take_Passed_On(path, bytes, doc)) return {};
+    return Load_Xml_Text(doc, bytes, path);
 }
 
 Status Load_Xml_Document(pugi::xml_document& doc, const QString& path, qint64 limit) {
@@ -121,6 +171,41 @@ std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* na
     const pugi::xml_attribute a = node.attribute(name);
     if (!a) return std::nullopt;
     return To_QString(a.value());
+}
+
+namespace {
+
+// Equal names; a mismatch is nearly always found at the first character.
+bool Same_Name(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
+void Attribute_Values(const pugi::xml_node& node, std::span<const char* const> names,
+                      std::span<const char*> values) {
+    std::fill(values.begin(), values.end(), nullptr);
+    const size_t count = names.size();
+    size_t expected = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        // From the name after the last one found on, round to it again: a
+        // document lists its attributes in order, perhaps with some left out.
+        size_t i = expected;
+        size_t tried = 0;
+        while (tried < count && !Same_Name(names[i % count], name)) {
+            ++i;
+            ++tried;
+        }
+        if (tried == count) continue; // not one of the names
+        i %= count;
+        if (!values[i]) values[i] = a.value();
+        expected = i + 1;
+    }
 }
 
 pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, const QString& text) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 #include <pugixml.hpp>
+#include <span>
 
 namespace sw {
 
@@ -20,6 +21,17 @@ inline constexpr int Not_Well_Formed_Entry = 10054;
 // empty and the error gives the parser's text and position, or the reason the
 // file could not be read; a file larger than `limit` is refused unread.
 Status Load_Xml_File(pugi::xml_document& doc, const QString& path, qint64 limit = Max_Document_Bytes);
+// The same, giving as well the bytes the document was parsed from.
+Status Load_Xml_File(pugi::xml_document& doc, const QString& path, QByteArray& bytes,
+                     qint64 limit = Max_Document_Bytes);
+
+// Parsing a file once for two readers that follow each other (the payload
+// check, then the image build): the first hands its document on, and the next
+// Load_Xml_File of `path` takes it instead of parsing again, provided the file
+// still holds exactly `bytes`, what `doc` was parsed from. A document handed
+// on for a path replaces the one before; one that nobody takes stays until
+// then.
+void Pass_On_Xml(const QString& path, const QByteArray& bytes, pugi::xml_document&& doc);
 Status Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
 
 // Loads `path` as a document that must begin with its root element. Its
@@ -43,6 +55,13 @@ std::optional<QString> Child_Text(const pugi::xml_node& parent, const char* name
 
 // Value of an attribute; empty optional when the attribute is missing.
 std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* name);
+
+// The values of the attributes `names` of `node`, read in one pass over the
+// element's attributes: `values[i]` is the value of the first attribute called
+// `names[i]`, as the parser holds it (UTF-8), or null when there is none. The
+// names are tried in order first, as a document lists them in that order.
+void Attribute_Values(const pugi::xml_node& node, std::span<const char* const> names,
+                      std::span<const char*> values);
 
 // Appends `<name>text</name>` to `parent`.
 pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, const QString& text);

@@ -1,12 +1,14 @@
 // Reading CAN_Rec_Frames.xml and CAN_Send_Frames.xml into CAN_Frame_Table.
 #include "common/int_text.h"
 #include "common/xml_io.h"
-#include "image/image_conversions.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace sw {
 
@@ -14,39 +16,94 @@ namespace {
 
 enum class Frame_Kind { Receive, Transmit };
 
-std::uint8_t Frame_Dim(const pugi::xml_node& row) {
-    const auto dim = Attribute_Text(row, Rule_Attr::Dim);
-    return static_cast<std::uint8_t>((dim ? Str_To_Int_Def(*dim, 8) : 8) & 0xFF);
+// The attributes a frame is compiled from, read in one pass over the row.
+enum Frame_Attribute {
+    Enable,
+    COBID,
+    CAN_Type,
+    Dim,
+    TimeOut,
+    OnChange,
+    OnCMD,
+    OnTimer,
+    Time,
+    Byte1,
+    Attribute_Count = Byte1 + 8
+};
+constexpr std::array<const char*, Attribute_Count> Frame_Attribute_Names{
+    Rule_Attr::Enable,   Rule_Attr::COBID,   Rule_Attr::CAN_Type, Rule_Attr::Dim,     Rule_Attr::TimeOut,
+    Rule_Attr::OnChange, Rule_Attr::OnCMD,   Rule_Attr::OnTimer,  Rule_Attr::Time,    Rule_Attr::Byte[0],
+    Rule_Attr::Byte[1],  Rule_Attr::Byte[2], Rule_Attr::Byte[3],  Rule_Attr::Byte[4], Rule_Attr::Byte[5],
+    Rule_Attr::Byte[6],  Rule_Attr::Byte[7]};
+
+struct Frame_Row {
+    explicit Frame_Row(const pugi::xml_node& row) : element(row.type() == pugi::node_element) {
+        if (element) Attribute_Values(row, Frame_Attribute_Names, values);
+    }
+    const char* operator[](Frame_Attribute a) const { return values[static_cast<std::size_t>(a)]; }
+
+    bool element;
+    std::array<const char*, Attribute_Count> values{};
+};
+
+// Whole-number attribute, `fallback` when absent or not a number.
+std::int32_t Number(const char* value, std::int32_t fallback) {
+    return value ? Parse_Whole_Number_Utf8(value).value_or(fallback) : fallback;
 }
 
-bool Is_Y(const pugi::xml_node& row, const char* name) {
-    return Attribute_Text(row, name) == QStringLiteral("Y");
+// The low 32 bits of a whole number up to 64 bits wide, `fallback` when absent
+// or not a number.
+std::uint32_t Low_32(const char* value, std::uint32_t fallback) {
+    const std::optional<std::int64_t> v = value ? Parse_Whole_Number_64_Utf8(value) : std::nullopt;
+    return v ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(*v) & 0xFFFFFFFFu) : fallback;
 }
 
-void Fill_Entry(const pugi::xml_node& row, Frame_Kind kind, CAN_Frame_Entry& e) {
-    std::uint32_t cob_id = 0;
-    if (const auto t = Attribute_Text(row, Rule_Attr::COBID)) cob_id = Low_32_Def(*t, 0);
-    if (const auto t = Attribute_Text(row, Rule_Attr::CAN_Type);
-        t && Trim_Ctl(*t) == QLatin1String(CAN_Type_29_Bits))
+bool Is_Y(const char* value) {
+    return value && std::strcmp(value, "Y") == 0;
+}
+
+std::uint8_t Frame_Dim(const Frame_Row& row) {
+    return static_cast<std::uint8_t>(Number(row[Dim], 8) & 0xFF);
+}
+
+bool Compiled(const Frame_Row& row) {
+    return row.element && (!row[Enable] || std::strcmp(row[Enable], "Y") == 0);
+}
+
+std::array<std::uint16_t, 8> Positions(const Frame_Row& row) {
+    const std::uint8_t dim = Frame_Dim(row);
+    std::array<std::uint16_t, 8> words{};
+    for (std::size_t k = 1; k <= 8; ++k) {
+        std::uint16_t word = Not_Mapped;
+        if (const char* t = row.values[Byte1 + k - 1])
+            word = static_cast<std::uint16_t>(Number(t, Not_Mapped) & 0xFFFF);
+        // Data bytes beyond the frame's length are never mapped.
+        if (dim < k) word = Not_Mapped;
+        words[k - 1] = word;
+    }
+    return words;
+}
+
+void Fill_Entry(const Frame_Row& row, Frame_Kind kind, CAN_Frame_Entry& e) {
+    std::uint32_t cob_id = Low_32(row[COBID], 0);
+    if (row[CAN_Type] && Trim_Ctl_Utf8(row[CAN_Type]) == CAN_Type_29_Bits)
         cob_id |= CAN_Frame_Layout::Ext_Id_Bit;
     e.Put_U32(CAN_Frame_Layout::Cob_Id, cob_id);
 
     e.Put_U8(CAN_Frame_Layout::Dim, Frame_Dim(row));
 
     if (kind == Frame_Kind::Receive) {
-        if (const auto t = Attribute_Text(row, Rule_Attr::TimeOut))
-            e.Put_U32(CAN_Frame_Layout::Timeout, Low_32_Def(*t, 0));
+        if (row[TimeOut]) e.Put_U32(CAN_Frame_Layout::Timeout, Low_32(row[TimeOut], 0));
     } else {
         std::uint8_t flags = CAN_Frame_Layout::Tx_Base;
-        if (Is_Y(row, Rule_Attr::OnChange)) flags += CAN_Frame_Layout::Tx_On_Change;
-        if (Is_Y(row, Rule_Attr::OnCMD)) flags += CAN_Frame_Layout::Tx_On_Cmd;
-        if (Is_Y(row, Rule_Attr::OnTimer)) flags += CAN_Frame_Layout::Tx_On_Timer;
+        if (Is_Y(row[OnChange])) flags += CAN_Frame_Layout::Tx_On_Change;
+        if (Is_Y(row[OnCMD])) flags += CAN_Frame_Layout::Tx_On_Cmd;
+        if (Is_Y(row[OnTimer])) flags += CAN_Frame_Layout::Tx_On_Timer;
         e.Put_U8(CAN_Frame_Layout::Flags, flags);
-        if (const auto t = Attribute_Text(row, Rule_Attr::Time))
-            e.Put_U32(CAN_Frame_Layout::Time, Low_32_Def(*t, 0));
+        if (row[Time]) e.Put_U32(CAN_Frame_Layout::Time, Low_32(row[Time], 0));
     }
 
-    const std::array<std::uint16_t, 8> words = CAN_Frame_Positions(row);
+    const std::array<std::uint16_t, 8> words = Positions(row);
     for (std::size_t k = 0; k < 8; ++k)
         e.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, words[k]);
 }
@@ -59,10 +116,11 @@ Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table,
 
     // Each element under the root is one row; comments and text between rows
     // are not rows.
-    int enabled = 0;
+    std::vector<Frame_Row> rows;
     for (const pugi::xml_node& row : root.children()) {
-        if (CAN_Frame_Compiled(row)) ++enabled;
+        if (Frame_Row r(row); Compiled(r)) rows.push_back(r);
     }
+    const int enabled = static_cast<int>(rows.size());
     if (index + enabled > static_cast<int>(CAN_Frame_Capacity)) {
         const QString name = QFileInfo(path).fileName();
         const QString capacity = QString::number(CAN_Frame_Capacity);
@@ -71,8 +129,7 @@ Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table,
         return Make_Error(Image_Entry::Too_Many_Frames_After, name, QString::number(enabled),
                           QString::number(index), capacity);
     }
-    for (const pugi::xml_node& row : root.children()) {
-        if (!CAN_Frame_Compiled(row)) continue;
+    for (const Frame_Row& row : rows) {
         Fill_Entry(row, kind, table.entries[static_cast<std::size_t>(index)]);
         ++index;
     }
@@ -83,23 +140,11 @@ Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table,
 
 // A row is compiled when Enable is exactly "Y" or absent.
 bool CAN_Frame_Compiled(const pugi::xml_node& row) {
-    if (row.type() != pugi::node_element) return false;
-    const std::optional<QString> enable = Attribute_Text(row, Rule_Attr::Enable);
-    return !enable || *enable == QLatin1String("Y");
+    return Compiled(Frame_Row(row));
 }
 
 std::array<std::uint16_t, 8> CAN_Frame_Positions(const pugi::xml_node& row) {
-    const std::uint8_t dim = Frame_Dim(row);
-    std::array<std::uint16_t, 8> words{};
-    for (std::size_t k = 1; k <= 8; ++k) {
-        std::uint16_t word = Not_Mapped;
-        if (const auto t = Attribute_Text(row, Rule_Attr::Byte[k - 1]))
-            word = static_cast<std::uint16_t>(Str_To_Int_Def(*t, Not_Mapped) & 0xFFFF);
-        // Data bytes beyond the frame's length are never mapped.
-        if (dim < k) word = Not_Mapped;
-        words[k - 1] = word;
-    }
-    return words;
+    return Positions(Frame_Row(row));
 }
 
 Status Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,

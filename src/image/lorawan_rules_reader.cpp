@@ -1,53 +1,84 @@
 // Reading LoRaWAN_SetAccess.xml into the uplink and downlink rule tables.
 #include "common/int_text.h"
 #include "common/xml_io.h"
-#include "image/image_conversions.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace sw {
 
 namespace {
 
-std::vector<pugi::xml_node> Enabled_Rows(const pugi::xml_node& section) {
-    std::vector<pugi::xml_node> rows;
+// The attributes a rule is compiled from, read in one pass over the row.
+enum Rule_Attribute { Enable, StartByte, NumByte, FPort, OnChange, OnCMD, OnTimer, Time, Attribute_Count };
+constexpr std::array<const char*, Attribute_Count> Rule_Attribute_Names{
+    Rule_Attr::Enable,   Rule_Attr::StartByte, Rule_Attr::NumByte, Rule_Attr::FPort,
+    Rule_Attr::OnChange, Rule_Attr::OnCMD,     Rule_Attr::OnTimer, Rule_Attr::Time};
+
+struct Rule_Row {
+    explicit Rule_Row(const pugi::xml_node& row) : element(row.type() == pugi::node_element) {
+        if (element) Attribute_Values(row, Rule_Attribute_Names, values);
+    }
+    const char* operator[](Rule_Attribute a) const { return values[static_cast<std::size_t>(a)]; }
+
+    bool element;
+    std::array<const char*, Attribute_Count> values{};
+};
+
+std::int32_t Attr_Number(const Rule_Row& row, Rule_Attribute a, std::int32_t fallback) {
+    return row[a] ? Parse_Whole_Number_Utf8(row[a]).value_or(fallback) : fallback;
+}
+
+// "Y" in either case, nothing else (no blanks trimmed).
+bool Flag_Set(const Rule_Row& row, Rule_Attribute a) {
+    const char* t = row[a];
+    return t && (t[0] == 'Y' || t[0] == 'y') && t[1] == '\0';
+}
+
+// Enable, trimmed (codes 0 to 32) and upper-cased, is "Y"; an absent Enable
+// counts as enabled.
+bool Compiled(const Rule_Row& row) {
+    if (!row.element) return false;
+    const char* enable = row[Enable];
+    if (!enable) return true;
+    const std::string_view t = Trim_Ctl_Utf8(enable);
+    return t == "Y" || t == "y";
+}
+
+Rule_Range Range(const Rule_Row& row) {
+    return {static_cast<std::uint16_t>(Attr_Number(row, StartByte, 0) & 0xFFFF),
+            static_cast<std::uint16_t>(Attr_Number(row, NumByte, 0) & 0xFFFF)};
+}
+
+std::vector<Rule_Row> Enabled_Rows(const pugi::xml_node& section) {
+    std::vector<Rule_Row> rows;
     for (const pugi::xml_node& row : section.children()) {
-        if (LoRaWAN_Rule_Compiled(row)) rows.push_back(row);
+        if (Rule_Row r(row); Compiled(r)) rows.push_back(r);
     }
     return rows;
 }
 
-std::int32_t Attr_Number(const pugi::xml_node& row, const char* name, std::int32_t fallback) {
-    const std::optional<QString> t = Attribute_Text(row, name);
-    return t ? Str_To_Int_Def(*t, fallback) : fallback;
-}
-
-// Upper-cased without trimming.
-bool Flag_Set(const pugi::xml_node& row, const char* name) {
-    const std::optional<QString> t = Attribute_Text(row, name);
-    return t && Ascii_Upper(*t) == QLatin1String("Y");
-}
-
-void Fill_Common(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
-    const Rule_Range range = LoRaWAN_Rule_Range(row);
+void Fill_Common(const Rule_Row& row, bool variable_port, Rule_Slot& slot) {
+    const Rule_Range range = Range(row);
     slot.Put_U16(Rule_Slot_Layout::Start_Byte, range.start);
     slot.Put_U16(Rule_Slot_Layout::Num_Byte, range.count);
     slot.Put_U8(Rule_Slot_Layout::FPort,
-                variable_port ? static_cast<std::uint8_t>(Attr_Number(row, Rule_Attr::FPort, 2) & 0xFF) : 2);
+                variable_port ? static_cast<std::uint8_t>(Attr_Number(row, FPort, 2) & 0xFF) : 2);
 }
 
-void Fill_Uplink(const pugi::xml_node& row, bool variable_port, Rule_Slot& slot) {
+void Fill_Uplink(const Rule_Row& row, bool variable_port, Rule_Slot& slot) {
     Fill_Common(row, variable_port, slot);
     std::uint8_t flags = 0;
-    if (Flag_Set(row, Rule_Attr::OnChange)) flags += Rule_Slot_Layout::On_Change;
-    if (Flag_Set(row, Rule_Attr::OnCMD)) flags += Rule_Slot_Layout::On_Cmd;
-    if (Flag_Set(row, Rule_Attr::OnTimer)) flags += Rule_Slot_Layout::On_Timer;
+    if (Flag_Set(row, OnChange)) flags += Rule_Slot_Layout::On_Change;
+    if (Flag_Set(row, OnCMD)) flags += Rule_Slot_Layout::On_Cmd;
+    if (Flag_Set(row, OnTimer)) flags += Rule_Slot_Layout::On_Timer;
     slot.Put_U8(Rule_Slot_Layout::Flags, flags);
-    slot.Put_U32(Rule_Slot_Layout::Time, static_cast<std::uint32_t>(Attr_Number(row, Rule_Attr::Time, 30)));
+    slot.Put_U32(Rule_Slot_Layout::Time, static_cast<std::uint32_t>(Attr_Number(row, Time, 30)));
 }
 
 Error Too_Many(int entry, const QString& path, std::size_t count) {
@@ -57,16 +88,12 @@ Error Too_Many(int entry, const QString& path, std::size_t count) {
 
 } // namespace
 
-// Enable, trimmed and upper-cased, is "Y"; an absent Enable counts as enabled.
 bool LoRaWAN_Rule_Compiled(const pugi::xml_node& row) {
-    if (row.type() != pugi::node_element) return false;
-    const std::optional<QString> enable = Attribute_Text(row, Rule_Attr::Enable);
-    return !enable || Trim_Upper(*enable) == QLatin1String("Y");
+    return Compiled(Rule_Row(row));
 }
 
 Rule_Range LoRaWAN_Rule_Range(const pugi::xml_node& row) {
-    return {static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::StartByte, 0) & 0xFFFF),
-            static_cast<std::uint16_t>(Attr_Number(row, Rule_Attr::NumByte, 0) & 0xFFFF)};
+    return Range(Rule_Row(row));
 }
 
 Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block) {
@@ -81,8 +108,8 @@ Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Bl
     pugi::xml_node up_section, down_section;
     if (Status loaded = Load_LoRaWAN_Sections(doc, path, up_section, down_section); !loaded) return loaded;
 
-    const std::vector<pugi::xml_node> up = Enabled_Rows(up_section);
-    const std::vector<pugi::xml_node> down = Enabled_Rows(down_section);
+    const std::vector<Rule_Row> up = Enabled_Rows(up_section);
+    const std::vector<Rule_Row> down = Enabled_Rows(down_section);
     if (up.size() > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, path, up.size());
     if (down.size() > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Downlinks, path, down.size());
 

@@ -1,62 +1,50 @@
 #include "platform/curl_http_client.h"
 
-#include <curl/curl.h>
-#include <memory>
+#include "platform/curl_http_module.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QMutex>
 
 namespace sw {
 
 namespace {
 
-struct Body {
-    QByteArray data;
-    qsizetype limit = 0;
-    bool too_long = false;
-};
+using Http_Get = bool (*)(const char*, int, qsizetype, QByteArray*);
 
-size_t Append_Body(char* ptr, size_t size, size_t count, void* user) {
-    auto* body = static_cast<Body*>(user);
-    const size_t bytes = size * count;
-    if (body->data.size() + static_cast<qsizetype>(bytes) > body->limit) {
-        body->too_long = true;
-        return 0; // stops the transfer
+// The module's entry point, loaded on the first call: beside the executable
+// (the program's home), else in the build's output folder, where programs run
+// from the build tree (tests, benchmarks) find it. Null when it cannot be
+// loaded; then every request fails as an unreachable server does.
+Http_Get Load_Http_Module() {
+    static QMutex lock;
+    static bool tried = false;
+    static Http_Get get = nullptr;
+    const QMutexLocker guard(&lock);
+    if (tried) return get;
+    tried = true;
+    QStringList folders;
+    if (QCoreApplication::instance()) folders.append(QCoreApplication::applicationDirPath());
+    folders.append(QStringLiteral(SW52L07_HTTP_MODULE_DIR));
+    for (const QString& folder : folders) {
+        QLibrary module(QDir(folder).filePath(QString::fromLatin1(Http_Module_Name)));
+        if (!module.load()) continue;
+        // The module stays loaded for the rest of the run.
+        get = reinterpret_cast<Http_Get>(module.resolve(Http_Get_Symbol));
+        if (get) break;
     }
-    body->data.append(ptr, static_cast<qsizetype>(bytes));
-    return bytes;
-}
-
-void Init_Curl_Once() {
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)done;
+    return get;
 }
 
 } // namespace
 
 std::optional<QByteArray> Curl_Http_Client::Get(const QString& url) {
-    Init_Curl_Once();
-    const std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) return std::nullopt;
-
-    const QByteArray address = url.toUtf8();
-    Body body;
-    body.limit = max_body_;
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, address.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ms_));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout_ms_));
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "SW52L07 configurator");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append_Body);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-
-    if (curl_easy_perform(c) != CURLE_OK || body.too_long) return std::nullopt;
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) return std::nullopt;
-    return body.data;
+    const Http_Get get = Load_Http_Module();
+    if (!get) return std::nullopt;
+    QByteArray body;
+    if (!get(url.toUtf8().constData(), timeout_ms_, max_body_, &body)) return std::nullopt;
+    return body;
 }
 
 } // namespace sw

@@ -6,6 +6,8 @@
 #include "rules/can_rec_document.h"
 #include "rules/rule_grid.h"
 
+#include <utility>
+
 namespace sw {
 
 namespace {
@@ -38,14 +40,14 @@ void TFReceiveCAN::Set_Lang() {
 }
 
 void TFReceiveCAN::FormShow() {
-    ACG_CAN_Receive->Reset();
+    // Load below replaces every cell and the history, as Reset would.
     MAX_Byte = CAN_Rec::MAX_Byte;
     ACG_CAN_Receive->Apply_Texts();
     ACG_CAN_Receive->Set_List_Items(Byte_Columns, Byte_Position_Items(MAX_Byte));
 
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Rec_Frames(state_.CAN_Rec_File, rows);
-    ACG_CAN_Receive->Load(rows);
+    ACG_CAN_Receive->Load(std::move(rows));
     if (ACG_CAN_Receive->focusPolicy() != Qt::NoFocus && ACG_CAN_Receive->isEnabled())
         ACG_CAN_Receive->setFocus();
     Report_Document(load);

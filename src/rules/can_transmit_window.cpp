@@ -6,6 +6,8 @@
 #include "rules/can_send_document.h"
 #include "rules/rule_grid.h"
 
+#include <utility>
+
 namespace sw {
 
 namespace {
@@ -39,14 +41,14 @@ void TFTransmitCAN::Set_Lang() {
 }
 
 void TFTransmitCAN::FormShow() {
-    ACG_CAN_Transmit->Reset();
+    // Load below replaces every cell and the history, as Reset would.
     MAX_Byte = CAN_Send::MAX_Byte;
     ACG_CAN_Transmit->Apply_Texts();
     ACG_CAN_Transmit->Set_List_Items(Byte_Columns, Byte_Position_Items(MAX_Byte));
 
     Rule_Rows rows;
     const Rule_Document_Load load = Read_CAN_Send_Frames(state_.CAN_Send_File, rows);
-    ACG_CAN_Transmit->Load(rows);
+    ACG_CAN_Transmit->Load(std::move(rows));
     if (ACG_CAN_Transmit->focusPolicy() != Qt::NoFocus && ACG_CAN_Transmit->isEnabled())
         ACG_CAN_Transmit->setFocus();
     Report_Document(load);

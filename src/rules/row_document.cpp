@@ -6,10 +6,42 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace sw {
 
-int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows) {
+namespace {
+
+// The text of `numbers` (item n + 1 the decimal text of n) that `value` is,
+// or null.
+const QString* Shared_Number(const QStringList* numbers, const char* value) {
+    if (!numbers || value[0] < '0' || value[0] > '9' || (value[0] == '0' && value[1] != '\0')) return nullptr;
+    qsizetype n = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || n >= numbers->size()) return nullptr;
+        n = n * 10 + (*c - '0');
+    }
+    if (n + 1 >= numbers->size()) return nullptr;
+    const QString& text = (*numbers)[n + 1];
+    return text == QLatin1String(value) ? &text : nullptr;
+}
+
+} // namespace
+
+int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows,
+                   const QStringList* numbers) {
+    // Each row's attributes are read in one pass into the values of their
+    // columns; of two attributes with one name the first counts.
+    std::vector<const char*> names;
+    names.reserve(attributes.size());
+    for (const Row_Attribute& a : attributes)
+        names.push_back(a.name);
+    std::vector<const char*> values(attributes.size());
+    // A column's value is often that of the row before (Enable, type, length,
+    // flags): that row's text is then shared rather than decoded again.
+    std::vector<const char*> previous(attributes.size());
     int row = 0;
     for (const pugi::xml_node node : parent.children()) {
         // Only elements are rules, as for the image compiler: a comment, a
@@ -18,17 +50,24 @@ int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> 
         if (node.type() != pugi::node_element) continue;
         ++row;
         if (row > rows.Row_Count()) continue;
+        Attribute_Values(node, names, values);
         int column = 1;
-        for (const Row_Attribute& a : attributes) {
-            if (const std::optional<QString> text = Attribute_Text(node, a.name)) {
-                rows.Set_Cell(row, column, *text);
+        for (size_t i = 0; i < attributes.size(); ++i, ++column) {
+            const Row_Attribute& a = attributes[i];
+            const char* before = std::exchange(previous[i], values[i]);
+            if (values[i]) {
+                if (before && std::strcmp(before, values[i]) == 0)
+                    rows.Set_Cell(row, column, QString(rows.Cell(row - 1, column)));
+                else if (const QString* shared = Shared_Number(numbers, values[i]))
+                    rows.Set_Cell(row, column, *shared);
+                else
+                    rows.Set_Cell(row, column, To_QString(values[i]));
             } else if (a.missing_only_if_y == 0 ||
                        rows.Cell(row, a.missing_only_if_y) == QLatin1String("Y")) {
                 rows.Set_Cell(row, column, QString::fromUtf8(a.missing));
             } else {
                 rows.Set_Cell(row, column, QString());
             }
-            ++column;
         }
     }
     return row;
@@ -129,7 +168,9 @@ Rule_Document_Load Read_Flat_Rule_Document(const Flat_Rule_Document& format, con
     pugi::xml_node root;
     Rule_Document_Load load = Open_Rule_Document(path, doc, root);
     if (!root) return load;
-    const int document_rows = Read_Row_Nodes(root, format.attributes, rows);
+    const QStringList numbers = format.numbers ? format.numbers() : QStringList();
+    const int document_rows =
+        Read_Row_Nodes(root, format.attributes, rows, format.numbers ? &numbers : nullptr);
     if (const Dropped_Rows d = Find_Dropped_Rows(rows, document_rows, format.columns()); d.Count() > 0)
         load.dropped.push_back(d);
     return load;

@@ -45,7 +45,12 @@ struct Row_Attribute {
 // each element one row, attribute by attribute; comments, processing
 // instructions and text are skipped. Returns the number of rows the document
 // holds (its child elements), those that found no row in the grid included.
-int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows);
+//
+// `numbers`, when given, is a list whose item n + 1 is the decimal text of n
+// (a byte position list): a value that is one of those texts shares the
+// list's text instead of holding a copy of its own.
+int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows,
+                   const QStringList* numbers = nullptr);
 
 // Appends one `row` element per rule (rows 1 to `rule_count`) to `parent`, every
 // attribute written with its cell's text exactly.
@@ -97,6 +102,8 @@ struct Flat_Rule_Document {
     std::span<const Row_Attribute> attributes;
     const Column_Table& (*columns)();
     int data_rows;
+    // The list whose texts the cells share (see Read_Row_Nodes), or null.
+    QStringList (*numbers)() = nullptr;
 };
 
 // Resets `rows` to the format's reset rows and fills them from the document at

@@ -5,10 +5,15 @@
 
 namespace sw {
 
+bool Confirm_Delete_Row(int row_count, int row, int delete_entry, const Language_Table& lang,
+                        Messages& messages) {
+    if (row < 1 || row > row_count) return false;
+    return messages.Confirm(lang.Text(delete_entry) + QString::number(row));
+}
+
 bool Grid_Delete_Row(Rule_Rows& rows, int row, int delete_entry, const Language_Table& lang,
                      Messages& messages) {
-    if (row < 1 || row > rows.Row_Count()) return false;
-    if (!messages.Confirm(lang.Text(delete_entry) + QString::number(row))) return false;
+    if (!Confirm_Delete_Row(rows.Row_Count(), row, delete_entry, lang, messages)) return false;
     Delete_Row(rows, row);
     return true;
 }

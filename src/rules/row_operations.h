@@ -21,6 +21,11 @@ inline constexpr int Copy_Length_Error = 1101;  // "Error in the Copy values!!! 
 inline constexpr int Copy_First_Error = 1102;   // "Error!!! Copy a valid row before Paste it"
 } // namespace Row_Entry
 
+// Asks the window's delete entry followed by `row`, for a row of the grid's
+// `row_count` rows (no question for a row outside them). True on Yes.
+bool Confirm_Delete_Row(int row_count, int row, int delete_entry, const Language_Table& lang,
+                        Messages& messages);
+
 // Asks the window's delete entry followed by `row`; on Yes deletes the row.
 // Returns true when the row was deleted.
 bool Grid_Delete_Row(Rule_Rows& rows, int row, int delete_entry, const Language_Table& lang,

@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QUndoStack>
 #include <algorithm>
+#include <limits>
 #include <set>
+#include <vector>
 
 namespace sw {
 
@@ -158,8 +160,12 @@ void Rule_Grid::Reset() {
 }
 
 void Rule_Grid::Load(const Rule_Rows& rows) {
+    Load(Rule_Rows(rows));
+}
+
+void Rule_Grid::Load(Rule_Rows&& rows) {
     Discard_Editing();
-    model_->Set_Rows(rows);
+    model_->Set_Rows(std::move(rows));
     Opened();
 }
 
@@ -182,14 +188,23 @@ void Rule_Grid::Redo() {
 void Rule_Grid::Follow_Step(const std::function<void()>& step) {
     Commit_Editing();
     // The focus cell goes to the first row the step changed, in its column, so
-    // that the user sees what was undone or redone.
-    int changed_row = -1;
-    const QMetaObject::Connection watch =
-        connect(model_, &QAbstractItemModel::dataChanged, this,
-                [&changed_row](const QModelIndex& top_left) { changed_row = top_left.row(); });
+    // that the user sees what was undone or redone. A step changes cells, or
+    // moves a row (and every row between its old and its new place).
+    constexpr int None = std::numeric_limits<int>::max();
+    int changed_row = None;
+    const QMetaObject::Connection cells_watch =
+        connect(model_, &QAbstractItemModel::dataChanged, this, [&changed_row](const QModelIndex& top_left) {
+            changed_row = std::min(changed_row, top_left.row());
+        });
+    const QMetaObject::Connection move_watch =
+        connect(model_, &QAbstractItemModel::rowsMoved, this,
+                [&changed_row](const QModelIndex&, int first, int, const QModelIndex&, int destination) {
+                    changed_row = std::min({changed_row, first, destination});
+                });
     step();
-    disconnect(watch);
-    if (changed_row < 0) return;
+    disconnect(cells_watch);
+    disconnect(move_watch);
+    if (changed_row == None) return;
     const int column = currentIndex().isValid() ? currentIndex().column() : 1;
     Set_Current_Cell(changed_row + 1, column);
 }
@@ -308,15 +323,34 @@ void Rule_Grid::Discard_Editing() {
 
 void Rule_Grid::Grid_Delete_Row(int row) {
     Commit_Editing();
-    Rule_Rows rows = model_->Rows();
-    if (sw::Grid_Delete_Row(rows, row, delete_entry_, state_.Lang, messages_)) model_->Change_Rows(rows);
+    if (Confirm_Delete_Row(model_->Rows().Row_Count(), row, delete_entry_, state_.Lang, messages_))
+        In_Place([this, row] { model_->Delete_Row(row); });
 }
 
 void Rule_Grid::Grid_Insert_Row(int row) {
     Commit_Editing();
-    Rule_Rows rows = model_->Rows();
-    sw::Grid_Insert_Row(rows, row);
-    model_->Change_Rows(rows);
+    In_Place([this, row] { model_->Insert_Row(row); });
+}
+
+void Rule_Grid::In_Place(const std::function<void()>& step) {
+    // A row move carries the focus cell and the selection along with the
+    // rows; both go back to the grid rows and columns they were on.
+    const QModelIndex current = currentIndex();
+    struct Range {
+        int top, left, bottom, right;
+    };
+    std::vector<Range> ranges;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        ranges.push_back({r.top(), r.left(), r.bottom(), r.right()});
+    const int row = current.row();
+    const int column = current.column();
+    step();
+    QItemSelection selection;
+    for (const Range& r : ranges)
+        selection.select(model_->index(r.top, r.left), model_->index(r.bottom, r.right));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (current.isValid())
+        selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
 }
 
 void Rule_Grid::Grid_Copy_Row(int row) {

@@ -68,6 +68,7 @@ class Rule_Grid : public QTableView {
     // Opening: the rows of the document, no row copied, no undo history, the
     // focus cell on row 1. Changed() compares with these rows.
     void Load(const Rule_Rows& rows);
+    void Load(Rule_Rows&& rows);
     // Whether the cells differ from what the window opened with.
     bool Changed() const { return model_->Rows() != opened_; }
 
@@ -136,6 +137,9 @@ class Rule_Grid : public QTableView {
     // focus cell on row 1.
     void Opened();
     void Follow_Step(const std::function<void()>& step);
+    // Runs a step that moves rows, leaving the focus cell and the selection
+    // on the grid rows and columns they were on.
+    void In_Place(const std::function<void()>& step);
     int Grid_Line() const; // pixels a cell gives up to the grid line
 
     App_State& state_;

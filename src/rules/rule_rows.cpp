@@ -3,6 +3,7 @@
 #include "common/int_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sw {
 
@@ -27,11 +28,15 @@ bool Rule_Rows::Valid(int row, int column) const {
 }
 
 const QString& Rule_Rows::Cell(int row, int column) const {
-    return Valid(row, column) ? cells_[static_cast<size_t>(Index(row, column))] : Empty_Text;
+    return Valid(row, column) ? cells_[Index(row, column)] : Empty_Text;
 }
 
 void Rule_Rows::Set_Cell(int row, int column, const QString& text) {
-    if (Valid(row, column)) cells_[static_cast<size_t>(Index(row, column))] = text;
+    if (Valid(row, column)) cells_[Index(row, column)] = text;
+}
+
+void Rule_Rows::Set_Cell(int row, int column, QString&& text) {
+    if (Valid(row, column)) cells_[Index(row, column)] = std::move(text);
 }
 
 QStringList Rule_Rows::Row_Texts(int row) const {
@@ -65,10 +70,29 @@ void Rule_Rows::Reset() {
 void Rule_Rows::Set_Row_Count(int data_rows) {
     data_rows = std::max(0, data_rows);
     const int old_rows = rows_;
-    cells_.resize(static_cast<size_t>(data_rows) * kinds_.size());
+    cells_.resize(static_cast<qsizetype>(data_rows) * Column_Count());
     rows_ = data_rows;
+    // New cells are empty already: a reset row needs only its Enable.
     for (int r = old_rows + 1; r <= rows_; ++r)
-        Reset_Row(r);
+        Set_Cell(r, Enable_Column, Checked);
+}
+
+void Rule_Rows::Move_Row(int from, int to) {
+    if (from == to || !Valid(from, 1) || !Valid(to, 1)) return;
+    const auto row_start = [this](int row) { return cells_.begin() + Index(row, 0); };
+    if (from < to)
+        std::rotate(row_start(from), row_start(from + 1), row_start(to + 1));
+    else
+        std::rotate(row_start(to), row_start(from), row_start(from + 1));
+}
+
+bool Rule_Rows::Rows_Hold(int first, const QStringList& texts) const {
+    for (int r = std::max(first, 1); r <= rows_; ++r) {
+        for (int c = 1; c < Column_Count(); ++c) {
+            if (Cell(r, c) != (c - 1 < texts.size() ? texts[c - 1] : Empty_Text)) return false;
+        }
+    }
+    return true;
 }
 
 bool Rule_Rows::Row_Used(int row) const {

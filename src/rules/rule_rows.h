@@ -6,6 +6,7 @@
 // included.
 #include "rules/rule_columns.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -26,6 +27,7 @@ class Rule_Rows {
     // Outside that range reading gives an empty text and writing does nothing.
     const QString& Cell(int row, int column) const;
     void Set_Cell(int row, int column, const QString& text);
+    void Set_Cell(int row, int column, QString&& text);
 
     // Texts of columns 1 to last of a row, in column order.
     QStringList Row_Texts(int row) const;
@@ -39,6 +41,14 @@ class Rule_Rows {
     // Changes the number of data rows: rows that come into being are reset,
     // rows beyond the new count are dropped.
     void Set_Row_Count(int data_rows);
+
+    // Row `from` takes the place of row `to`; the rows between move one up or
+    // down to make room.
+    void Move_Row(int from, int to);
+
+    // Whether every row from `first` to the last holds exactly `texts`
+    // (columns 1 to last).
+    bool Rows_Hold(int first, const QStringList& texts) const;
 
     // A row is used when a cell that is not a check box holds text after blanks
     // are trimmed.
@@ -54,7 +64,10 @@ class Rule_Rows {
 
     std::vector<Column_Kind> kinds_;
     int rows_ = 0;
-    std::vector<QString> cells_; // row-major, column 0 unused
+    // Row-major, column 0 unused. Shared between copies until one of them
+    // changes, so that a copy of a whole grid (the rows a window opened with,
+    // the rows an edit starts from) costs nothing until it is edited.
+    QList<QString> cells_;
 };
 
 // Number of rules: the rows before the first row, counting from 1, whose key

@@ -30,6 +30,23 @@ class Rows_Command : public QUndoCommand {
     std::vector<QStringList> after_;
 };
 
+// One undoable step that moves a row: row `from` goes to the place of row `to`
+// and then holds `after`; undone, it goes back and holds `before` again.
+class Move_Command : public QUndoCommand {
+  public:
+    Move_Command(Rule_Table_Model& model, int from, int to, QStringList before, QStringList after)
+        : model_(model), from_(from), to_(to), before_(std::move(before)), after_(std::move(after)) {}
+    void redo() override { model_.Move_Row(from_, to_, after_); }
+    void undo() override { model_.Move_Row(to_, from_, before_); }
+
+  private:
+    Rule_Table_Model& model_;
+    int from_;
+    int to_;
+    QStringList before_;
+    QStringList after_;
+};
+
 } // namespace
 
 Rule_Table_Model::Rule_Table_Model(const Column_Table& columns, int data_rows, int number_base,
@@ -37,9 +54,13 @@ Rule_Table_Model::Rule_Table_Model(const Column_Table& columns, int data_rows, i
     : QAbstractTableModel(parent), columns_(columns), rows_(columns, data_rows), number_base_(number_base) {}
 
 void Rule_Table_Model::Set_Rows(const Rule_Rows& rows) {
+    Set_Rows(Rule_Rows(rows));
+}
+
+void Rule_Table_Model::Set_Rows(Rule_Rows&& rows) {
     beginResetModel();
     if (rows.Column_Count() == columnCount()) {
-        rows_ = rows;
+        rows_ = std::move(rows);
     } else {
         rows_ = Rule_Rows(columns_, rows.Row_Count());
         for (int r = 1; r <= rows.Row_Count(); ++r)
@@ -84,14 +105,48 @@ bool Rule_Table_Model::Change_Rows(const Rule_Rows& after) {
         before_texts.push_back(rows_.Row_Texts(r));
         after_texts.push_back(after.Row_Texts(r));
     }
-    auto* step = new Rows_Command(*this, first, std::move(before_texts), std::move(after_texts));
+    Apply(new Rows_Command(*this, first, std::move(before_texts), std::move(after_texts)));
+    return true;
+}
+
+bool Rule_Table_Model::Insert_Row(int row) {
+    const int last = rows_.Row_Count();
+    if (row < 1 || row > last || rows_.Column_Count() <= Enable_Column) return false;
+    QStringList reset(rows_.Column_Count() - 1);
+    reset[Enable_Column - 1] = Checked_Text;
+    if (rows_.Rows_Hold(row, reset)) return false;
+    Apply(new Move_Command(*this, last, row, rows_.Row_Texts(last), reset));
+    return true;
+}
+
+bool Rule_Table_Model::Delete_Row(int row) {
+    const int last = rows_.Row_Count();
+    if (row < 1 || row > last) return false;
+    const QStringList cleared(rows_.Column_Count() - 1);
+    if (rows_.Rows_Hold(row, cleared)) return false;
+    Apply(new Move_Command(*this, row, last, rows_.Row_Texts(row), cleared));
+    return true;
+}
+
+void Rule_Table_Model::Move_Row(int from, int to, const QStringList& texts) {
+    if (from < 1 || from > rows_.Row_Count() || to < 1 || to > rows_.Row_Count()) return;
+    if (from != to) {
+        // Model rows count from 0; a row moved down goes before the row after
+        // its new place.
+        beginMoveRows({}, from - 1, from - 1, {}, to > from ? to : to - 1);
+        rows_.Move_Row(from, to);
+        endMoveRows();
+    }
+    Put_Rows(to, {texts});
+}
+
+void Rule_Table_Model::Apply(QUndoCommand* step) {
     if (undo_) {
         undo_->push(step); // applies it
     } else {
         step->redo();
         delete step;
     }
-    return true;
 }
 
 void Rule_Table_Model::Put_Rows(int first_row, const std::vector<QStringList>& texts) {
@@ -105,6 +160,7 @@ void Rule_Table_Model::Put_Rows(int first_row, const std::vector<QStringList>& t
 }
 
 void Rule_Table_Model::Set_Header_Texts(const QStringList& texts) {
+    if (texts == headers_) return; // every opening sets them again
     headers_ = texts;
     if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
@@ -175,13 +231,7 @@ bool Rule_Table_Model::setData(const QModelIndex& index, const QVariant& value, 
     if (rows_.Cell(row, index.column()) == text) return true;
     QStringList after = rows_.Row_Texts(row);
     after[index.column() - 1] = text;
-    auto* step = new Rows_Command(*this, row, {rows_.Row_Texts(row)}, {after});
-    if (undo_) {
-        undo_->push(step);
-    } else {
-        step->redo();
-        delete step;
-    }
+    Apply(new Rows_Command(*this, row, {rows_.Row_Texts(row)}, {after}));
     return true;
 }
 

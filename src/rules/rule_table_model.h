@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <vector>
 
+class QUndoCommand;
 class QUndoStack;
 
 namespace sw {
@@ -25,6 +26,7 @@ class Rule_Table_Model : public QAbstractTableModel {
 
     // Replaces every cell (the rows keep the model's column table).
     void Set_Rows(const Rule_Rows& rows);
+    void Set_Rows(Rule_Rows&& rows);
     void Reset_Rows();
     // Changes the number of data rows; new rows are reset.
     void Set_Row_Count(int data_rows);
@@ -37,6 +39,20 @@ class Rule_Table_Model : public QAbstractTableModel {
     // Makes the cells equal to `after` (same rows and columns) in one step; only
     // the rows that differ change. False when nothing differs.
     bool Change_Rows(const Rule_Rows& after);
+
+    // Insert Row and Delete Row as one step each, told to the views as the
+    // move of one row, so that a view redraws only what moved. Insert: the
+    // last row leaves the grid, a reset row comes in at `row` and the rows
+    // between move down one. Delete: `row` leaves, the rows below move up one
+    // and an empty row (Enable empty too) comes in last. False, and no step,
+    // when the cells would not change.
+    bool Insert_Row(int row);
+    bool Delete_Row(int row);
+
+    // Grid row `from` moves to the place of grid row `to`, the rows between
+    // moving to make room, and then holds `texts` (columns 1 to last); the
+    // views hear of the move and of that row. Not a step.
+    void Move_Row(int from, int to, const QStringList& texts);
 
     // Columns 1 to last of the rows from `first_row` on take `texts`, one list
     // per row, and the views hear of exactly those rows. Not a step.
@@ -68,6 +84,8 @@ class Rule_Table_Model : public QAbstractTableModel {
 
   private:
     void Cells_Changed();
+    // Pushes `step` on the undo stack (which applies it), or applies it now.
+    void Apply(QUndoCommand* step);
 
     Column_Table columns_;
     Rule_Rows rows_;

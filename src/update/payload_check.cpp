@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
+#include <cstring>
+#include <utility>
 
 namespace sw {
 
@@ -26,18 +29,22 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
     std::int32_t payload = 0;
     if (QFileInfo::exists(state.ParGen_File)) {
         pugi::xml_document par_gen;
-        if (const Status loaded = Load_Xml_File(par_gen, state.ParGen_File); !loaded) {
+        QByteArray par_gen_bytes;
+        if (const Status loaded = Load_Xml_File(par_gen, state.ParGen_File, par_gen_bytes); !loaded) {
             Set_Error(error, state.Lang.Message(loaded.Failure()));
             return false;
         }
         const std::optional<QString> size = Child_Text(First_Node(par_gen), Par_Gen_Schema::Payload_Size);
         payload = size ? Str_To_Int_Def(*size, 0) : 0;
+        // The image build that follows a passed check reads it again.
+        Pass_On_Xml(state.ParGen_File, par_gen_bytes, std::move(par_gen));
     }
 
     if (!QFileInfo::exists(state.LoRaWAN_Access_File)) return true;
 
     pugi::xml_document rules;
-    if (const Status loaded = Load_Xml_File(rules, state.LoRaWAN_Access_File); !loaded) {
+    QByteArray rules_bytes;
+    if (const Status loaded = Load_Xml_File(rules, state.LoRaWAN_Access_File, rules_bytes); !loaded) {
         Set_Error(error, state.Lang.Message(loaded.Failure()));
         return false;
     }
@@ -55,11 +62,14 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
         // Every element is a row, whatever its name, as for the image compiler;
         // only rows whose Enable is exactly "Y" are checked.
         if (row.type() != pugi::node_element) continue;
-        if (Attribute_Text(row, Rule_Attr::Enable) != QStringLiteral("Y")) continue;
-        const std::optional<QString> num_byte = Attribute_Text(row, Rule_Attr::NumByte);
-        const std::int32_t n = num_byte ? Str_To_Int_Def(*num_byte, -1) : -1;
+        static constexpr std::array<const char*, 2> Names{Rule_Attr::Enable, Rule_Attr::NumByte};
+        std::array<const char*, 2> values{};
+        Attribute_Values(row, Names, values);
+        if (!values[0] || std::strcmp(values[0], "Y") != 0) continue;
+        const std::int32_t n = values[1] ? Parse_Whole_Number_Utf8(values[1]).value_or(-1) : -1;
         if (n < 0 || n > limit) return false;
     }
+    Pass_On_Xml(state.LoRaWAN_Access_File, rules_bytes, std::move(rules));
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,26 @@ TEST(Whole_Number, TextAndValueOrFallback) {
     for (const Number_Case& c : Number_Cases) {
         EXPECT_EQ(sw::Str_To_Int_Def(QString::fromUtf8(c.text), Fallback), c.expected)
             << '"' << c.text << '"';
+    }
+}
+
+// The UTF-8 form, which the image compiler reads attribute values with, gives
+// what the decoded text gives, for every case above and for texts beyond ASCII
+// (a byte of those is never a digit, a sign or a blank).
+TEST(Whole_Number, Utf8BytesReadAsTheDecodedText) {
+    std::vector<std::string> texts;
+    for (const Number_Case& c : Number_Cases)
+        texts.emplace_back(c.text);
+    for (const char* t : {"\u0661\u0662", "\uFF11\uFF12", "\u00A012", "12\u00E9", "$1\u00C0",
+                          "\xFF"
+                          "12",
+                          "1\xC3"})
+        texts.emplace_back(t);
+    for (const std::string& t : texts) {
+        const QString decoded = QString::fromUtf8(t.c_str());
+        EXPECT_EQ(sw::Parse_Whole_Number_Utf8(t), sw::Parse_Whole_Number(decoded)) << '"' << t << '"';
+        EXPECT_EQ(sw::Parse_Whole_Number_64_Utf8(t), sw::Parse_Whole_Number_64(decoded)) << '"' << t << '"';
+        EXPECT_EQ(QString::fromUtf8(sw::Trim_Ctl_Utf8(" \t" + t + "\r\n")), sw::Trim_Ctl(decoded));
     }
 }
 

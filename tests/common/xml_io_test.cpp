@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 class Xml_Io : public ::testing::Test {
@@ -155,6 +157,46 @@ TEST_F(Xml_Io, ChildTextAndAttributeText) {
     EXPECT_EQ(sw::Attribute_Text(row, "Mnemonic"), std::optional<QString>(QString()));
     EXPECT_EQ(sw::Attribute_Text(row, "Text"), std::optional<QString>(QStringLiteral("a \"b\"")));
     EXPECT_EQ(sw::Attribute_Text(row, "Time"), std::nullopt);
+}
+
+// A document handed on is taken by the next load of its path only while the
+// file holds the bytes it was parsed from; a changed file is parsed anew.
+TEST_F(Xml_Io, AHandedOnDocumentServesOnlyTheSameBytes) {
+    const QString path = Write("p.xml", "<R><V>1</V></R>");
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "file changed" : "file unchanged");
+        pugi::xml_document first;
+        QByteArray bytes;
+        ASSERT_TRUE(sw::Load_Xml_File(first, path, bytes).Ok());
+        EXPECT_EQ(bytes, Read(path));
+        first.first_child().append_child("Marker"); // shows which document the next load gives
+        sw::Pass_On_Xml(path, bytes, std::move(first));
+        if (changed) Write("p.xml", "<R><V>2</V></R>");
+
+        pugi::xml_document next;
+        ASSERT_TRUE(sw::Load_Xml_File(next, path).Ok());
+        EXPECT_EQ(sw::Child_Text(sw::First_Node(next), "V"), changed ? "2" : "1");
+        EXPECT_EQ(static_cast<bool>(sw::First_Node(next).child("Marker")), !changed);
+
+        // Taken or not, it is gone: a further load parses the file.
+        pugi::xml_document again;
+        ASSERT_TRUE(sw::Load_Xml_File(again, path).Ok());
+        EXPECT_FALSE(sw::First_Node(again).child("Marker"));
+        Write("p.xml", "<R><V>1</V></R>");
+    }
+}
+
+// Each element's attributes are read in one pass, whatever their order; the
+// first of two with one name counts, and a name not asked for is skipped.
+TEST_F(Xml_Io, AttributeValuesInOnePass) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(sw::Load_Xml_Text(doc, "<r c=\"3\" x=\"9\" a=\"1\" c=\"4\"/>", "t.xml").Ok());
+    const std::array<const char*, 3> names{"a", "b", "c"};
+    std::array<const char*, 3> values{"stale", "stale", "stale"};
+    sw::Attribute_Values(sw::First_Node(doc), names, values);
+    EXPECT_STREQ(values[0], "1");
+    EXPECT_EQ(values[1], nullptr);
+    EXPECT_STREQ(values[2], "3");
 }
 
 TEST_F(Xml_Io, SaveWritesNoDeclarationAndNoIndentation) {

@@ -33,6 +33,46 @@ TEST(Row_Document, OnlyElementsAreRowsSoNothingElseEndsTheRuleList) {
     EXPECT_EQ(back, rows);
 }
 
+// Each row's attributes are taken whatever their order, the first of two with
+// one name counts, and a value missing from a row gives that row the default,
+// not the value of the row before.
+TEST(Row_Document, AttributesAreReadInAnyOrderAndPerRow) {
+    test::Temp_Workspace ws;
+    ws.Write("r.xml", "<Receive_Frames>"
+                      "<row Dim=\"4\" Mnemonic=\"a\" COBID=\"7\" TimeOut=\"5\" Dim=\"6\"/>"
+                      "<row COBID=\"7\" Dim=\"4\" Mnemonic=\"a\"/>"
+                      "<row COBID=\"7\" Enable=\"N\" TimeOut=\"5\" Unknown=\"x\" Dim=\"4\"/>"
+                      "</Receive_Frames>");
+    Rule_Rows rows;
+    ASSERT_EQ(Read_CAN_Rec_Frames(ws.File("r.xml"), rows).failure, std::nullopt);
+    const QStringList first{"Y", "7", "", "4", "5", "", "", "", "", "", "", "", "", "a"};
+    EXPECT_EQ(rows.Row_Texts(1), first);
+    const QStringList second{"Y", "7", "", "4", "0", "", "", "", "", "", "", "", "", "a"};
+    EXPECT_EQ(rows.Row_Texts(2), second);
+    const QStringList third{"N", "7", "", "4", "5", "", "", "", "", "", "", "", "", ""};
+    EXPECT_EQ(rows.Row_Texts(3), third);
+}
+
+// Cells keep every value's text exactly, also where it looks like a byte
+// position of the list but is not written as the list writes it.
+TEST(Row_Document, NumberTextsAreKeptExactly) {
+    const char* const texts[] = {"12",   "0",  "007", "1999", "2000", "99999999999",
+                                 "None", "+3", " 4",  "x1F",  "Ã©"};
+    QByteArray doc = "<Receive_Frames>";
+    for (const char* t : texts)
+        doc += QByteArray("<row COBID=\"1\" Byte1=\"") + t + "\" Byte2=\"" + t + "\"/>";
+    doc += "</Receive_Frames>";
+    test::Temp_Workspace ws;
+    ws.Write("r.xml", doc);
+    Rule_Rows rows;
+    ASSERT_EQ(Read_CAN_Rec_Frames(ws.File("r.xml"), rows).failure, std::nullopt);
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(rows.Cell(i + 1, R::Byte1), QString::fromUtf8(texts[i]));
+        EXPECT_EQ(rows.Cell(i + 1, R::Byte1 + 1), QString::fromUtf8(texts[i]));
+    }
+}
+
 // Comments do not count against the grid's rows either.
 TEST(Row_Document, CommentsAreNotCountedAsRulesThatDidNotFit) {
     QByteArray doc = "<Receive_Frames>";

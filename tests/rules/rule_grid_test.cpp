@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sw {
 namespace {
 
@@ -226,6 +228,32 @@ TEST_F(Rule_Grid_Widget, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
     grid->Reset();
     EXPECT_FALSE(grid->Do_Copy());
     EXPECT_EQ(grid->Rows().Cell(2, 6), "");
+}
+
+// Insert Row and Delete Row move rows under the focus cell and the selection;
+// those stay where they were, so that the next Insert Row or Delete Row acts
+// on the same grid row.
+TEST_F(Rule_Grid_Widget, RowOperationsLeaveTheFocusCellAndSelectionInPlace) {
+    grid->Model().Edit_Rows([](Rule_Rows& rows) {
+        for (int r = 1; r <= 4; ++r)
+            rows.Set_Row_Texts(r, {"Y", QString::number(r), "A", "", "N", "row"});
+    });
+    for (const bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "Insert Row" : "Delete Row");
+        grid->Set_Current_Cell(2, 2);
+        grid->selectionModel()->select(QItemSelection(Index(2, 2), Index(3, 3)),
+                                       QItemSelectionModel::ClearAndSelect);
+        tp.messages.answers = {true};
+        if (insert)
+            grid->Grid_Insert_Row(2);
+        else
+            grid->Grid_Delete_Row(2);
+        EXPECT_EQ(grid->currentIndex(), Index(2, 2));
+        QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (QModelIndexList{Index(2, 2), Index(2, 3), Index(3, 2), Index(3, 3)}));
+    }
+    EXPECT_EQ(Cell(2, 2), "2"); // inserted, then deleted again
 }
 
 TEST_F(Rule_Grid_Widget, ClickOnNumberSelectsTheRowWhereTheGridAsksForIt) {

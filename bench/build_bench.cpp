@@ -1,0 +1,112 @@
+// The image build as an update or the command-line tool runs it: the payload
+// check, then Build_Banks, on the maximal configuration (512 receive and 512
+// transmit frames, 256 uplink and 256 downlink rules, every one enabled),
+// against reading the four files and parsing their bytes with pugixml (default
+// options), which any build must do. Then the scaling lines: 16, 128 and 512
+// frames of each kind (with half as many rules of each direction).
+#include "bench_platform.h"
+#include "bench_support.h"
+#include "comm_params/par_gen_document.h"
+#include "core/app_state.h"
+#include "image/build_banks.h"
+#include "rules/can_rec_document.h"
+#include "rules/can_send_document.h"
+#include "rules/lora_access_document.h"
+#include "update/payload_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+namespace {
+
+using namespace sw;
+using namespace sw::bench;
+
+// A configuration of `frames` frames of each kind and `frames / 2` rules of
+// each direction (at most 256) in its own folder.
+struct Configuration {
+    explicit Configuration(int frames) {
+        const QDir d(dir.path());
+        state.Lang.Set_Default_Lang();
+        state.ParGen_File = d.filePath(QStringLiteral("ParGen.xml"));
+        state.LoRaWAN_Access_File = d.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
+        state.CAN_Rec_File = d.filePath(QStringLiteral("CAN_Rec_Frames.xml"));
+        state.CAN_Send_File = d.filePath(QStringLiteral("CAN_Send_Frames.xml"));
+        Rule_Rows rec = New_CAN_Receive_Rows();
+        Rule_Rows send = New_CAN_Transmit_Rows();
+        for (int r = 1; r <= frames; ++r) {
+            rec.Set_Row_Texts(r, {"Y", QString::number(r), "2.0A (11 bits)", "8", "1000"});
+            send.Set_Row_Texts(r, {"Y", QString::number(r), "2.0B (29 bits)", "8", "Y", "N", "Y", "500"});
+            for (int k = 0; k < 8; ++k) {
+                rec.Set_Cell(r, CAN_Rec::Byte1 + k, QString::number((r * 8 + k) % CAN_Rec::MAX_Byte));
+                send.Set_Cell(r, CAN_Send::Byte1 + k, QString::number((r * 8 + k) % CAN_Send::MAX_Byte));
+            }
+            rec.Set_Cell(r, CAN_Rec::Mnemonic, QStringLiteral("receive rule %1").arg(r));
+            send.Set_Cell(r, CAN_Send::Mnemonic, QStringLiteral("transmit rule %1").arg(r));
+        }
+        const int rule_count = std::min(frames / 2, LoRa_Access::Fixed_Port_Rows);
+        LoRa_Access_Rules rules = New_LoRa_Access_Rules(LoRa_Access::Fixed_Port_Rows);
+        for (int r = 1; r <= rule_count; ++r) {
+            const QString start = QString::number((r * 4) % 3000);
+            rules.uplink.Set_Row_Texts(
+                r, {"Y", start, "4", "Y", "N", "Y", "60", "2", QStringLiteral("uplink rule %1").arg(r)});
+            rules.downlink.Set_Row_Texts(r,
+                                         {"Y", start, "4", "2", QStringLiteral("downlink rule %1").arg(r)});
+        }
+        if (!Save_Par_Gen_File(state.ParGen_File, Par_Gen_Defaults()) ||
+            !Write_LoRaWAN_Set_Access(state.LoRaWAN_Access_File, rules) ||
+            !Write_CAN_Rec_Frames(state.CAN_Rec_File, rec) ||
+            !Write_CAN_Send_Frames(state.CAN_Send_File, send))
+            std::abort();
+    }
+    QTemporaryDir dir;
+    App_State state;
+};
+
+void Parse_File(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) std::abort();
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()))) std::abort();
+    benchmark::DoNotOptimize(doc.first_child());
+}
+
+void BM_Check_And_Build_Banks(benchmark::State& st) {
+    for (auto _ : st) {
+        for (int frames : {16, 128, 512}) {
+            const Configuration c(frames);
+            auto floor = [&c] {
+                for (const QString* path : {&c.state.ParGen_File, &c.state.LoRaWAN_Access_File,
+                                            &c.state.CAN_Rec_File, &c.state.CAN_Send_File})
+                    Parse_File(*path);
+            };
+            bool built = true;
+            auto build = [&c, &built] {
+                Bank_Images images;
+                built = Check_Config_LoraWAN(c.state) && Build_Banks(c.state, images).Ok() && built;
+                benchmark::DoNotOptimize(images);
+            };
+            const Paired_Times t = Measure_Pair(floor, build, 7, 5);
+            if (!built) {
+                st.SkipWithError("the configuration was refused");
+                return;
+            }
+            Record_Scaling("payload check + Build_Banks", frames, t.subject, t.floor);
+            if (frames != 512) continue;
+            st.counters["ratio"] = t.Ratio();
+            Record_Figure("payload check + Build_Banks, maximal configuration",
+                          "read and parse the four files with pugixml", t.floor * 1e3, t.subject * 1e3, "ms",
+                          1.3);
+        }
+    }
+}
+BENCHMARK(BM_Check_And_Build_Banks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
