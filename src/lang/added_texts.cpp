@@ -120,6 +120,8 @@ constexpr Added_Entry Added_Texts[] = {
     {10526, u"Point at a position to see which rules use it."},
 
     // Desktop integration and workspace (10600-10699)
+    {10600, u"The workspace folder \"%1\" cannot be used: %2. Configurations and settings cannot be saved there; start the configurator with --workspace FOLDER to use another folder."},
+    {10601, u"Workspace :"},
 
     // Images, echo and other messages of the core (10700-10799)
 };
