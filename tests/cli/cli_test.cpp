@@ -357,8 +357,8 @@ TEST_F(Cli_Plant, WorkspaceGivesItsLanguage) {
     ws.Write(QStringLiteral("LANGUAGE/Deutsch.lng"), "STR30 = Nutzlast zu gross\r\n");
     const QString current = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(tmp.path()));
-    const Run_Result r =
-        Run_Cli({QStringLiteral("--workspace"), ws.Path(), QStringLiteral("check"), QStringLiteral("Plant 1")});
+    const Run_Result r = Run_Cli(
+        {QStringLiteral("--workspace"), ws.Path(), QStringLiteral("check"), QStringLiteral("Plant 1")});
     const Run_Result english = Run_Cli({QStringLiteral("check"), QStringLiteral("Plant 1")});
     ASSERT_TRUE(QDir::setCurrent(current));
     EXPECT_EQ(r.exit_code, 1) << r.err.toStdString();
