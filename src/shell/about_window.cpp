@@ -82,6 +82,7 @@ void TFAbout::Label4Click() {
 }
 
 void TFAbout::showEvent(QShowEvent* event) {
+    Set_Lang(); // the workspace caption follows the language in force
     TF_Window::showEvent(event);
     Center_On_Screen(this);
 }

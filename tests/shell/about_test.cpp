@@ -47,6 +47,14 @@ TEST(About, FixedTextsAndTheHomePageLink) {
     QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
+
+    // The workspace caption follows a language switch at the next showing.
+    ws.Write(QStringLiteral("LANGUAGE/Marker.lng"), "STR10601 = Arbeitsordner :\r\n");
+    ws.state.Language_Name = QStringLiteral("Marker");
+    ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name).Ok());
+    about.show();
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("L_Workspace_Caption"))->text(),
+              QStringLiteral("Arbeitsordner :"));
 }
 
 } // namespace
