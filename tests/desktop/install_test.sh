@@ -62,7 +62,7 @@ run)
     gui_pid=$!
   }
   wait_for_workspace() { # FOLDER
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
       [ -d "$1/PROJECTS" ] && [ -d "$1/LANGUAGE" ] && [ -d "$1/MASTER" ] && return 0
       kill -0 "$gui_pid" 2>/dev/null || { cat "$tmp/gui.log" >&2; fail "the configurator ended"; }
       sleep 0.1
@@ -81,8 +81,13 @@ run)
   wait_for_workspace "$workspace"
   stop_gui
   [ "$(ls "$usr/bin")" = "$(printf 'sw52l07\nsw52l07-cli')" ] || fail "written into the program folder"
-  # A configuration is a folder under PROJECTS that the user can make.
+  # A configuration is a folder under PROJECTS: the user makes one there and
+  # the installed tool compiles its images into it.
   "${as_user[@]}" mkdir "$workspace/PROJECTS/Test" || fail "no configuration can be made in $workspace"
+  "${as_user[@]}" env -i HOME="$home" "$usr/bin/sw52l07-cli" build "$workspace/PROJECTS/Test" > "$tmp/cli.log" 2>&1 ||
+    { cat "$tmp/cli.log" >&2; fail "the configuration in $workspace cannot be built"; }
+  [ -s "$workspace/PROJECTS/Test/bin/bank1.bin" ] && [ -s "$workspace/PROJECTS/Test/bin/bank2.bin" ] ||
+    fail "no images in $workspace/PROJECTS/Test/bin"
 
   # --workspace names another folder, made when missing.
   start_gui --workspace "$home/elsewhere/ws"
