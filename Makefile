@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what is missing first.
-.PHONY: deps build run test suite check asan bench clean
+.PHONY: deps build run test suite check asan bench package clean
 
 deps:
 	@scripts/install-deps
@@ -42,6 +42,10 @@ fuzz: deps
 
 fuzz-smoke: fuzz
 	scripts/fuzz-run 30
+
+# A Debian package of the build: build/default/package/sw52l07_<version>_<arch>.deb
+package: build
+	cmake --build --preset default --target package
 
 bench: build
 	QT_QPA_PLATFORM=offscreen build/default/bench/sw52l07_bench

@@ -4,6 +4,7 @@
 #include "comm_params/par_gen_document.h"
 #include "common/atomic_file.h"
 #include "core/app_state.h"
+#include "core/settings_file.h"
 #include "image/bank_listing.h"
 #include "image/build_banks.h"
 #include "rules/can_rec_document.h"
@@ -111,6 +112,19 @@ bool Open_Folder(const QString& path, App_State& state, Io& io) {
         return false;
     }
     state.Lang.Set_Default_Lang();
+    if (!io.workspace.isEmpty()) {
+        const QDir workspace(io.workspace);
+        state.Exe_Dir = workspace.absolutePath();
+        state.Master_Dir = workspace.filePath(QStringLiteral("MASTER"));
+        state.Projects_Dir = workspace.filePath(QStringLiteral("PROJECTS"));
+        state.Language_Dir = workspace.filePath(QStringLiteral("LANGUAGE"));
+        // As in the configurator, settings or a language file that cannot be
+        // used leave English; here that is a warning.
+        const Status settings = Read_Settings(state);
+        const Status language = Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
+        for (const Status* s : {&settings, &language})
+            if (!*s) io.err << "sw52l07-cli: warning: " << state.Lang.Message(s->Failure()) << "\n";
+    }
     state.Project_Dir = folder.absoluteFilePath();
     state.Project_Name = folder.fileName();
     Set_Files(state);

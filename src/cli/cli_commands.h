@@ -17,10 +17,13 @@ inline constexpr int Exit_Usage = 2;   // usage, input or output error
 struct Io {
     QTextStream& out;
     QTextStream& err;
+    // --workspace FOLDER: messages in the language chosen there (its settings
+    // and LANGUAGE folder); empty: English.
+    QString workspace;
 };
 
-// Sets `state` up for the configuration folder at `path`: the default
-// language and the paths of its documents. False, with the message written,
+// Sets `state` up for the configuration folder at `path`: the language (see
+// Io::workspace) and the paths of its documents. False, with the message written,
 // when `path` is not a folder.
 bool Open_Folder(const QString& path, App_State& state, Io& io);
 

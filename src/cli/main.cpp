@@ -4,8 +4,11 @@
 #include "cli/cli_commands.h"
 #include "cli/map_command.h"
 #include "cli/update_command.h"
+#include "core/app_state.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -64,13 +67,43 @@ constexpr Command Commands[] = {
 };
 
 void Print_Help(QTextStream& s) {
-    s << "Usage: sw52l07-cli COMMAND ARGUMENTS\n"
-         "       sw52l07-cli --help\n\n"
+    s << "Usage: sw52l07-cli [--workspace WORKSPACE] COMMAND ARGUMENTS\n"
+         "       sw52l07-cli --help | --version\n\n"
          "Commands:\n";
     for (const Command& c : Commands)
         s << "  " << c.name << " " << c.arguments << "\n      " << c.summary << "\n";
-    s << "\nExit codes: 0 success, 1 the configuration is refused (update: or the device was not found), 2 "
+    s << "\nA relative FOLDER or FILE is taken from the current folder. --workspace WORKSPACE gives the\n"
+         "messages in the language chosen in the configurator's workspace WORKSPACE (its settings and\n"
+         "LANGUAGE folder); without it they are in English.\n"
+         "\nExit codes: 0 success, 1 the configuration is refused (update: or the device was not found), 2\n"
          "usage, input or output error; update passes the updater's exit status on.\n";
+}
+
+// Takes --workspace FOLDER (or --workspace=FOLDER) from the front of `args`
+// into `io`. False, with the message written, when the folder is missing.
+bool Take_Workspace(QStringList& args, Io& io) {
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--workspace"))) {
+        const QString option = args.takeFirst();
+        QString folder;
+        if (option == QLatin1String("--workspace")) {
+            if (!args.isEmpty()) folder = args.takeFirst();
+        } else if (option.startsWith(QLatin1String("--workspace="))) {
+            folder = option.mid(12);
+        } else {
+            args.prepend(option); // another option: the command name check reports it
+            return true;
+        }
+        if (folder.isEmpty()) {
+            io.err << "sw52l07-cli: --workspace needs a folder (see sw52l07-cli --help)\n";
+            return false;
+        }
+        if (!QFileInfo(folder).isDir()) {
+            io.err << "sw52l07-cli: workspace \"" << folder << "\" is not a folder\n";
+            return false;
+        }
+        io.workspace = QDir(folder).absolutePath();
+    }
+    return true;
 }
 
 } // namespace
@@ -79,9 +112,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    Io io{out, err};
+    Io io{out, err, {}};
 
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (!Take_Workspace(args, io)) return sw::cli::Exit_Usage;
     if (args.isEmpty()) {
         Print_Help(err);
         return sw::cli::Exit_Usage;
@@ -89,6 +123,10 @@ int main(int argc, char** argv) {
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         Print_Help(out);
+        return sw::cli::Exit_Ok;
+    }
+    if (name == QLatin1String("--version")) {
+        out << "sw52l07-cli " << sw::App_State().Local_Version << "\n";
         return sw::cli::Exit_Ok;
     }
     for (const Command& c : Commands) {

@@ -1,5 +1,6 @@
 #include "cli/update_command.h"
 #include "core/settings_file.h"
+#include "core/workspace.h"
 #include "platform/icmp_echo_client.h"
 #include "platform/program_runner.h"
 #include "update/operations_file.h"
@@ -163,7 +164,11 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
 int Run_Update_Command(const QStringList& args, Io& io) {
     Icmp_Echo_Client echo;
     Process_Runner runner;
-    return Run_Update(args, io, Update_Services{echo, runner, QCoreApplication::applicationDirPath(), {}});
+    // The configurator's workspace: its settings name the updater, and the
+    // firmware file and the operations file lie there.
+    const QString workspace =
+        io.workspace.isEmpty() ? Choose_Workspace(QCoreApplication::applicationDirPath()) : io.workspace;
+    return Run_Update(args, io, Update_Services{echo, runner, workspace, {}});
 }
 
 } // namespace sw::cli

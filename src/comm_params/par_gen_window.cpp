@@ -327,8 +327,10 @@ void TFParGen::Update_Hex_Count(size_t field) {
     QPalette count_palette = edit_palette;
     if (marked) {
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            edit_palette.setColor(group, QPalette::Base, QColor(255, 215, 215));
-            count_palette.setColor(group, QPalette::WindowText, QColor(190, 0, 0));
+            edit_palette.setColor(group, QPalette::Base,
+                                  Tint(edit_palette.color(group, QPalette::Base), 0xFFD7D7));
+            count_palette.setColor(group, QPalette::WindowText,
+                                   Text_On(count_palette.color(group, QPalette::Window), 0xBE0000));
         }
     }
     f.edit->setPalette(edit_palette);
@@ -440,6 +442,7 @@ void TFParGen::Set_Lang() {
 
     auto row = [this](QLabel* label, int text, QWidget* control, int hint) {
         if (label) label->setText(state_.Txt(text));
+        if (label) label->setBuddy(control); // the name a screen reader gives the control
         control->setToolTip(state_.Txt(hint));
     };
     row(L_LoRa_RF_Band, RF_Band_Entry, CB_LoRa_RF_Band, RF_Band_Tip_Entry);

@@ -9,7 +9,9 @@
 namespace sw {
 
 struct App_State {
-    QString Exe_Dir;      // folder of the executable, no trailing separator
+    // The workspace folder, no trailing separator: the executable's folder
+    // when it can be written, else the per-user one (core/workspace.h).
+    QString Exe_Dir;
     QString Master_Dir;   // Exe_Dir/MASTER
     QString Projects_Dir; // Exe_Dir/PROJECTS
     QString Language_Dir; // Exe_Dir/LANGUAGE
@@ -53,7 +55,7 @@ void Set_Files(App_State& state);
 // paths. Every activation goes through here: start-up, New and Open.
 void Activate_Project(App_State& state, const QString& name);
 
-// The settings file beside the executable.
+// The settings file in the workspace.
 QString Settings_Path(const App_State& state);
 
 } // namespace sw

@@ -1,6 +1,7 @@
 #include "core/startup.h"
 #include "common/unreadable_file.h"
 #include "core/settings_file.h"
+#include "core/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +14,9 @@ constexpr int Settings_Kept_Entry = 10000; // "The settings file "%1" could not 
 constexpr int Settings_Not_Kept_Entry = 10004; // "The settings file "%1" could not be used. %2 ... %3"
 constexpr int Two_Messages_Entry = 10049;      // "%1 %2"
 
-} // namespace
-
-Status Init_Workspace(App_State& state, const QString& exe_dir) {
-    state.Exe_Dir = QDir::cleanPath(exe_dir);
+// Folders, settings, language, last configuration: the steps after the
+// workspace folder itself.
+Status Read_Workspace(App_State& state) {
     const QDir exe(state.Exe_Dir);
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"}) {
         const QString name = QString::fromLatin1(folder);
@@ -49,6 +49,20 @@ Status Init_Workspace(App_State& state, const QString& exe_dir) {
     // Both are told, each in the language now in force.
     return Make_Error(Two_Messages_Entry, state.Lang.Message(settings),
                       state.Lang.Message(language.Failure()));
+}
+
+} // namespace
+
+Status Init_Workspace(App_State& state, const QString& exe_dir) {
+    state.Exe_Dir = QDir::cleanPath(exe_dir);
+    // A workspace that cannot be written is told at once, naming the folder,
+    // rather than through the first save that fails in it.
+    const Status workspace = Prepare_Workspace(state.Exe_Dir);
+    const Status rest = Read_Workspace(state);
+    if (workspace) return rest;
+    if (rest) return workspace;
+    return Make_Error(Two_Messages_Entry, state.Lang.Message(workspace.Failure()),
+                      state.Lang.Message(rest.Failure()));
 }
 
 } // namespace sw

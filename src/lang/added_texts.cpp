@@ -142,7 +142,12 @@ constexpr Added_Entry Added_Texts[] = {
     {10524, u"Shows which rules write and read each data memory position, and where they clash"},
     {10525, u"Close"},
     {10526, u"Point at a position to see which rules use it."},
-    // The image compiler and the other core steps (10700-10799)
+
+    // Desktop integration and workspace (10600-10699)
+    {10600, u"The workspace folder \"%1\" cannot be used: %2. Configurations and settings cannot be saved there; start the configurator with --workspace FOLDER to use another folder."},
+    {10601, u"Workspace :"},
+
+    // Images, echo and other messages of the core (10700-10799)
     {10700, u"%1: the document does not begin with its root element (something such as an XML declaration or a comment comes first); the image is not built from it"},
     {10701, u"%1: the document has no %2 element"},
     {10702, u"%1: %2 holds %3 characters; the field takes at most %4 hexadecimal digits"},
@@ -157,10 +162,6 @@ constexpr Added_Entry Added_Texts[] = {
     {10711, u"Error"},
     {10712, u"Warning"},
     {10713, u"Confirm"},
-
-    // Desktop integration and workspace (10600-10699)
-
-    // Images, echo and other messages of the core (10700-10799)
 };
 // clang-format on
 

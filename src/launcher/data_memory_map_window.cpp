@@ -25,6 +25,19 @@
 
 namespace sw {
 
+namespace {
+
+// The exported PNG's colours, those of the SVG picture: black on white.
+QPalette Export_Palette() {
+    QPalette colours;
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::AlternateBase, QColor(0xf2, 0xf2, 0xf2));
+    colours.setColor(QPalette::Text, Qt::black);
+    return colours;
+}
+
+} // namespace
+
 // The painted picture of the map: one column per used position; pointing at or
 // clicking a column reports its position.
 class Map_Picture : public QWidget {
@@ -43,8 +56,10 @@ class Map_Picture : public QWidget {
 
     std::function<void(int position)> pointed; // -1 when no position is under the mouse
 
-    void Paint(QPainter& p) const {
-        p.fillRect(QRect(0, 0, layout_.width, layout_.height), Qt::white);
+    // On screen in the widget's palette; an exported picture, a document of its
+    // own, in Export_Palette whatever the theme.
+    void Paint(QPainter& p, const QPalette& colours) const {
+        p.fillRect(QRect(0, 0, layout_.width, layout_.height), colours.color(QPalette::Base));
         if (!map_) return;
         QFont small = p.font();
         small.setPixelSize(11);
@@ -54,8 +69,8 @@ class Map_Picture : public QWidget {
             const int top = layout_.Lane_Top(lane);
             p.fillRect(QRect(Map_Picture_Layout::Margin, top, layout_.width - 2 * Map_Picture_Layout::Margin,
                              Map_Picture_Layout::Lane_Height - 2),
-                       QColor(0xf2, 0xf2, 0xf2));
-            p.setPen(Qt::black);
+                       colours.color(QPalette::AlternateBase));
+            p.setPen(colours.color(QPalette::Text));
             p.drawText(QRect(Map_Picture_Layout::Margin + 4, top, Map_Picture_Layout::Label_Width - 8,
                              Map_Picture_Layout::Lane_Height - 2),
                        Qt::AlignVCenter | Qt::AlignLeft, Lane_Text(lane, lang_));
@@ -64,7 +79,7 @@ class Map_Picture : public QWidget {
             const Map_Position& pos = map_->positions[i];
             const int x = layout_.column_x[i];
             if (layout_.ruler[i]) {
-                p.setPen(Qt::black);
+                p.setPen(colours.color(QPalette::Text));
                 p.drawText(QRect(x - 20, Map_Picture_Layout::Margin, Map_Picture_Layout::Cell + 40,
                                  Map_Picture_Layout::Ruler_Height),
                            Qt::AlignCenter, QString::number(pos.position));
@@ -83,7 +98,7 @@ class Map_Picture : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        Paint(p);
+        Paint(p, palette());
     }
     void mouseMoveEvent(QMouseEvent* e) override { Point(e->position().toPoint()); }
     void mousePressEvent(QMouseEvent* e) override { Point(e->position().toPoint()); }
@@ -193,7 +208,8 @@ void TFData_Memory_Map::Refresh() {
     L_Info->setText(state_.Txt(Map_Window_Entry::Point_Hint));
     for (const Map_Finding& f : map_.findings) {
         auto* item = new QListWidgetItem(Finding_Text(f, state_.Lang), LB_Findings);
-        item->setForeground(QColor(QLatin1String(Is_Conflict(f.kind) ? "#b71c1c" : "#5d4037")));
+        item->setForeground(
+            Text_On(LB_Findings->palette().color(QPalette::Base), Is_Conflict(f.kind) ? 0xB71C1C : 0x5D4037));
     }
     if (map_.findings.empty()) {
         auto* item = new QListWidgetItem(state_.Txt(Map_Entry::No_Findings), LB_Findings);
@@ -253,7 +269,7 @@ Status TFData_Memory_Map::Export_Png(const QString& path) const {
     QImage image(picture_->size(), QImage::Format_RGB32);
     {
         QPainter p(&image);
-        picture_->Paint(p);
+        picture_->Paint(p, Export_Palette());
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -231,6 +231,8 @@ void TFTesseraFirmWare::Set_Lang() {
     Btn_CreateBin->setToolTip(state_.Txt(Update_Device_Tip_Entry));
     Btn_Memory_Map->setText(state_.Txt(Map_Window_Entry::Title));
     Btn_Memory_Map->setToolTip(state_.Txt(Map_Window_Entry::Hint));
+    Add_Mnemonics({Btn_New, Btn_Open, Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_CAN_Rec_Frame, Btn_Memory_Map,
+                   Btn_CAN_Send_Frame, Btn_CreateBin});
     if (state_.Project_Active()) {
         L_Name_Conf->setText(state_.Txt(Opened_Configuration_Entry));
         L_Name_Conf_L2->setText(state_.Project_Name);
@@ -254,7 +256,10 @@ void TFTesseraFirmWare::Change_Language() {
                                    windows_.Boot,        windows_.ParGen,      windows_.LoRa_Set_Access,
                                    windows_.ReceiveCAN,  windows_.TransmitCAN, windows_.Memory_Map};
     for (TF_Window* w : in_order)
-        if (w) w->Set_Lang();
+        if (w) {
+            w->Set_Lang();
+            Name_Input_Controls(w); // names taken from hints follow the language
+        }
 }
 
 void TFTesseraFirmWare::Create_New_Project() {

@@ -9,6 +9,7 @@
 #include "rules/lora_access_window.h"
 #include "shell/about_window.h"
 #include "shell/soft_options_window.h"
+#include "shell/window_util.h"
 #include "update/boot_window.h"
 #include "update/update_device.h"
 
@@ -35,6 +36,10 @@ void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& pla
         w->Set_Memory_Map_Opener([memory_map] { memory_map->exec(); });
     set.Memory_Map = memory_map;
     set.Update_Device = [&state, &platform, boot] { Update_Device(state, platform, *boot); };
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             set.New_Project, set.OpenConf, set.About, set.SoftOptions, set.ParGen, set.Boot,
+             set.LoRa_Set_Access, set.ReceiveCAN, set.TransmitCAN, set.Memory_Map})
+        Name_Input_Controls(w);
     launcher.Set_Windows(set);
 }
 

@@ -14,9 +14,11 @@ namespace {
 using Http_Get = bool (*)(const char*, int, qsizetype, QByteArray*);
 
 // The module's entry point, loaded on the first call: beside the executable
-// (the program's home), else in the build's output folder, where programs run
-// from the build tree (tests, benchmarks) find it. Null when it cannot be
-// loaded; then every request fails as an unreachable server does.
+// (a build or a portable copy), else where an installed copy keeps it (its
+// library folder, found from the executable's so that any prefix works), else
+// in the build's output folder, where programs run from the build tree (tests,
+// benchmarks) find it. Null when it cannot be loaded; then every request fails
+// as an unreachable server does.
 Http_Get Load_Http_Module() {
     static QMutex lock;
     static bool tried = false;
@@ -25,7 +27,11 @@ Http_Get Load_Http_Module() {
     if (tried) return get;
     tried = true;
     QStringList folders;
-    if (QCoreApplication::instance()) folders.append(QCoreApplication::applicationDirPath());
+    if (QCoreApplication::instance()) {
+        const QDir bin(QCoreApplication::applicationDirPath());
+        folders.append(bin.path());
+        folders.append(bin.filePath(QStringLiteral(SW52L07_HTTP_MODULE_FROM_BIN)));
+    }
     folders.append(QStringLiteral(SW52L07_HTTP_MODULE_DIR));
     for (const QString& folder : folders) {
         QLibrary module(QDir(folder).filePath(QString::fromLatin1(Http_Module_Name)));

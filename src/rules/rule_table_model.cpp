@@ -1,4 +1,5 @@
 #include "rules/rule_table_model.h"
+#include "shell/window_util.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -209,9 +210,12 @@ QVariant Rule_Table_Model::data(const QModelIndex& index, int role) const {
         if (kind != Column_Kind::Check_Box) return {};
         return cell == Checked_Text ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole:
-        return QBrush(QColor::fromRgb(columns_[static_cast<size_t>(column)].colour));
+        // The column's colour over the palette's base: the design's colour in
+        // a light theme, a dark shade of it in a dark one.
+        return QBrush(Tint(QApplication::palette().color(QPalette::Base),
+                           columns_[static_cast<size_t>(column)].colour));
     case Qt::ForegroundRole:
-        return QBrush(Qt::black); // the fixed colours are light whatever the theme
+        return QApplication::palette().brush(QPalette::Text);
     default:
         return {};
     }

@@ -32,10 +32,12 @@ QPushButton* Make_Button(QWidget* parent, const char* name) {
     // Enter in the grid must never press a button of the window.
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; border: 1px solid #9A9A9A;"
-                                         " border-radius: 3px; background-color: #F4F4F4; }"
-                                         "QPushButton:hover { background-color: yellow; }"
-                                         "QPushButton:pressed { background-color: #FF8000; }"));
+    // Flat buttons in the palette's colours, so that a dark theme darkens them.
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; border: 1px solid palette(mid);"
+                                         " border-radius: 3px; background-color: palette(button); }"
+                                         "QPushButton:hover { background-color: palette(midlight); }"
+                                         "QPushButton:pressed { background-color: palette(highlight);"
+                                         " color: palette(highlighted-text); }"));
     return button;
 }
 
@@ -43,8 +45,9 @@ QPushButton* Make_Button(QWidget* parent, const char* name) {
 
 Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
     : TF_Window(parent), state_(state), platform_(platform) {
+    // The design's cream paper over the palette's base colour.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xF8, 0xF7, 0xED));
+    pal.setColor(QPalette::Window, Tint(pal.color(QPalette::Base), 0xF8F7ED));
     setPalette(pal);
     setAutoFillBackground(true);
 

@@ -3,16 +3,23 @@
 #include "shell/window_util.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
 namespace sw {
 
+namespace {
+
+constexpr int Workspace_Entry = 10601; // "Workspace :"
+
+} // namespace
+
 TFAbout::TFAbout(App_State& state, Platform& platform, QWidget* parent)
     : TF_Window(parent), state_(state), platform_(platform) {
     setObjectName(QStringLiteral("FAbout"));
-    setFixedSize(425, 148);
+    setFixedSize(425, 170);
 
     I_Logo = Make_Label(this, "I_Logo", 12, 12);
     I_Logo->setFixedSize(64, 64);
@@ -29,13 +36,17 @@ TFAbout::TFAbout(App_State& state, Platform& platform, QWidget* parent)
     L_Version = Make_Label(this, "L_Version", 210, 74);
     L_Doc_Caption = Make_Label(this, "L_Doc_Caption", 96, 92);
     L_Doc = Make_Label(this, "L_Doc", 210, 92);
-    Label4 = Make_Label(this, "Label4", 12, 120);
+    // The workspace in use: beside the program, or the per-user folder.
+    L_Workspace_Caption = Make_Label(this, "L_Workspace_Caption", 12, 118);
+    L_Workspace = Make_Label(this, "L_Workspace", 96, 118);
+    L_Workspace->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label4 = Make_Label(this, "Label4", 12, 142);
     Label4->setCursor(Qt::PointingHandCursor);
     Style_Bold_Grey(Label4);
 
     Btn_OK = new QPushButton(this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setGeometry(338, 114, 75, 25);
+    Btn_OK->setGeometry(338, 136, 75, 25);
     Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -54,6 +65,12 @@ void TFAbout::Set_Lang() {
     L_Version->setText(state_.Local_Version);
     L_Doc_Caption->setText(QStringLiteral("Document Code :"));
     L_Doc->setText(QStringLiteral("MN52L07"));
+    L_Workspace_Caption->setText(state_.Txt(Workspace_Entry));
+    // A long path is shortened in the middle to fit; the hint shows it whole.
+    const QString workspace = QDir::toNativeSeparators(state_.Exe_Dir);
+    L_Workspace->setText(
+        L_Workspace->fontMetrics().elidedText(workspace, Qt::ElideMiddle, width() - L_Workspace->x() - 12));
+    L_Workspace->setToolTip(workspace);
     Label4->setText(QString::fromLatin1(Maker_Domain));
     Btn_OK->setText(QStringLiteral("OK"));
     for (QLabel* l : findChildren<QLabel*>())
@@ -65,6 +82,7 @@ void TFAbout::Label4Click() {
 }
 
 void TFAbout::showEvent(QShowEvent* event) {
+    Set_Lang(); // the workspace caption follows the language in force
     TF_Window::showEvent(event);
     Center_On_Screen(this);
 }

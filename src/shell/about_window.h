@@ -9,7 +9,8 @@ class QPushButton;
 namespace sw {
 
 // The About dialog: model, program version and document code, in fixed English
-// texts, and the maker's web address, which opens the home page when clicked.
+// texts, the workspace in use, and the maker's web address, which opens the
+// home page when clicked.
 class TFAbout : public TF_Window {
     Q_OBJECT
   public:
@@ -36,6 +37,8 @@ class TFAbout : public TF_Window {
     QLabel* L_Version;
     QLabel* L_Doc_Caption;
     QLabel* L_Doc;
+    QLabel* L_Workspace_Caption;
+    QLabel* L_Workspace;
     QLabel* Label4;
     QPushButton* Btn_OK;
 };

@@ -1,5 +1,8 @@
 #include "shell/window_util.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -7,6 +10,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace sw {
 
@@ -33,10 +38,47 @@ class Click_Filter : public QObject {
     std::function<void()> action_;
 };
 
+// The design's grey titles: halfway between the text and the window, in every
+// group of the palette, so they stay readable under a dark theme too.
 void Grey(QLabel* label) {
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::WindowText,
+                   Mix(p.color(group, QPalette::WindowText), p.color(group, QPalette::Window)));
     label->setPalette(p);
+}
+
+constexpr int Dark_Lightness = 128; // below it a background counts as dark
+
+// Marks a control whose accessible name was taken from its hint.
+constexpr char Named_By_Hint[] = "sw_named_by_hint";
+
+bool Names_Something(const QLabel* label) {
+    return std::any_of(label->text().cbegin(), label->text().cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// The label that captions `control`: among the labels of the same parent that
+// name nothing yet, the nearest one on its row to its left, else the nearest
+// one just above it.
+QLabel* Caption_Of(QWidget* control, const QList<QLabel*>& labels) {
+    constexpr int Slack = 4;      // pixels of misalignment still taken as one row
+    constexpr int Above_Gap = 30; // how far above a caption may sit
+    const QRect c = control->geometry();
+    QLabel* beside = nullptr;
+    QLabel* above = nullptr;
+    for (QLabel* label : labels) {
+        if (label->parentWidget() != control->parentWidget() || label->buddy() || !Names_Something(label))
+            continue;
+        const QRect l = label->geometry();
+        const int middle = l.center().y();
+        if (middle >= c.top() - Slack && middle <= c.bottom() + Slack && l.right() <= c.left() + Slack) {
+            if (!beside || l.right() > beside->geometry().right()) beside = label;
+        } else if (l.bottom() <= c.top() + Slack && c.top() - l.bottom() <= Above_Gap &&
+                   l.left() >= c.left() - 2 * Slack && l.left() < c.right()) {
+            if (!above || l.bottom() > above->geometry().bottom()) above = label;
+        }
+    }
+    return beside ? beside : above;
 }
 
 } // namespace
@@ -62,6 +104,72 @@ void Style_Bold_Grey(QLabel* label) {
     f.setBold(true);
     label->setFont(f);
     Grey(label);
+}
+
+QColor Tint(const QColor& base, QRgb design) {
+    return QColor(base.red() * qRed(design) / 255, base.green() * qGreen(design) / 255,
+                  base.blue() * qBlue(design) / 255);
+}
+
+QColor Text_On(const QColor& background, QRgb design) {
+    const QColor colour = QColor::fromRgb(design);
+    return background.lightness() < Dark_Lightness ? Mix(colour, QColor(Qt::white)) : colour;
+}
+
+QColor Mix(const QColor& a, const QColor& b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+void Name_Input_Controls(QWidget* window) {
+    QList<QLabel*> labels;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->window() == window) labels.append(label);
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->window() != window) continue;
+        auto* check = qobject_cast<QCheckBox*>(control);
+        if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control) && !check) continue;
+        if (qobject_cast<QComboBox*>(control->parentWidget())) continue; // part of the list box
+        if (check && !check->text().isEmpty()) continue;                 // its text names it
+        if (control->property(Named_By_Hint).toBool()) {
+            control->setAccessibleName(control->toolTip());
+            continue;
+        }
+        if (!control->accessibleName().isEmpty() ||
+            std::any_of(labels.cbegin(), labels.cend(),
+                        [control](QLabel* l) { return l->buddy() == control; }))
+            continue;
+        if (QLabel* caption = Caption_Of(control, labels)) {
+            caption->setBuddy(control);
+        } else if (!control->toolTip().isEmpty()) {
+            control->setAccessibleName(control->toolTip());
+            control->setProperty(Named_By_Hint, true);
+        }
+    }
+}
+
+void Add_Mnemonics(std::initializer_list<QAbstractButton*> buttons) {
+    QString used; // lower-case letters taken
+    for (QAbstractButton* b : buttons) {
+        const qsizetype marked = b->text().indexOf(u'&');
+        if (marked >= 0 && marked + 1 < b->text().size()) used += b->text()[marked + 1].toLower();
+    }
+    for (QAbstractButton* b : buttons) {
+        QString text = b->text();
+        if (text.contains(u'&')) continue;
+        qsizetype chosen = -1;
+        for (const bool word_start : {true, false}) {
+            for (qsizetype i = 0; i < text.size() && chosen < 0; ++i) {
+                const QChar c = text[i];
+                const bool starts_word = i == 0 || !text[i - 1].isLetterOrNumber();
+                if (c.isLetter() && (starts_word || !word_start) && !used.contains(c.toLower())) chosen = i;
+            }
+            if (chosen >= 0) break;
+        }
+        if (chosen < 0) continue;
+        used += text[chosen].toLower();
+        text.insert(chosen, u'&');
+        b->setText(text);
+    }
 }
 
 void On_Click(QWidget* widget, std::function<void()> action) {

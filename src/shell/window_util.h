@@ -1,8 +1,11 @@
 #pragma once
 // Small helpers shared by the windows: placement, title styles, clickable widgets.
+#include <QColor>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -21,6 +24,33 @@ void Style_Bold_Grey(QLabel* label);
 // Makes `edit` read-only and shows it so: the window's colour behind the text
 // instead of the white of an edit. Its text can still be selected and copied.
 void Show_Read_Only(QLineEdit* edit);
+
+// A fixed colour of the design laid over a colour of the palette: multiplied
+// with `base`, so that over white it is the design's colour and over a dark
+// base a dark shade of its hue, on which the palette's text stays readable.
+QColor Tint(const QColor& base, QRgb design);
+
+// A fixed text colour of the design as drawn on `background`: unchanged on a
+// light background, halfway to white on a dark one.
+QColor Text_On(const QColor& background, QRgb design);
+
+// Halfway between two colours: muted text is halfway from the text colour to
+// the background.
+QColor Mix(const QColor& a, const QColor& b);
+
+// Gives every input control of `window` (line edit, list box, check box
+// without a text) the name a screen reader announces, where it has none: the
+// label beside it (same parent, on its row to the left, else just above it)
+// becomes its buddy, so the name follows the label's text and the label's
+// mnemonic reaches the control; a control without such a label is named by
+// its hint. Run it again after a language switch: names taken from hints are
+// renewed.
+void Name_Input_Controls(QWidget* window);
+
+// Gives each button, in order, a keyboard mnemonic (Alt+letter) where its
+// text allows: the first letter beginning a word that no earlier button
+// uses, else any such letter. A text that already holds one ("&") keeps it.
+void Add_Mnemonics(std::initializer_list<QAbstractButton*> buttons);
 
 // Calls `action` when `widget` is clicked with the left mouse button.
 void On_Click(QWidget* widget, std::function<void()> action);

@@ -347,12 +347,34 @@ TEST_F(Cli_Plant, UnreadableDocumentIsAnInputError) {
     }
 }
 
+// --workspace gives the messages in the language chosen in that workspace; a
+// relative configuration folder is still taken from the current folder.
+TEST_F(Cli_Plant, WorkspaceGivesItsLanguage) {
+    Edit("LoRaWAN_SetAccess.xml", "NumByte=\"49\"", "NumByte=\"50\"");
+    Temp_Workspace ws;
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    ws.Write(QStringLiteral("LANGUAGE/Deutsch.lng"), "STR30 = Nutzlast zu gross\r\n");
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+    const Run_Result r = Run_Cli(
+        {QStringLiteral("--workspace"), ws.Path(), QStringLiteral("check"), QStringLiteral("Plant 1")});
+    const Run_Result english = Run_Cli({QStringLiteral("check"), QStringLiteral("Plant 1")});
+    ASSERT_TRUE(QDir::setCurrent(current));
+    EXPECT_EQ(r.exit_code, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Nutzlast zu gross"))) << r.err.toStdString();
+    EXPECT_TRUE(english.err.contains(QStringLiteral("Num. Byte not conformed"))) << english.err.toStdString();
+}
+
 TEST(Cli_Usage, HelpAndUsageErrors) {
     const Run_Result help = Run_Cli({QStringLiteral("--help")});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("build [--strict] FOLDER")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("dump FILE")));
     EXPECT_TRUE(help.err.isEmpty());
+    const Run_Result version = Run_Cli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, QStringLiteral("sw52l07-cli 1.000\n"));
 
     QTemporaryDir tmp;
     const QString odd = tmp.filePath(QStringLiteral("odd.bin"));
@@ -370,6 +392,10 @@ TEST(Cli_Usage, HelpAndUsageErrors) {
         {QStringLiteral("export"), tmp.path(), QStringLiteral("uplink"), odd, QStringLiteral("extra")},
         {QStringLiteral("export"), tmp.path(), QString()},
         {QStringLiteral("import"), tmp.path(), QStringLiteral("uplink")},
+        {QStringLiteral("--workspace")},
+        {QStringLiteral("--workspace"), tmp.filePath(QStringLiteral("missing")), QStringLiteral("--version")},
+        {QStringLiteral("--workspace="), QStringLiteral("--version")},
+        {QStringLiteral("--workspace"), odd, QStringLiteral("check"), tmp.path()},
     };
     for (const QStringList& args : usage_errors) {
         const Run_Result r = Run_Cli(args);

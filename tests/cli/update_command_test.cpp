@@ -71,7 +71,7 @@ class Cli_Update : public ::testing::Test {
         err.clear();
         QTextStream o(&out);
         QTextStream e(&err);
-        Io io{o, e};
+        Io io{o, e, {}};
         Echo_Client& client = echo ? *echo : use_icmp ? static_cast<Echo_Client&>(icmp) : fake;
         Ping_Pace pace;
         pace.attempt_ms = 20;

@@ -75,7 +75,7 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
         auto* w = Find<QPushButton>(&l, b.name);
         ASSERT_NE(w, nullptr) << b.name;
         EXPECT_EQ(w->geometry(), b.geometry) << b.name;
-        EXPECT_EQ(w->text(), b.text < 0 ? QString() : Txt(b.text)) << b.name;
+        EXPECT_EQ(QString(w->text()).remove(u'&'), b.text < 0 ? QString() : Txt(b.text)) << b.name;
         EXPECT_EQ(w->toolTip(), Txt(b.hint)) << b.name;
     }
 
@@ -449,7 +449,7 @@ TEST_F(Launcher, ChangeLanguageSkipsWindowsThatDoNotExist) {
     QString name = QStringLiteral("Italiano");
     ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, name).Ok());
     l.Change_Language();
-    EXPECT_EQ(Find<QPushButton>(&l, "Btn_New")->text(), QStringLiteral("I15"));
+    EXPECT_EQ(Find<QPushButton>(&l, "Btn_New")->text().remove(u'&'), QStringLiteral("I15"));
     EXPECT_EQ(Find<QPushButton>(&l, "Btn_New")->toolTip(), QStringLiteral("I22"));
     EXPECT_EQ(l.Windows().New_Project->windowTitle(), QStringLiteral("I100"));
 }

@@ -4,6 +4,7 @@
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -19,7 +20,7 @@ TEST(About, FixedTextsAndTheHomePageLink) {
     TFAbout about(ws.state, tp.platform);
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About..."));
-    EXPECT_EQ(about.size(), QSize(425, 148));
+    EXPECT_EQ(about.size(), QSize(425, 170));
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
     QStringList texts;
     for (const char* name : {"L_Tessera", "L_SW_Desc", "L_Code_Caption", "L_Code", "L_Version_Caption",
@@ -28,6 +29,14 @@ TEST(About, FixedTextsAndTheHomePageLink) {
     EXPECT_EQ(texts, (QStringList{"Software Tessera ", "CAN / LoRaWAN - Converter",
                                   "Software Code : ", "SW52L07", "Version :", "1.000",
                                   "Document Code :", "MN52L07", QString::fromLatin1(Maker_Domain)}));
+
+    // The workspace in use, whole in the hint when the line has to shorten it.
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("L_Workspace_Caption"))->text(),
+              QStringLiteral("Workspace :"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("L_Workspace"))->toolTip(),
+              QDir::toNativeSeparators(ws.Path()));
+    const QRect line = about.findChild<QLabel*>(QStringLiteral("L_Workspace"))->geometry();
+    EXPECT_LE(line.right(), about.width());
 
     const QUrl home(
         QStringLiteral("http://%1/HOME/default.asp?frompg=SW52L07").arg(QString::fromLatin1(Maker_Domain)));
@@ -38,6 +47,14 @@ TEST(About, FixedTextsAndTheHomePageLink) {
     QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
+
+    // The workspace caption follows a language switch at the next showing.
+    ws.Write(QStringLiteral("LANGUAGE/Marker.lng"), "STR10601 = Arbeitsordner :\r\n");
+    ws.state.Language_Name = QStringLiteral("Marker");
+    ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name).Ok());
+    about.show();
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("L_Workspace_Caption"))->text(),
+              QStringLiteral("Arbeitsordner :"));
 }
 
 } // namespace
