@@ -107,7 +107,7 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
 
     if (const int built = Build_Images(state, a->strict, io); built != Exit_Ok) return built;
 
-    QString reason;
+    Error reason;
     switch (Ping_Device(services.echo, a->ip, services.pace, &reason)) {
     case Ping_Outcome::Answered:
         break;
@@ -115,8 +115,8 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
         io.err << "sw52l07-cli: " << a->ip << ": " << state.Txt(Device_Not_Found_Entry) << "\n";
         return Exit_Refused;
     case Ping_Outcome::Failed:
-        io.err << "sw52l07-cli: " << a->ip << ": " << state.Txt(Check_IP_Address_Entry) << " (" << reason
-               << ")\n";
+        io.err << "sw52l07-cli: " << a->ip << ": " << state.Txt(Check_IP_Address_Entry) << " ("
+               << lang.Message(reason) << ")\n";
         return Exit_Usage;
     }
 

@@ -2,6 +2,8 @@
 // What the windows need from the operating system, as small interfaces: the real
 // implementations talk to Qt, libcurl and the network stack; tests substitute
 // recorders and fakes.
+#include "common/error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -36,7 +38,7 @@ struct Echo_Result {
     enum class Kind { Reply, Timeout, Error };
     Kind kind = Kind::Error;
     int bytes_received = 0; // with Reply: data bytes that came back
-    QString error;          // with Error: why no request could be sent
+    sw::Error error;        // with Error: why no request could be sent
 };
 
 class Echo_Client {

@@ -162,6 +162,15 @@ constexpr Added_Entry Added_Texts[] = {
     {10711, u"Error"},
     {10712, u"Warning"},
     {10713, u"Confirm"},
+    {10714, u"\"%1\" is not an IPv4 address"},
+    {10715, u"The echo data is too long"},
+    {10716, u"ICMP echo is not available on this system (%1)"},
+    {10717, u"ICMP echo is not available on this system (%1; %2)"},
+    {10718, u"ICMP datagram socket: %1"},
+    {10719, u"raw ICMP socket: %1"},
+    {10720, u"Cannot send an echo request to %1: %2"},
+    {10721, u"Waiting for the echo reply failed: %1"},
+    {10722, u"Receiving the echo reply failed: %1"},
 };
 // clang-format on
 

@@ -22,14 +22,25 @@ constexpr std::size_t Icmp_Header_Size = 8;
 // The largest data an IPv4 datagram can carry after the IP and ICMP headers.
 constexpr qsizetype Max_Data_Size = 65535 - 20 - 8;
 
+// The client's messages.
+constexpr int Not_IPv4_Entry = 10714;          // ""%1" is not an IPv4 address"
+constexpr int Data_Too_Long_Entry = 10715;     // "The echo data is too long"
+constexpr int Not_Available_Entry = 10716;     // "ICMP echo is not available on this system (%1)"
+constexpr int Neither_Available_Entry = 10717; // "ICMP echo is not available on this system (%1; %2)"
+constexpr int Datagram_Refused_Entry = 10718;  // "ICMP datagram socket: %1"
+constexpr int Raw_Refused_Entry = 10719;       // "raw ICMP socket: %1"
+constexpr int Send_Failed_Entry = 10720;       // "Cannot send an echo request to %1: %2"
+constexpr int Wait_Failed_Entry = 10721;       // "Waiting for the echo reply failed: %1"
+constexpr int Receive_Failed_Entry = 10722;    // "Receiving the echo reply failed: %1"
+
 QString Errno_Text(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-Echo_Result Error_Result(const QString& reason) {
+Echo_Result Error_Result(Error reason) {
     Echo_Result r;
     r.kind = Echo_Result::Kind::Error;
-    r.error = reason;
+    r.error = std::move(reason);
     return r;
 }
 
@@ -89,29 +100,29 @@ std::uint16_t Icmp_Checksum(const unsigned char* bytes, std::size_t size) {
 
 Echo_Result Icmp_Echo_Client::Echo(const QString& host, const QByteArray& data, int timeout_ms) {
     const std::optional<std::uint32_t> address = Parse_IPv4(host);
-    if (!address) return Error_Result(QStringLiteral("\"%1\" is not an IPv4 address").arg(host));
-    if (data.size() > Max_Data_Size) return Error_Result(QStringLiteral("The echo data is too long"));
+    if (!address) return Error_Result(Make_Error(Not_IPv4_Entry, host));
+    if (data.size() > Max_Data_Size) return Error_Result(Make_Error(Data_Too_Long_Entry));
 
     // A datagram ICMP socket needs no privilege where the system allows it
     // (net.ipv4.ping_group_range); a raw socket needs CAP_NET_RAW.
     int fd = -1;
     bool raw = false;
-    QString refused;
+    std::vector<Error> refused;
     if (kind_ != Socket_Kind::Raw) {
         fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-        if (fd < 0) refused = QStringLiteral("ICMP datagram socket: %1").arg(Errno_Text(errno));
+        if (fd < 0) refused.push_back(Make_Error(Datagram_Refused_Entry, Errno_Text(errno)));
     }
     if (fd < 0 && kind_ != Socket_Kind::Datagram) {
         fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-        if (fd < 0) {
-            if (!refused.isEmpty()) refused += QStringLiteral("; ");
-            refused += QStringLiteral("raw ICMP socket: %1").arg(Errno_Text(errno));
-        } else {
+        if (fd < 0)
+            refused.push_back(Make_Error(Raw_Refused_Entry, Errno_Text(errno)));
+        else
             raw = true;
-        }
     }
-    if (fd < 0)
-        return Error_Result(QStringLiteral("ICMP echo is not available on this system (%1)").arg(refused));
+    if (fd < 0) {
+        const int entry = refused.size() > 1 ? Neither_Available_Entry : Not_Available_Entry;
+        return Error_Result(Error{entry, {}, std::move(refused)});
+    }
     const Socket_Handle socket(fd);
 
     // Datagram sockets get their identifier from the kernel, which also passes
@@ -131,8 +142,7 @@ Echo_Result Icmp_Echo_Client::Echo(const QString& host, const QByteArray& data, 
     target.sin_addr.s_addr = *address;
     if (::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&target),
                  sizeof target) < 0)
-        return Error_Result(
-            QStringLiteral("Cannot send an echo request to %1: %2").arg(host, Errno_Text(errno)));
+        return Error_Result(Make_Error(Send_Failed_Entry, host, Errno_Text(errno)));
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
@@ -144,9 +154,7 @@ Echo_Result Icmp_Echo_Client::Echo(const QString& host, const QByteArray& data, 
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0)
-            return Error_Result(
-                QStringLiteral("Waiting for the echo reply failed: %1").arg(Errno_Text(errno)));
+        if (ready < 0) return Error_Result(Make_Error(Wait_Failed_Entry, Errno_Text(errno)));
         if (ready == 0) break;
 
         sockaddr_in from{};
@@ -155,7 +163,7 @@ Echo_Result Icmp_Echo_Client::Echo(const QString& host, const QByteArray& data, 
             ::recvfrom(fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &from_size);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
-            return Error_Result(QStringLiteral("Receiving the echo reply failed: %1").arg(Errno_Text(errno)));
+            return Error_Result(Make_Error(Receive_Failed_Entry, Errno_Text(errno)));
         }
         if (from.sin_addr.s_addr != *address) continue;
 

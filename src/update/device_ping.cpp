@@ -12,7 +12,7 @@ QByteArray Echo_Data(const QString& host) {
     return data;
 }
 
-Ping_Outcome Ping_Device(Echo_Client& echo, const QString& host, const Ping_Pace& pace, QString* error) {
+Ping_Outcome Ping_Device(Echo_Client& echo, const QString& host, const Ping_Pace& pace, Error* error) {
     const QByteArray data = Echo_Data(host);
     QElapsedTimer since_start;
     since_start.start();

@@ -32,6 +32,6 @@ enum class Ping_Outcome {
 // Pings `host` as the update window does, blocking until it is over; with
 // Failed, `error` receives the echo client's reason.
 Ping_Outcome Ping_Device(Echo_Client& echo, const QString& host, const Ping_Pace& pace,
-                         QString* error = nullptr);
+                         Error* error = nullptr);
 
 } // namespace sw

@@ -144,6 +144,19 @@ TEST_F(Cli_Update, DeviceNotFoundIsRefusedBeforeAnythingIsSent) {
     EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("seen.xml"))));
 }
 
+// An echo that cannot be sent at all is an error of this machine, not a
+// refusal: exit 2 with the client's reason, and nothing written.
+TEST_F(Cli_Update, PingThatCannotBeSentGivesTheReason) {
+    Fake_Echo_Client broken;
+    broken.result.kind = Echo_Result::Kind::Error;
+    broken.result.error =
+        Make_Error(10720, QStringLiteral("127.0.0.1"), QStringLiteral("no route")); // "Cannot send ..."
+    EXPECT_EQ(Run(Args(), &broken), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("(Cannot send an echo request to 127.0.0.1: no route)")))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("Ethernet_Update.xml"))));
+}
+
 TEST_F(Cli_Update, UsageAndMissingPiecesAreErrorsWithNothingStarted) {
     const struct {
         const char* name;

@@ -1,5 +1,6 @@
 // The real ICMP echo client. Nothing is ever sent to an address other than
 // 127.0.0.1.
+#include "lang/language_table.h"
 #include "platform/icmp_echo_client.h"
 
 #include <arpa/inet.h>
@@ -9,6 +10,12 @@ namespace {
 
 using sw::Echo_Result;
 using sw::Icmp_Echo_Client;
+
+// The reason of a failed echo as the user reads it.
+std::string Reason(const Echo_Result& r) {
+    return r.kind == Echo_Result::Kind::Error ? sw::Default_Language_Table().Message(r.error).toStdString()
+                                              : std::string();
+}
 
 TEST(Parse_IPv4, AcceptsOnlyFourDecimalParts) {
     const struct {
@@ -55,7 +62,8 @@ TEST(Icmp_Echo_Client, UnusableAddressIsAnErrorWithTheReason) {
         SCOPED_TRACE(host);
         const Echo_Result r = client.Echo(QString::fromLatin1(host), "x", 400);
         EXPECT_EQ(r.kind, Echo_Result::Kind::Error);
-        EXPECT_TRUE(r.error.contains(QStringLiteral("not an IPv4 address"))) << r.error.toStdString();
+        EXPECT_NE(Reason(r).find("\"" + std::string(host) + "\" is not an IPv4 address"), std::string::npos)
+            << Reason(r);
     }
 }
 
@@ -65,14 +73,13 @@ TEST_P(Loopback_Echo, LocalHostAnswersWithTheSameData) {
     Icmp_Echo_Client client(GetParam());
     const QByteArray data = "127.0.0.1";
     const Echo_Result r = client.Echo(QStringLiteral("127.0.0.1"), data, 2000);
-    if (r.kind == Echo_Result::Kind::Error && r.error.contains(QStringLiteral("not available")))
-        GTEST_SKIP() << r.error.toStdString();
-    ASSERT_EQ(r.kind, Echo_Result::Kind::Reply) << r.error.toStdString();
+    if (Reason(r).find("not available") != std::string::npos) GTEST_SKIP() << Reason(r);
+    ASSERT_EQ(r.kind, Echo_Result::Kind::Reply) << Reason(r);
     EXPECT_EQ(r.bytes_received, data.size());
 
     // A second request on a fresh socket is answered as well.
     const Echo_Result again = client.Echo(QStringLiteral("127.0.0.1"), QByteArray(1000, 'z'), 2000);
-    ASSERT_EQ(again.kind, Echo_Result::Kind::Reply) << again.error.toStdString();
+    ASSERT_EQ(again.kind, Echo_Result::Kind::Reply) << Reason(again);
     EXPECT_EQ(again.bytes_received, 1000);
 }
 

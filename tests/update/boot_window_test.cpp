@@ -47,7 +47,8 @@ Echo_Result Timeout() {
 Echo_Result Failure() {
     Echo_Result r;
     r.kind = Echo_Result::Kind::Error;
-    r.error = QStringLiteral("no route");
+    r.error =
+        sw::Make_Error(10720, QStringLiteral("127.0.0.1"), QStringLiteral("no route")); // "Cannot send ..."
     return r;
 }
 
@@ -502,7 +503,8 @@ TEST_F(Boot_Window, RealEchoToLocalHost) {
     tp.messages.Clear();
     Set_Address("127", "0", "0", "1");
     const Echo_Result probe = echo.Echo(QStringLiteral("127.0.0.1"), "probe", 1000);
-    if (probe.kind == Echo_Result::Kind::Error) GTEST_SKIP() << probe.error.toStdString();
+    if (probe.kind == Echo_Result::Kind::Error)
+        GTEST_SKIP() << ws.state.Lang.Message(probe.error).toStdString();
     ASSERT_TRUE(Ping(w));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Update_Running(); }, 5000));
     EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
