@@ -90,7 +90,7 @@ void BM_Check_And_Build_Banks(benchmark::State& st) {
             bool built = true;
             auto build = [&c, &built] {
                 Bank_Images images;
-                built = Check_Config_LoraWAN(c.state) && Build_Banks(c.state, images).Ok() && built;
+                built = Check_Config_LoraWAN(c.state).Ok() && Build_Banks(c.state, images).Ok() && built;
                 benchmark::DoNotOptimize(images);
             };
             const Paired_Times t = Measure_Pair(floor, build, 7, 5);

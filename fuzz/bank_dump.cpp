@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(read.Ok() == image_size, QString::number(image.size()));
     FUZZ_CHECK(!read || read.Value() == image, QString::number(image.size()));
 
-    QString error;
-    const QString listing = List_Bank(image, error);
-    FUZZ_CHECK(image_size == error.isEmpty(), error);
-    FUZZ_CHECK(image_size == !listing.isEmpty(), error);
+    const Result<QString> listed = List_Bank(image);
+    FUZZ_CHECK(image_size == listed.Ok(), QString::number(image.size()));
+    const QString listing = listed ? listed.Value() : QString();
+    FUZZ_CHECK(image_size == !listing.isEmpty(), QString::number(image.size()));
     if (image.size() == Bank1_Size) {
         std::uint32_t sum = 0, stored = 0;
         for (qsizetype i = 0; i < static_cast<qsizetype>(General_Bank_Layout::Checksum); ++i)

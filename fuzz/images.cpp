@@ -59,9 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(U32(images.bank1, General_Bank_Layout::LoRaWAN_Block_Addr) == LoRaWAN_Block_Address,
                QString());
 
-    QString listing_error;
-    FUZZ_CHECK(List_Bank(images.bank1, listing_error).contains(QStringLiteral("(correct)")), listing_error);
-    FUZZ_CHECK(!List_Bank(images.bank2, listing_error).isEmpty() && listing_error.isEmpty(), listing_error);
+    const Result<QString> listing1 = List_Bank(images.bank1);
+    FUZZ_CHECK(listing1 && listing1.Value().contains(QStringLiteral("(correct)")), QString());
+    const Result<QString> listing2 = List_Bank(images.bank2);
+    FUZZ_CHECK(listing2 && !listing2.Value().isEmpty(), QString());
 
     // Nothing of an earlier build survives into a later one.
     auto fresh = std::make_unique<Bank_Builder>();

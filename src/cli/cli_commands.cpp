@@ -21,8 +21,6 @@ namespace sw::cli {
 
 namespace {
 
-constexpr int Payload_Not_Conforming_Entry = 30; // "Error in configuration, Num. Byte not conformed with ..."
-
 // True when there are from `least` to `most` arguments, none of them empty;
 // otherwise the usage line is written.
 bool Arguments(const QStringList& args, qsizetype least, qsizetype most, const char* usage, Io& io) {
@@ -171,12 +169,10 @@ int Run_Check(const QStringList& arguments, Io& io) {
     if (report.Usable(transmit, send_load))
         report.Verdict(transmit, Check_CAN_Transmit(rows, lang), send_load.exists);
 
-    QString reason;
-    if (Check_Config_LoraWAN(state, &reason))
+    if (const Status checked = Check_Config_LoraWAN(state); checked)
         report.Pass(QStringLiteral("payload check"));
     else
-        report.Fail(QStringLiteral("payload check"),
-                    reason.isEmpty() ? state.Txt(Payload_Not_Conforming_Entry) : reason);
+        report.Fail(QStringLiteral("payload check"), lang.Message(checked.Failure()));
     return report.Failed() || (strict && warnings > 0) ? Exit_Refused : Exit_Ok;
 }
 
@@ -190,9 +186,8 @@ int Run_Build(const QStringList& arguments, Io& io) {
 }
 
 int Build_Images(const App_State& state, bool strict, Io& io) {
-    QString reason;
-    if (!Check_Config_LoraWAN(state, &reason)) {
-        io.err << (reason.isEmpty() ? state.Txt(Payload_Not_Conforming_Entry) : reason) << "\n";
+    if (const Status checked = Check_Config_LoraWAN(state); !checked) {
+        io.err << state.Lang.Message(checked.Failure()) << "\n";
         return Exit_Refused;
     }
     // A ParGen.xml that cannot be used is the compiler's to report.
@@ -228,13 +223,12 @@ int Run_Dump(const QStringList& args, Io& io) {
         io.err << "sw52l07-cli: " << lang.Message(image.Failure()) << "\n";
         return Exit_Usage;
     }
-    QString error;
-    const QString listing = List_Bank(image.Value(), error);
-    if (!error.isEmpty()) {
-        io.err << "sw52l07-cli: \"" << args[0] << "\": " << error << "\n";
+    const Result<QString> listing = List_Bank(image.Value());
+    if (!listing) {
+        io.err << "sw52l07-cli: \"" << args[0] << "\": " << lang.Message(listing.Failure()) << "\n";
         return Exit_Usage;
     }
-    io.out << listing;
+    io.out << listing.Value();
     return Exit_Ok;
 }
 

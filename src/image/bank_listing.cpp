@@ -223,8 +223,7 @@ void List_Slots(const QByteArray& b, qsizetype table, bool uplink, Lines& out) {
 
 } // namespace
 
-QString List_Bank(const QByteArray& image, QString& error) {
-    error.clear();
+Result<QString> List_Bank(const QByteArray& image) {
     Lines out;
     if (image.size() == Bank1_Size) {
         List_General_Bank(image, out);
@@ -236,11 +235,7 @@ QString List_Bank(const QByteArray& image, QString& error) {
         List_Slots(image, block + static_cast<qsizetype>(Uplink_Table_Offset), true, out);
         List_Slots(image, block + static_cast<qsizetype>(Downlink_Table_Offset), false, out);
     } else {
-        error = QStringLiteral("%1 bytes: neither a bank1.bin (%2 bytes) nor a bank2.bin (%3 bytes)")
-                    .arg(image.size())
-                    .arg(Bank1_Size)
-                    .arg(Bank2_Size);
-        return {};
+        return Make_Error(Not_An_Image_Entry, QString::number(image.size()));
     }
     return out.join(u'\n') + u'\n';
 }

@@ -9,6 +9,8 @@ namespace sw {
 
 // "\"%1\" is not a bank1.bin or bank2.bin image: it holds %2 bytes; ..."
 inline constexpr int Not_A_Bank_Entry = 10055;
+// "%1 bytes: neither a bank1.bin (2048 bytes) nor a bank2.bin (40960 bytes)"
+inline constexpr int Not_An_Image_Entry = 10723;
 
 // The bytes of an image file: an ordinary file of 2048 or 40960 bytes. Anything
 // else is refused before it is read (a file that grows meanwhile is read to one
@@ -17,8 +19,7 @@ Result<QByteArray> Read_Bank_File(const QString& path);
 
 // Decodes an image by its size: 2048 bytes as the general-parameters bank,
 // 40960 bytes as the rule-table bank (the LoRaWAN header's named fields, then
-// only the non-empty CAN frames and rule slots). Any other size sets `error`
-// and gives an empty text.
-QString List_Bank(const QByteArray& image, QString& error);
+// only the non-empty CAN frames and rule slots). Any other size is refused.
+Result<QString> List_Bank(const QByteArray& image);
 
 } // namespace sw

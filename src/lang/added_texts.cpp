@@ -171,6 +171,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10720, u"Cannot send an echo request to %1: %2"},
     {10721, u"Waiting for the echo reply failed: %1"},
     {10722, u"Receiving the echo reply failed: %1"},
+    {10723, u"%1 bytes: neither a bank1.bin (2048 bytes) nor a bank2.bin (40960 bytes)"},
 };
 // clang-format on
 

@@ -16,44 +16,30 @@ namespace {
 
 constexpr int Missing_Element_Entry = 10710; // "%1: the element "%2" is missing"
 
-void Set_Error(QString* error, const QString& text) {
-    if (error) *error = text;
-}
-
 } // namespace
 
-bool Check_Config_LoraWAN(const App_State& state, QString* error) {
-    Set_Error(error, QString());
-
+Status Check_Config_LoraWAN(const App_State& state) {
     // Payload size of the general parameters; 0 without the document or the value.
     std::int32_t payload = 0;
     if (QFileInfo::exists(state.ParGen_File)) {
         pugi::xml_document par_gen;
         QByteArray par_gen_bytes;
-        if (const Status loaded = Load_Xml_File(par_gen, state.ParGen_File, par_gen_bytes); !loaded) {
-            Set_Error(error, state.Lang.Message(loaded.Failure()));
-            return false;
-        }
+        if (Status loaded = Load_Xml_File(par_gen, state.ParGen_File, par_gen_bytes); !loaded) return loaded;
         const std::optional<QString> size = Child_Text(First_Node(par_gen), Par_Gen_Schema::Payload_Size);
         payload = size ? Str_To_Int_Def(*size, 0) : 0;
         // The image build that follows a passed check reads it again.
         Pass_On_Xml(state.ParGen_File, par_gen_bytes, std::move(par_gen));
     }
 
-    if (!QFileInfo::exists(state.LoRaWAN_Access_File)) return true;
+    if (!QFileInfo::exists(state.LoRaWAN_Access_File)) return {};
 
     pugi::xml_document rules;
     QByteArray rules_bytes;
-    if (const Status loaded = Load_Xml_File(rules, state.LoRaWAN_Access_File, rules_bytes); !loaded) {
-        Set_Error(error, state.Lang.Message(loaded.Failure()));
-        return false;
-    }
+    if (Status loaded = Load_Xml_File(rules, state.LoRaWAN_Access_File, rules_bytes); !loaded) return loaded;
     const pugi::xml_node uplink = First_Node(rules).child(LoRa_Access_Schema::Uplink);
     if (!uplink) {
-        Set_Error(error, state.Lang.Message(Make_Error(Missing_Element_Entry,
-                                                       QDir::toNativeSeparators(state.LoRaWAN_Access_File),
-                                                       QLatin1String(LoRa_Access_Schema::Uplink))));
-        return false;
+        return Make_Error(Missing_Element_Entry, QDir::toNativeSeparators(state.LoRaWAN_Access_File),
+                          QLatin1String(LoRa_Access_Schema::Uplink));
     }
 
     // 64-bit so that a payload size near the lower limit cannot wrap.
@@ -67,10 +53,10 @@ bool Check_Config_LoraWAN(const App_State& state, QString* error) {
         Attribute_Values(row, Names, values);
         if (!values[0] || std::strcmp(values[0], "Y") != 0) continue;
         const std::int32_t n = values[1] ? Parse_Whole_Number_Utf8(values[1]).value_or(-1) : -1;
-        if (n < 0 || n > limit) return false;
+        if (n < 0 || n > limit) return Make_Error(Payload_Not_Conforming_Entry);
     }
     Pass_On_Xml(state.LoRaWAN_Access_File, rules_bytes, std::move(rules));
-    return true;
+    return {};
 }
 
 } // namespace sw

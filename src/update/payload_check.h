@@ -1,16 +1,19 @@
 #pragma once
 // The check that precedes every device update: each enabled uplink rule must fit
 // the LoRaWAN payload size of the general parameters, less 2.
+#include "common/error.h"
 #include "core/app_state.h"
-
-#include <QString>
 
 namespace sw {
 
-// True when every uplink rule whose Enable is exactly "Y" has a NumByte from 0 to
-// LoRa_Payload_Size - 2 (ParGen.xml missing: the size is 0). A document that
-// cannot be parsed, or a rules document without its uplink section, gives false
-// with `error` set to the reason; a plain failure leaves `error` empty.
-bool Check_Config_LoraWAN(const App_State& state, QString* error = nullptr);
+// "Error in configuration, Num. Byte not conformed with ...": the check's own
+// verdict, as opposed to a document it could not read.
+inline constexpr int Payload_Not_Conforming_Entry = 30;
+
+// Passes when every uplink rule whose Enable is exactly "Y" has a NumByte from
+// 0 to LoRa_Payload_Size - 2 (ParGen.xml missing: the size is 0); otherwise
+// fails with Payload_Not_Conforming_Entry. A document that cannot be parsed, or
+// a rules document without its uplink section, fails with the reason.
+Status Check_Config_LoraWAN(const App_State& state);
 
 } // namespace sw

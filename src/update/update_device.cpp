@@ -8,8 +8,7 @@ namespace sw {
 
 namespace {
 
-constexpr int Project_Not_Valid_Entry = 18;      // "Error! Project not Valid"
-constexpr int Payload_Not_Conforming_Entry = 30; // "Error in configuration, Num. Byte not conformed with ..."
+constexpr int Project_Not_Valid_Entry = 18; // "Error! Project not Valid"
 
 constexpr int Images_Not_Saved_Entry = 10021; // "The configuration images were not saved. ... choose "%1"."
 constexpr int Firmware_Option_Entry = 1016;   // "Firmware", the update window's option
@@ -44,13 +43,13 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
         return;
     }
 
-    QString error;
-    if (!Check_Config_LoraWAN(state, &error)) {
-        if (error.isEmpty()) {
-            platform.messages.Error(state.Txt(Payload_Not_Conforming_Entry));
-        } else {
-            platform.messages.Show_Error_Text(error);
-        }
+    if (const Status checked = Check_Config_LoraWAN(state); !checked) {
+        // The check's verdict is an error of the configuration; a document it
+        // could not read is told as the reader's message.
+        if (checked.Failure().entry == Payload_Not_Conforming_Entry)
+            platform.messages.Error(state.Lang.Message(checked.Failure()));
+        else
+            platform.messages.Show_Error_Text(state.Lang.Message(checked.Failure()));
         return;
     }
 

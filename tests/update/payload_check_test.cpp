@@ -42,9 +42,12 @@ TEST_P(Payload_Check, Decides) {
     ws.Make_Project(QStringLiteral("P"));
     if (!c.par_gen.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
     if (!c.rules.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
-    QString error = QStringLiteral("stale");
-    EXPECT_EQ(sw::Check_Config_LoraWAN(ws.state, &error), c.passes);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const sw::Status checked = sw::Check_Config_LoraWAN(ws.state);
+    EXPECT_EQ(checked.Ok(), c.passes);
+    // A refusal is the check's own verdict, not a document it could not read.
+    if (!checked) {
+        EXPECT_EQ(checked.Failure().entry, sw::Payload_Not_Conforming_Entry);
+    }
 }
 
 const Case Cases[] = {
@@ -95,8 +98,10 @@ TEST(Payload_Check_Errors, UnreadableDocumentsGiveTheReason) {
         ws.Make_Project(QStringLiteral("P"));
         ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
         ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
-        QString error;
-        EXPECT_FALSE(sw::Check_Config_LoraWAN(ws.state, &error));
+        const sw::Status checked = sw::Check_Config_LoraWAN(ws.state);
+        ASSERT_FALSE(checked);
+        EXPECT_NE(checked.Failure().entry, sw::Payload_Not_Conforming_Entry);
+        const QString error = ws.state.Lang.Message(checked.Failure());
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.mentions))) << error.toStdString();
     }
 }
