@@ -37,9 +37,16 @@ QString Default_Workspace(const QString& exe_dir, bool exe_dir_writable, const Q
     return User_Workspace(xdg_data_home, home);
 }
 
+bool Is_Installed_Copy(const QString& exe_dir) {
+    return QFileInfo(
+               QDir(exe_dir).filePath(QStringLiteral("../share/") + QString::fromLatin1(Workspace_Name)))
+        .isDir();
+}
+
 QString Choose_Workspace(const QString& exe_dir) {
     const QString home = qEnvironmentVariable("HOME");
-    return Default_Workspace(exe_dir, QFileInfo(exe_dir).isWritable(), qEnvironmentVariable("XDG_DATA_HOME"),
+    const bool beside = !Is_Installed_Copy(exe_dir) && QFileInfo(exe_dir).isWritable();
+    return Default_Workspace(exe_dir, beside, qEnvironmentVariable("XDG_DATA_HOME"),
                              home.isEmpty() ? QDir::homePath() : home);
 }
 

@@ -18,8 +18,14 @@ QString User_Workspace(const QString& xdg_data_home, const QString& home);
 QString Default_Workspace(const QString& exe_dir, bool exe_dir_writable, const QString& xdg_data_home,
                           const QString& home);
 
-// Default_Workspace for this process: the folder's permissions and the
-// environment (XDG_DATA_HOME, HOME) decide.
+// Whether the executable in `exe_dir` is an installed copy: its prefix holds
+// the program's shared files (share/sw52l07). An installed copy never keeps its
+// workspace in the program folder, even where that folder can be written (by
+// root, or in a prefix owned by the user).
+bool Is_Installed_Copy(const QString& exe_dir);
+
+// Default_Workspace for this process: whether the program is installed, the
+// folder's permissions and the environment (XDG_DATA_HOME, HOME) decide.
 QString Choose_Workspace(const QString& exe_dir);
 
 // Creates the workspace folder (with the folders above it) when missing and

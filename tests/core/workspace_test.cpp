@@ -39,6 +39,24 @@ TEST(Workspace, ExecutableFolderWhenWritableElseTheUsersDataFolder) {
     }
 }
 
+// An installed copy is known by its prefix's shared files; a build folder or a
+// portable copy has none.
+TEST(Workspace, InstalledCopyIsKnownByItsSharedFiles) {
+    QTemporaryDir prefix;
+    const QDir p(prefix.path());
+    ASSERT_TRUE(p.mkpath(QStringLiteral("bin")));
+    EXPECT_FALSE(Is_Installed_Copy(p.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(p.mkpath(QStringLiteral("share/sw52l07")));
+    EXPECT_TRUE(Is_Installed_Copy(p.filePath(QStringLiteral("bin"))));
+    // The executable folder is writable here: an installed copy still keeps
+    // its workspace in the user's data folder.
+    const QString home = p.filePath(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Choose_Workspace(p.filePath(QStringLiteral("bin"))),
+              home + QStringLiteral("/.local/share/sw52l07"));
+}
+
 TEST(Workspace, StartUpMakesAMissingUserWorkspaceAndSavesThere) {
     QTemporaryDir home;
     const QString folder = User_Workspace(QString(), home.path());

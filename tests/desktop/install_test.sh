@@ -98,6 +98,18 @@ run)
   start_gui --workspace "$home/elsewhere/ws"
   wait_for_workspace "$home/elsewhere/ws"
   stop_gui
+
+  # Root may write into the program folder; an installed copy still keeps its
+  # workspace in the user's data folder.
+  if [ "$(id -u)" -eq 0 ]; then
+    home="$tmp/root-home"
+    mkdir "$home"
+    as_user=()
+    start_gui
+    wait_for_workspace "$home/.local/share/sw52l07"
+    stop_gui
+    [ "$(ls "$usr/bin")" = "$(printf 'sw52l07\nsw52l07-cli')" ] || fail "root's start wrote into the program folder"
+  fi
   ;;
 *)
   fail "unknown mode $mode"
