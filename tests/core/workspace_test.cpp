@@ -50,11 +50,15 @@ TEST(Workspace, InstalledCopyIsKnownByItsSharedFiles) {
     EXPECT_TRUE(Is_Installed_Copy(p.filePath(QStringLiteral("bin"))));
     // The executable folder is writable here: an installed copy still keeps
     // its workspace in the user's data folder.
+    const QByteArray old_home = qgetenv("HOME");
+    const QByteArray old_xdg = qgetenv("XDG_DATA_HOME");
     const QString home = p.filePath(QStringLiteral("home"));
     qputenv("HOME", QFile::encodeName(home));
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(Choose_Workspace(p.filePath(QStringLiteral("bin"))),
               home + QStringLiteral("/.local/share/sw52l07"));
+    qputenv("HOME", old_home);
+    if (!old_xdg.isEmpty()) qputenv("XDG_DATA_HOME", old_xdg);
 }
 
 TEST(Workspace, StartUpMakesAMissingUserWorkspaceAndSavesThere) {
