@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStringListModel>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
@@ -79,8 +80,28 @@ void Check_Box_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyleOptionButton box;
     if (cell.widget) box.initFrom(cell.widget);
     box.rect = Indicator_Rect(option);
-    box.state = QStyle::State_Enabled | (Is_Checked(index) ? QStyle::State_On : QStyle::State_Off);
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, cell.widget);
+    const bool checked = Is_Checked(index);
+    box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    painter->drawPixmap(box.rect.topLeft(), Box_Pixels(style, box, cell.widget, ratio, checked));
+}
+
+const QPixmap& Check_Box_Delegate::Box_Pixels(const QStyle* style, const QStyleOptionButton& box,
+                                              const QWidget* widget, qreal ratio, bool checked) const {
+    Drawn_Box& drawn = drawn_[checked ? 1 : 0];
+    if (!drawn.pixels.isNull() && drawn.style == style && drawn.palette == box.palette.cacheKey() &&
+        drawn.size == box.rect.size() && drawn.direction == box.direction && drawn.ratio == ratio)
+        return drawn.pixels;
+    QPixmap pixels(box.rect.size() * ratio);
+    pixels.setDevicePixelRatio(ratio);
+    pixels.fill(Qt::transparent);
+    QStyleOptionButton at_origin = box;
+    at_origin.rect.moveTopLeft({0, 0});
+    QPainter painter(&pixels);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &at_origin, &painter, widget);
+    painter.end();
+    drawn = {pixels, style, box.palette.cacheKey(), box.rect.size(), box.direction, ratio};
+    return drawn.pixels;
 }
 
 bool Check_Box_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -3,10 +3,12 @@
 // a widget per cell: check boxes are drawn, and a list's editor exists only
 // while one cell is being edited.
 #include <QComboBox>
+#include <QPixmap>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
 class QStringListModel;
+class QStyleOptionButton;
 
 namespace sw {
 
@@ -47,6 +49,22 @@ class Check_Box_Delegate : public Rule_Cell_Delegate {
     QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override {
         return nullptr;
     }
+
+  private:
+    // The style draws the box with gradients, far dearer than copying its
+    // pixels: each look (checked or not) is drawn once and kept while the
+    // style, palette, size, direction and pixel ratio stay the same.
+    struct Drawn_Box {
+        QPixmap pixels;
+        const QStyle* style = nullptr;
+        qint64 palette = 0;
+        QSize size;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        qreal ratio = 0;
+    };
+    const QPixmap& Box_Pixels(const QStyle* style, const QStyleOptionButton& box, const QWidget* widget,
+                              qreal ratio, bool checked) const;
+    mutable Drawn_Box drawn_[2]; // unchecked, checked
 };
 
 // The editor of a list cell: a line in which typing picks the first item that
