@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <memory>
 
 class QStringListModel;
 class QStyleOptionButton;
@@ -17,14 +18,29 @@ class Rule_Grid;
 // What every rule-grid delegate shares: with the grid's Enter option on, Enter in
 // an open editor commits the cell, closes the editor and moves on as the grid
 // moves on Enter, so the key never reaches the editor.
+//
+// A cell's text is laid out once and kept: a grid repaints the same texts
+// over and over (scrolling, row moves), and laying a text out costs more than
+// drawing it. The kept layout is drawn exactly where the style draws the text;
+// a cell the style would draw otherwise (a cut text, the focus cell, an open
+// editor, another style) is drawn by the style.
 class Rule_Cell_Delegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
     explicit Rule_Cell_Delegate(Rule_Grid* grid);
+    ~Rule_Cell_Delegate() override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override;
     Rule_Grid* grid_;
+
+  private:
+    struct Laid_Out_Text;
+    struct Text_Cache;
+    Laid_Out_Text& Laid_Out(const QStyleOptionViewItem& cell) const;
+    std::unique_ptr<Text_Cache> texts_;
 };
 
 // Free text, no length limit and no character filter.
