@@ -19,6 +19,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace sw {
 
@@ -38,14 +39,15 @@ struct Rule_Cell_Delegate::Laid_Out_Text {
     bool fits = false; // one line no wider than its line: drawn whole, not cut
 };
 
-// The texts laid out for one font, direction and alignment; cleared when one
-// of them changes or when it holds as many texts as a few screens show.
+// The texts laid out for one font, direction and alignment, by text and cell
+// width (a text such as "8" shows in columns of several widths); cleared when
+// one of them changes or when it holds as many texts as a few screens show.
 struct Rule_Cell_Delegate::Text_Cache {
     static constexpr qsizetype Most_Texts = 4096;
     QFont font;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     Qt::Alignment alignment;
-    QHash<QString, Laid_Out_Text> texts;
+    QHash<std::pair<QString, int>, Laid_Out_Text> texts;
 };
 
 Rule_Cell_Delegate::Rule_Cell_Delegate(Rule_Grid* grid)
@@ -90,7 +92,8 @@ Rule_Cell_Delegate::Laid_Out_Text& Rule_Cell_Delegate::Laid_Out(const QStyleOpti
         cache.direction = cell.direction;
         cache.alignment = cell.displayAlignment;
     }
-    if (const auto it = cache.texts.find(cell.text); it != cache.texts.end()) return *it;
+    const std::pair<QString, int> key{cell.text, cell.rect.width()};
+    if (const auto it = cache.texts.find(key); it != cache.texts.end()) return *it;
 
     Laid_Out_Text text;
     // The size the style gives the text: one line of any width.
@@ -108,7 +111,7 @@ Rule_Cell_Delegate::Laid_Out_Text& Rule_Cell_Delegate::Laid_Out(const QStyleOpti
     text.drawn = std::make_shared<QTextLayout>(cell.text, cell.font);
     text.drawn->setTextOption(drawing);
     text.drawn->setCacheEnabled(true);
-    return *cache.texts.insert(cell.text, text);
+    return *cache.texts.insert(key, text);
 }
 
 void Rule_Cell_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
