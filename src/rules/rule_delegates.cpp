@@ -43,7 +43,7 @@ struct Rule_Cell_Delegate::Laid_Out_Text {
 // width (a text such as "8" shows in columns of several widths); cleared when
 // one of them changes or when it holds as many texts as a few screens show.
 struct Rule_Cell_Delegate::Text_Cache {
-    static constexpr qsizetype Most_Texts = 4096;
+    static constexpr qsizetype Most_Texts = 1024; // a screen shows a few hundred
     QFont font;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     Qt::Alignment alignment;
