@@ -2,7 +2,8 @@
 // and an idle event loop, then quit. The subject is the configurator's own
 // main (src/app/main.cpp: the launcher's start-up work and every other window
 // created, hidden) linked with the same libraries as the program; the floor is
-// a bare Qt Widgets application showing one dialog of the launcher's size.
+// a bare Qt Widgets application showing one dialog of the launcher's size
+// with a label and a button (bare_app.cpp says why they are there).
 // Both are built with the same flags and end through quit_after_paint.cpp.
 // Each runs in a copy beside which it keeps its workspace, as the program
 // does; a first run of each (not counted) creates it, so the figures are of an
@@ -61,7 +62,8 @@ void BM_Start_Up_To_Idle_Launcher(benchmark::State& st) {
     st.counters["floor_rss_MB"] = floor_rss;
     st.counters["rss_MB"] = rss;
     Record_Figure("start -> launcher painted -> event loop idle -> quit (CPU)",
-                  "bare Qt Widgets app showing one 694x484 dialog", floor_cpu * 1e3, cpu * 1e3, "ms", 1.3);
+                  "bare Qt Widgets app showing one 694x484 dialog (a label, a button)", floor_cpu * 1e3,
+                  cpu * 1e3, "ms", 1.3);
     Record_Figure("peak RSS with every window created", "the same bare app", floor_rss, rss, "MB", 1.3);
 }
 BENCHMARK(BM_Start_Up_To_Idle_Launcher)->Iterations(Rounds)->Unit(benchmark::kMillisecond);

@@ -195,14 +195,15 @@ void Attribute_Values(const pugi::xml_node& node, std::span<const char* const> n
         const char* name = a.name();
         // From the name after the last one found on, round to it again: a
         // document lists its attributes in order, perhaps with some left out.
+        // Most names differ in their first character, which is compared here
+        // before the call.
         size_t i = expected;
         size_t tried = 0;
-        while (tried < count && !Same_Name(names[i % count], name)) {
-            ++i;
-            ++tried;
+        for (; tried < count; ++tried, ++i) {
+            if (i == count) i = 0;
+            if (names[i][0] == name[0] && Same_Name(names[i], name)) break;
         }
         if (tried == count) continue; // not one of the names
-        i %= count;
         if (!values[i]) values[i] = a.value();
         expected = i + 1;
     }

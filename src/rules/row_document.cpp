@@ -19,13 +19,20 @@ namespace {
 const QString* Shared_Number(const QStringList* numbers, const char* value) {
     if (!numbers || value[0] < '0' || value[0] > '9' || (value[0] == '0' && value[1] != '\0')) return nullptr;
     qsizetype n = 0;
-    for (const char* c = value; *c != '\0'; ++c) {
+    qsizetype digits = 0;
+    for (const char* c = value; *c != '\0'; ++c, ++digits) {
         if (*c < '0' || *c > '9' || n >= numbers->size()) return nullptr;
         n = n * 10 + (*c - '0');
     }
     if (n + 1 >= numbers->size()) return nullptr;
+    // The item is checked against the value, digit by digit (a call to the
+    // general comparison costs more than reading the row).
     const QString& text = (*numbers)[n + 1];
-    return text == QLatin1String(value) ? &text : nullptr;
+    if (text.size() != digits) return nullptr;
+    for (qsizetype k = 0; k < digits; ++k) {
+        if (text[k].unicode() != static_cast<char16_t>(value[k])) return nullptr;
+    }
+    return &text;
 }
 
 } // namespace

@@ -23,20 +23,8 @@ Column_Kind Rule_Rows::Kind(int column) const {
     return column >= 0 && column < Column_Count() ? kinds_[static_cast<size_t>(column)] : Column_Kind::Text;
 }
 
-bool Rule_Rows::Valid(int row, int column) const {
-    return row >= 1 && row <= rows_ && column >= 1 && column < Column_Count();
-}
-
-const QString& Rule_Rows::Cell(int row, int column) const {
-    return Valid(row, column) ? cells_[Index(row, column)] : Empty_Text;
-}
-
-void Rule_Rows::Set_Cell(int row, int column, const QString& text) {
-    if (Valid(row, column)) cells_[Index(row, column)] = text;
-}
-
-void Rule_Rows::Set_Cell(int row, int column, QString&& text) {
-    if (Valid(row, column)) cells_[Index(row, column)] = std::move(text);
+const QString& Rule_Rows::Empty_Cell() {
+    return Empty_Text;
 }
 
 QStringList Rule_Rows::Row_Texts(int row) const {

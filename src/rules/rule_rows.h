@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -25,9 +26,16 @@ class Rule_Rows {
 
     // Cell of data row `row` (1 to Row_Count) and column `column` (1 to last).
     // Outside that range reading gives an empty text and writing does nothing.
-    const QString& Cell(int row, int column) const;
-    void Set_Cell(int row, int column, const QString& text);
-    void Set_Cell(int row, int column, QString&& text);
+    // (Defined here: a document read sets every cell of a grid.)
+    const QString& Cell(int row, int column) const {
+        return Valid(row, column) ? cells_[Index(row, column)] : Empty_Cell();
+    }
+    void Set_Cell(int row, int column, const QString& text) {
+        if (Valid(row, column)) cells_[Index(row, column)] = text;
+    }
+    void Set_Cell(int row, int column, QString&& text) {
+        if (Valid(row, column)) cells_[Index(row, column)] = std::move(text);
+    }
 
     // Texts of columns 1 to last of a row, in column order.
     QStringList Row_Texts(int row) const;
@@ -57,7 +65,10 @@ class Rule_Rows {
     bool operator==(const Rule_Rows&) const = default;
 
   private:
-    bool Valid(int row, int column) const;
+    bool Valid(int row, int column) const {
+        return row >= 1 && row <= rows_ && column >= 1 && column < Column_Count();
+    }
+    static const QString& Empty_Cell();
     qsizetype Index(int row, int column) const {
         return static_cast<qsizetype>(row - 1) * Column_Count() + column;
     }

@@ -10,10 +10,15 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
 
 namespace sw {
 namespace {
@@ -89,6 +94,47 @@ TEST_F(Rule_Grid_Widget, ShowsNumbersColoursHeadersAndHints) {
     zero_based.Set_Row_Count(6);
     EXPECT_EQ(zero_based.Model().data(zero_based.Model().index(5, 0)).toString(), "5");
     EXPECT_EQ(zero_based.Rows().Cell(6, 1), "Y");
+}
+
+// Text and list cells draw a text laid out once and kept; the grid must look
+// exactly as the style's own delegate draws it: selected or not, the focus
+// cell, a text too wide for its cell, and a cell whose text has changed since
+// it was last drawn.
+TEST_F(Rule_Grid_Widget, KeptTextsLookAsTheStyleDrawsThem) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
+    grid->setStyle(fusion.get());
+    const std::array<int, 3> text_columns{2, 3, 6};
+    std::map<int, QAbstractItemDelegate*> own;
+    for (int c : text_columns)
+        own[c] = grid->itemDelegateForColumn(c);
+    QStyledItemDelegate plain;
+    auto grab = [&](bool kept) {
+        for (int c : text_columns)
+            grid->setItemDelegateForColumn(c, kept ? own[c] : &plain);
+        return grid->grab().toImage();
+    };
+
+    Rule_Rows rows = grid->Rows();
+    rows.Set_Row_Texts(1, {"Y", "0x18FF50E5", "A", "", "Y", "first rule"});
+    rows.Set_Row_Texts(2, {"N", "a key far too wide for its column", "B", "", "N", "  spaced  "});
+    rows.Set_Row_Texts(3, {"Y", "12", "not an item", "", "Y", "8"});
+    grid->Load(rows);
+    grid->Set_Current_Cell(3, 2);
+    grid->selectionModel()->select(QItemSelection(Index(1, 2), Index(2, 6)), QItemSelectionModel::Select);
+    const QImage kept = grab(true);
+    EXPECT_EQ(kept, grab(false));
+
+    // The cell's old text was drawn (and kept) last; its new one shows.
+    grab(true);
+    ASSERT_TRUE(grid->Model().setData(Index(1, 6), QStringLiteral("second rule")));
+    const QImage changed = grab(true);
+    EXPECT_NE(changed, kept);
+    EXPECT_EQ(changed, grab(false));
+
+    for (int c : text_columns)
+        grid->setItemDelegateForColumn(c, own[c]);
+    grid->setStyle(nullptr);
 }
 
 TEST_F(Rule_Grid_Widget, CheckBoxesShowYAsCheckedAndStoreYOrN) {
