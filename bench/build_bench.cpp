@@ -4,6 +4,7 @@
 // against reading the four files and parsing their bytes with pugixml (default
 // options), which any build must do. Then the scaling lines: 16, 128 and 512
 // frames of each kind (with half as many rules of each direction).
+#include "bench_documents.h"
 #include "bench_platform.h"
 #include "bench_support.h"
 #include "comm_params/par_gen_document.h"
@@ -38,18 +39,7 @@ struct Configuration {
         state.LoRaWAN_Access_File = d.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
         state.CAN_Rec_File = d.filePath(QStringLiteral("CAN_Rec_Frames.xml"));
         state.CAN_Send_File = d.filePath(QStringLiteral("CAN_Send_Frames.xml"));
-        Rule_Rows rec = New_CAN_Receive_Rows();
-        Rule_Rows send = New_CAN_Transmit_Rows();
-        for (int r = 1; r <= frames; ++r) {
-            rec.Set_Row_Texts(r, {"Y", QString::number(r), "2.0A (11 bits)", "8", "1000"});
-            send.Set_Row_Texts(r, {"Y", QString::number(r), "2.0B (29 bits)", "8", "Y", "N", "Y", "500"});
-            for (int k = 0; k < 8; ++k) {
-                rec.Set_Cell(r, CAN_Rec::Byte1 + k, QString::number((r * 8 + k) % CAN_Rec::MAX_Byte));
-                send.Set_Cell(r, CAN_Send::Byte1 + k, QString::number((r * 8 + k) % CAN_Send::MAX_Byte));
-            }
-            rec.Set_Cell(r, CAN_Rec::Mnemonic, QStringLiteral("receive rule %1").arg(r));
-            send.Set_Cell(r, CAN_Send::Mnemonic, QStringLiteral("transmit rule %1").arg(r));
-        }
+        Write_CAN_Documents(state.CAN_Rec_File, state.CAN_Send_File, frames);
         const int rule_count = std::min(frames / 2, LoRa_Access::Fixed_Port_Rows);
         LoRa_Access_Rules rules = New_LoRa_Access_Rules(LoRa_Access::Fixed_Port_Rows);
         for (int r = 1; r <= rule_count; ++r) {
@@ -60,9 +50,7 @@ struct Configuration {
                                          {"Y", start, "4", "2", QStringLiteral("downlink rule %1").arg(r)});
         }
         if (!Save_Par_Gen_File(state.ParGen_File, Par_Gen_Defaults()) ||
-            !Write_LoRaWAN_Set_Access(state.LoRaWAN_Access_File, rules) ||
-            !Write_CAN_Rec_Frames(state.CAN_Rec_File, rec) ||
-            !Write_CAN_Send_Frames(state.CAN_Send_File, send))
+            !Write_LoRaWAN_Set_Access(state.LoRaWAN_Access_File, rules))
             std::abort();
     }
     QTemporaryDir dir;

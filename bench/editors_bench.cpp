@@ -9,6 +9,7 @@
 //   grid has repainted, against one cell edit (through the model, as a view
 //   edits) until it has repainted.
 // Then the scaling lines: opening and reading at 16, 128 and 512 rules.
+#include "bench_documents.h"
 #include "bench_platform.h"
 #include "bench_support.h"
 #include "core/app_state.h"
@@ -43,22 +44,8 @@ constexpr std::array<int, 3> Sizes{16, 128, 512};
 struct Editor_Setup {
     Editor_Setup() {
         state.Lang.Set_Default_Lang();
-        for (int n : Sizes) {
-            Rule_Rows rec = New_CAN_Receive_Rows();
-            Rule_Rows send = New_CAN_Transmit_Rows();
-            for (int r = 1; r <= n; ++r) {
-                rec.Set_Row_Texts(r, {"Y", QString::number(r), "2.0A (11 bits)", "8", "1000"});
-                send.Set_Row_Texts(r, {"Y", QString::number(r), "2.0B (29 bits)", "8", "Y", "N", "Y", "500"});
-                for (int k = 0; k < 8; ++k) {
-                    rec.Set_Cell(r, CAN_Rec::Byte1 + k, QString::number((r * 8 + k) % CAN_Rec::MAX_Byte));
-                    send.Set_Cell(r, CAN_Send::Byte1 + k, QString::number((r * 8 + k) % CAN_Send::MAX_Byte));
-                }
-                rec.Set_Cell(r, CAN_Rec::Mnemonic, QStringLiteral("receive rule %1").arg(r));
-                send.Set_Cell(r, CAN_Send::Mnemonic, QStringLiteral("transmit rule %1").arg(r));
-            }
-            if (!Write_CAN_Rec_Frames(Rec_File(n), rec) || !Write_CAN_Send_Frames(Send_File(n), send))
-                std::abort();
-        }
+        for (int n : Sizes)
+            Write_CAN_Documents(Rec_File(n), Send_File(n), n);
     }
     QString Rec_File(int n) const { return QDir(dir.path()).filePath(QStringLiteral("rec%1.xml").arg(n)); }
     QString Send_File(int n) const { return QDir(dir.path()).filePath(QStringLiteral("send%1.xml").arg(n)); }

@@ -1,0 +1,25 @@
+#include "bench_documents.h"
+#include "rules/can_rec_document.h"
+#include "rules/can_send_document.h"
+
+#include <cstdlib>
+
+namespace sw::bench {
+
+void Write_CAN_Documents(const QString& rec_path, const QString& send_path, int frames) {
+    Rule_Rows rec = New_CAN_Receive_Rows();
+    Rule_Rows send = New_CAN_Transmit_Rows();
+    for (int r = 1; r <= frames; ++r) {
+        rec.Set_Row_Texts(r, {"Y", QString::number(r), "2.0A (11 bits)", "8", "1000"});
+        send.Set_Row_Texts(r, {"Y", QString::number(r), "2.0B (29 bits)", "8", "Y", "N", "Y", "500"});
+        for (int k = 0; k < 8; ++k) {
+            rec.Set_Cell(r, CAN_Rec::Byte1 + k, QString::number((r * 8 + k) % CAN_Rec::MAX_Byte));
+            send.Set_Cell(r, CAN_Send::Byte1 + k, QString::number((r * 8 + k) % CAN_Send::MAX_Byte));
+        }
+        rec.Set_Cell(r, CAN_Rec::Mnemonic, QStringLiteral("receive rule %1").arg(r));
+        send.Set_Cell(r, CAN_Send::Mnemonic, QStringLiteral("transmit rule %1").arg(r));
+    }
+    if (!Write_CAN_Rec_Frames(rec_path, rec) || !Write_CAN_Send_Frames(send_path, send)) std::abort();
+}
+
+} // namespace sw::bench
