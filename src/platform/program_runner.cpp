@@ -56,11 +56,13 @@ class Run : public QObject {
         if (process_fd_ >= 0) {
             auto* ended = new QSocketNotifier(process_fd_, QSocketNotifier::Read, this);
             connect(ended, &QSocketNotifier::activated, this, [this] { Try_Reap(); });
+            ended_ = ended;
         } else {
             // Kernels before 5.3 have no process descriptors: look now and then.
             auto* look = new QTimer(this);
             connect(look, &QTimer::timeout, this, [this] { Try_Reap(); });
             look->start(100);
+            look_ = look;
         }
     }
 
@@ -105,6 +107,11 @@ class Run : public QObject {
         while (r < 0 && errno == EINTR);
         if (r == 0) return;
         reaped_ = true;
+        // The descriptor of an ended program stays readable: its watch would
+        // wake every event loop (a message box telling the end) until the
+        // deferred deletion.
+        if (ended_) ended_->setEnabled(false);
+        if (look_) look_->stop();
         // What the program wrote before its end is passed on before the end.
         if (output_->isEnabled()) Read_Output();
         Program_End end;
@@ -137,6 +144,8 @@ class Run : public QObject {
     Program_Runner::Watch watch_;
     QSocketNotifier* output_;
     QTimer* limit_;
+    QSocketNotifier* ended_ = nullptr; // the process descriptor's watch, or
+    QTimer* look_ = nullptr;           // the look now and then without one
 };
 
 } // namespace

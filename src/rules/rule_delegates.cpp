@@ -235,7 +235,8 @@ const QPixmap& Check_Box_Delegate::Box_Pixels(const QStyle* style, const QStyleO
                                               const QWidget* widget, qreal ratio, bool checked) const {
     Drawn_Box& drawn = drawn_[checked ? 1 : 0];
     if (!drawn.pixels.isNull() && drawn.style == style && drawn.palette == box.palette.cacheKey() &&
-        drawn.size == box.rect.size() && drawn.direction == box.direction && drawn.ratio == ratio)
+        drawn.group == box.palette.currentColorGroup() && drawn.size == box.rect.size() &&
+        drawn.direction == box.direction && drawn.ratio == ratio)
         return drawn.pixels;
     QPixmap pixels(box.rect.size() * ratio);
     pixels.setDevicePixelRatio(ratio);
@@ -245,7 +246,8 @@ const QPixmap& Check_Box_Delegate::Box_Pixels(const QStyle* style, const QStyleO
     QPainter painter(&pixels);
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &at_origin, &painter, widget);
     painter.end();
-    drawn = {pixels, style, box.palette.cacheKey(), box.rect.size(), box.direction, ratio};
+    drawn = {pixels,        style, box.palette.cacheKey(), box.palette.currentColorGroup(), box.rect.size(),
+             box.direction, ratio};
     return drawn.pixels;
 }
 

@@ -3,6 +3,7 @@
 // a widget per cell: check boxes are drawn, and a list's editor exists only
 // while one cell is being edited.
 #include <QComboBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -69,11 +70,13 @@ class Check_Box_Delegate : public Rule_Cell_Delegate {
   private:
     // The style draws the box with gradients, far dearer than copying its
     // pixels: each look (checked or not) is drawn once and kept while the
-    // style, palette, size, direction and pixel ratio stay the same.
+    // style, palette and its colour group (a disabled grid, an inactive
+    // window), size, direction and pixel ratio stay the same.
     struct Drawn_Box {
         QPixmap pixels;
         const QStyle* style = nullptr;
-        qint64 palette = 0;
+        qint64 palette = 0; // the palette's key leaves out its colour group
+        QPalette::ColorGroup group = QPalette::Active;
         QSize size;
         Qt::LayoutDirection direction = Qt::LeftToRight;
         qreal ratio = 0;

@@ -2,13 +2,17 @@
 // that cannot start, the limit, and reaping in every case.
 #include "platform/program_runner.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace sw {
 namespace {
@@ -114,6 +118,31 @@ TEST(Process_Runner, LimitLeavesTheProgramRunningAndItIsReapedWhenItEnds) {
     EXPECT_TRUE(Reaped(pid));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(output, QByteArray("early\n"));
+}
+
+// The end of a program may be told in a message box, whose own event loop runs
+// while the ended program's watch is still there: it must not keep waking it.
+TEST(Process_Runner, EndedProgramLeavesTheEventLoopIdleWhileItsEndIsShown) {
+    QTemporaryDir dir;
+    const QString script = Write_Script(dir, QStringLiteral("quick.sh"), "echo done\n");
+    Process_Runner runner;
+    std::optional<double> busy; // processor time used while the end is shown, as a share
+    Program_Runner::Watch watch;
+    watch.ended = [&](const Program_End&) {
+        const auto cpu = [] {
+            timespec t{};
+            ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+        };
+        const double start = cpu();
+        QEventLoop shown;
+        QTimer::singleShot(400, &shown, &QEventLoop::quit);
+        shown.exec();
+        busy = (cpu() - start) / 0.4;
+    };
+    runner.Start(script, {}, 10000, std::move(watch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return busy.has_value(); }, 5000));
+    EXPECT_LT(*busy, 0.25);
 }
 
 TEST(Process_Runner, ProgramOutlivingTheRunnerIsStillReaped) {

@@ -159,6 +159,36 @@ TEST_F(Rule_Grid_Widget, CheckBoxesShowYAsCheckedAndStoreYOrN) {
     EXPECT_EQ(Cell(3, 5), ""); // other cells of the row untouched
 }
 
+// Check boxes are drawn once and their pixels kept; a grid that is disabled
+// (or whose window is not the active one) draws them in other colours.
+TEST_F(Rule_Grid_Widget, KeptCheckBoxesFollowTheGridsColourGroup) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
+    grid->setStyle(fusion.get());
+    const std::array<int, 2> box_columns{1, 5};
+    std::map<int, QAbstractItemDelegate*> own;
+    for (int c : box_columns)
+        own[c] = grid->itemDelegateForColumn(c);
+    Check_Box_Delegate fresh(grid.get());
+    auto grab = [&](bool kept) {
+        for (int c : box_columns)
+            grid->setItemDelegateForColumn(c, kept ? own[c] : &fresh);
+        return grid->grab().toImage();
+    };
+    QPalette palette = grid->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window})
+        palette.setColor(QPalette::Disabled, role, Qt::darkRed);
+    grid->setPalette(palette);
+    grid->Model().setData(Index(2, 5), QStringLiteral("Y"));
+    grab(true); // both looks drawn and kept
+    grid->setEnabled(false);
+    EXPECT_EQ(grab(true), grab(false));
+
+    for (int c : box_columns)
+        grid->setItemDelegateForColumn(c, own[c]);
+    grid->setStyle(nullptr);
+}
+
 TEST_F(Rule_Grid_Widget, ListEditorIsFilledOnlyWhenItOpens) {
     EXPECT_TRUE(grid->findChildren<QComboBox*>().isEmpty());
     grid->Model().setData(Index(1, 3), "loaded, not an item");
