@@ -147,11 +147,13 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
 
     // A character may be split between two pieces of output.
     QStringDecoder decoder(QStringDecoder::System);
-    const Program_End end = Run_Program(services.runner, launch.Value().program, launch.Value().arguments,
-                                        services.updater_limit_ms, [&io, &decoder](const QByteArray& bytes) {
-                                            io.out << decoder.decode(bytes);
-                                            io.out.flush();
-                                        });
+    const Program_End end = Run_Program(
+        services.runner, launch.Value().program, launch.Value().arguments, services.updater_limit_ms,
+        [&io, &decoder](const QByteArray& bytes) {
+            io.out << decoder.decode(bytes);
+            io.out.flush();
+        },
+        launch.Value().folder);
     const QString told = lang.Message(Updater_End_Message(end, launch.Value(), services.updater_limit_ms));
     if (end.kind == Program_End::Kind::Exited && end.code == 0) {
         io.out << told << "\n";

@@ -69,6 +69,8 @@ class Program_Runner {
         std::function<void(const QByteArray&)> output;
         // Once per start, from the event loop, never from within Start.
         std::function<void(const Program_End&)> ended;
+        // The folder the program starts in; empty: this process's own.
+        QString folder;
     };
     virtual ~Program_Runner() = default;
     // After `limit_ms` without an end, `ended` reports Still_Running and nothing
@@ -77,9 +79,11 @@ class Program_Runner {
 };
 
 // Starts a program and waits for its end in a local event loop, so that windows
-// go on painting meanwhile; `output` receives what the program writes.
+// go on painting meanwhile; `output` receives what the program writes. The
+// program starts in `folder` (empty: this process's own).
 Program_End Run_Program(Program_Runner& runner, const QString& program, const QStringList& arguments,
-                        int limit_ms, const std::function<void(const QByteArray&)>& output = {});
+                        int limit_ms, const std::function<void(const QByteArray&)>& output = {},
+                        const QString& folder = {});
 
 // Hands a web address to the system's default browser.
 class Url_Opener {

@@ -358,6 +358,7 @@ void TFBoot::Run_Update() {
     watch.ended = [self, l = launch.Value()](const Program_End& end) {
         if (self) self->Updater_Ended(end, l);
     };
+    watch.folder = launch.Value().folder;
     platform_.runner.Start(launch.Value().program, launch.Value().arguments, timing.updater_limit_ms,
                            std::move(watch));
 }

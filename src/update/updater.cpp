@@ -43,6 +43,7 @@ Result<Updater_Launch> Prepare_Update(const App_State& state, int option_index) 
     if (!info.isFile()) return Make_Error(Update_Entry::Updater_Not_Executable, shown);
 
     Updater_Launch launch;
+    launch.folder = state.Exe_Dir;
     if (Is_Windows_Program(updater)) {
         launch.program = QStandardPaths::findExecutable(QStringLiteral("wine"));
         launch.winepath = QStandardPaths::findExecutable(QStringLiteral("winepath"));

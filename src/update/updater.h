@@ -52,6 +52,9 @@ struct Updater_Launch {
     QString program;       // the updater itself, or Wine
     QStringList arguments; // empty, or the updater's path for Wine
     QString winepath;      // with Wine: its path converter, else empty
+    // The folder the updater starts in: the workspace, which holds the
+    // operations file, as the folder of a program started beside it would.
+    QString folder;
 };
 
 // The checks before anything is written or started: the updater exists and can

@@ -69,6 +69,20 @@ TEST(Process_Runner, PassesOutputOnAndReportsHowTheProgramEnded) {
     }
 }
 
+// The updater starts in the folder it is given (the workspace, which holds the
+// operations file), not in the configurator's own.
+TEST(Process_Runner, ProgramStartsInTheFolderItIsGiven) {
+    QTemporaryDir dir;
+    QTemporaryDir folder;
+    const QString script = Write_Script(dir, QStringLiteral("where.sh"), "pwd -P\n");
+    Process_Runner runner;
+    QByteArray output;
+    const Program_End end = Run_Program(
+        runner, script, {}, 10000, [&](const QByteArray& bytes) { output += bytes; }, folder.path());
+    EXPECT_EQ(end.kind, Program_End::Kind::Exited);
+    EXPECT_EQ(QString::fromLocal8Bit(output.trimmed()), QFileInfo(folder.path()).canonicalFilePath());
+}
+
 TEST(Process_Runner, ProgramThatCannotStartIsReportedFromTheEventLoop) {
     QTemporaryDir dir;
     const QString not_executable = dir.filePath(QStringLiteral("plain.txt"));

@@ -32,7 +32,7 @@ Echo_Result Fake_Echo_Client::Echo(const QString& host, const QByteArray& bytes,
 
 void Recording_Runner::Start(const QString& program, const QStringList& arguments, int limit_ms,
                              Watch watch) {
-    calls.push_back({program, arguments, limit_ms});
+    calls.push_back({program, arguments, limit_ms, watch.folder});
     if (on_start) on_start(program);
     QTimer::singleShot(0, [watch = std::move(watch), out = output, e = end] {
         if (!out.isEmpty() && watch.output) watch.output(out);

@@ -63,6 +63,7 @@ class Recording_Runner : public Program_Runner {
         QString program;
         QStringList arguments;
         int limit_ms;
+        QString folder;
     };
     std::vector<Call> calls;
     std::function<void(const QString&)> on_start;

@@ -355,6 +355,8 @@ TEST_F(Boot_Window, UpdaterIsStartedWithoutParametersAndVisible) {
     EXPECT_EQ(tp.runner.calls[0].program, ws.File(QStringLiteral("Ethernet_Update.exe")));
     EXPECT_TRUE(tp.runner.calls[0].arguments.isEmpty());
     EXPECT_EQ(tp.runner.calls[0].limit_ms, 150000);
+    // It starts in the workspace, beside the operations file it reads.
+    EXPECT_EQ(tp.runner.calls[0].folder, ws.state.Exe_Dir);
 }
 
 TEST_F(Boot_Window, LatestReplyDecidesTheOutcome) {
