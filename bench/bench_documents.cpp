@@ -2,7 +2,11 @@
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
 
+#include <QFile>
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
+#include <pugixml.hpp>
 
 namespace sw::bench {
 
@@ -20,6 +24,15 @@ void Write_CAN_Documents(const QString& rec_path, const QString& send_path, int 
         send.Set_Cell(r, CAN_Send::Mnemonic, QStringLiteral("transmit rule %1").arg(r));
     }
     if (!Write_CAN_Rec_Frames(rec_path, rec) || !Write_CAN_Send_Frames(send_path, send)) std::abort();
+}
+
+void Parse_File(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) std::abort();
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()))) std::abort();
+    benchmark::DoNotOptimize(doc.first_child());
 }
 
 } // namespace sw::bench

@@ -1,7 +1,7 @@
 #pragma once
-// The CAN frame documents the benchmarks read: `frames` enabled rows in each,
-// every data byte taken from the data memory, written as the editors write
-// them.
+// The documents the benchmarks read, and the floor of reading one. The CAN
+// frame documents hold `frames` enabled rows each, every data byte taken from
+// the data memory, written as the editors write them.
 #include <QString>
 
 namespace sw::bench {
@@ -9,5 +9,9 @@ namespace sw::bench {
 // Writes the receive document to `rec_path` and the transmit document to
 // `send_path`; a failure ends the benchmark run.
 void Write_CAN_Documents(const QString& rec_path, const QString& send_path, int frames);
+
+// The floor of every document reader: the file's bytes read and parsed with
+// pugixml (default options).
+void Parse_File(const QString& path);
 
 } // namespace sw::bench

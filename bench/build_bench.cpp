@@ -57,15 +57,6 @@ struct Configuration {
     App_State state;
 };
 
-void Parse_File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) std::abort();
-    const QByteArray bytes = file.readAll();
-    pugi::xml_document doc;
-    if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()))) std::abort();
-    benchmark::DoNotOptimize(doc.first_child());
-}
-
 void BM_Check_And_Build_Banks(benchmark::State& st) {
     for (auto _ : st) {
         for (int frames : {16, 128, 512}) {

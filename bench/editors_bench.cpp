@@ -60,16 +60,6 @@ Editor_Setup& Setup() {
     return setup;
 }
 
-// The floor of reading: the file's bytes, parsed.
-void Parse_File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) std::abort();
-    const QByteArray bytes = file.readAll();
-    pugi::xml_document doc;
-    if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()))) std::abort();
-    benchmark::DoNotOptimize(doc.first_child());
-}
-
 // The floor of opening: a bare table of the same texts, shown until painted.
 class Bare_Table {
   public:
