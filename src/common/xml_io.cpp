@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -173,19 +174,6 @@ std::optional<QString> Attribute_Text(const pugi::xml_node& node, const char* na
     return To_QString(a.value());
 }
 
-namespace {
-
-// Equal names; a mismatch is nearly always found at the first character.
-bool Same_Name(const char* a, const char* b) {
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
-} // namespace
-
 void Attribute_Values(const pugi::xml_node& node, std::span<const char* const> names,
                       std::span<const char*> values) {
     std::fill(values.begin(), values.end(), nullptr);
@@ -201,7 +189,7 @@ void Attribute_Values(const pugi::xml_node& node, std::span<const char* const> n
         size_t tried = 0;
         for (; tried < count; ++tried, ++i) {
             if (i == count) i = 0;
-            if (names[i][0] == name[0] && Same_Name(names[i], name)) break;
+            if (names[i][0] == name[0] && std::strcmp(names[i], name) == 0) break;
         }
         if (tried == count) continue; // not one of the names
         if (!values[i]) values[i] = a.value();

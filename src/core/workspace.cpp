@@ -44,10 +44,9 @@ bool Is_Installed_Copy(const QString& exe_dir) {
 }
 
 QString Choose_Workspace(const QString& exe_dir) {
-    const QString home = qEnvironmentVariable("HOME");
     const bool beside = !Is_Installed_Copy(exe_dir) && QFileInfo(exe_dir).isWritable();
-    return Default_Workspace(exe_dir, beside, qEnvironmentVariable("XDG_DATA_HOME"),
-                             home.isEmpty() ? QDir::homePath() : home);
+    // QDir::homePath() is $HOME, or the root folder when that is not set.
+    return Default_Workspace(exe_dir, beside, qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
 }
 
 Status Prepare_Workspace(const QString& folder) {

@@ -50,6 +50,11 @@ run)
   [[ "$out" =~ ^sw52l07\ [0-9]+\.[0-9]+$ ]] || fail "sw52l07 --version printed: $out"
   out=$("${no_display[@]}" "$usr/bin/sw52l07" --help) || fail "sw52l07 --help"
   [[ "$out" == *"--workspace FOLDER"* ]] || fail "sw52l07 --help lacks --workspace"
+  # A usage error is told without a window, with exit status 2.
+  status=0
+  out=$("${no_display[@]}" "$usr/bin/sw52l07" --workspace 2>&1) || status=$?
+  [ "$status" -eq 2 ] && [[ "$out" == *"--workspace needs a folder"* ]] ||
+    fail "sw52l07 --workspace without a folder: status $status, printed: $out"
 
   # An ordinary user (root drops to nobody: root may write anywhere) with a
   # fresh home, and the program folder read-only.
