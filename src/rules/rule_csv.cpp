@@ -50,6 +50,12 @@ bool Needs_Quotes(const QString& field) {
     return false;
 }
 
+// `field` in double quotes, its quotes doubled.
+QString Quoted(QString field) {
+    field.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + field + QLatin1Char('"');
+}
+
 } // namespace
 
 Result<std::vector<QStringList>> Parse_Csv(const QByteArray& bytes, std::vector<int>* first_lines,
@@ -128,13 +134,7 @@ QByteArray Write_Csv(const std::vector<QStringList>& records) {
         for (qsizetype f = 0; f < record.size(); ++f) {
             if (f > 0) text += QLatin1Char(',');
             const QString& field = record[f];
-            if (Needs_Quotes(field)) {
-                QString quoted = field;
-                quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-                text += QLatin1Char('"') + quoted + QLatin1Char('"');
-            } else {
-                text += field;
-            }
+            text += Needs_Quotes(field) ? Quoted(field) : field;
         }
         text += QLatin1String("\r\n");
     }
@@ -314,13 +314,10 @@ QString Join_Tab_Text(const std::vector<QStringList>& rows) {
     for (const QStringList& row : rows) {
         for (qsizetype f = 0; f < row.size(); ++f) {
             if (f > 0) text += QLatin1Char('\t');
-            QString cell = row[f];
-            if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) ||
-                cell.contains(QLatin1Char('\r')) || cell.startsWith(QLatin1Char('"'))) {
-                cell.replace(QLatin1String("\""), QLatin1String("\"\""));
-                cell = QLatin1Char('"') + cell + QLatin1Char('"');
-            }
-            text += cell;
+            const QString& cell = row[f];
+            const bool quote = cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) ||
+                               cell.contains(QLatin1Char('\r')) || cell.startsWith(QLatin1Char('"'));
+            text += quote ? Quoted(cell) : cell;
         }
         text += QLatin1Char('\n');
     }
