@@ -1,6 +1,7 @@
 #include "rules/rule_csv.h"
 
 #include "common/int_text.h"
+#include "common/read_file.h"
 #include "rules/can_checks.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
@@ -8,7 +9,6 @@
 #include "rules/lora_access_document.h"
 #include "rules/rule_schemas.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <map>
@@ -288,11 +288,7 @@ Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& byte
 }
 
 Result<QByteArray> Read_Csv_File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Make_Error(Csv_Entry::Unreadable, file.errorString());
-    QByteArray bytes = file.read(Max_Csv_Bytes + 1);
-    if (bytes.size() > Max_Csv_Bytes) return Make_Error(Csv_Entry::Too_Large, QString::number(Max_Csv_Bytes));
-    return bytes;
+    return Read_File_Bounded(path, Max_Csv_Bytes);
 }
 
 std::vector<QStringList> Split_Tab_Text(const QString& text) {
