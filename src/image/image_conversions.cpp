@@ -69,12 +69,6 @@ std::uint32_t CAN_Bitrate(std::int32_t code) {
     return rates[static_cast<std::size_t>(code)];
 }
 
-std::uint8_t Data_Rate_Number(const QString& text) {
-    const qsizetype dash = text.indexOf(u'-');
-    if (dash < 0) return 0;
-    return static_cast<std::uint8_t>(Str_To_Int_Def(Trim_Ctl(text.left(dash)), 0));
-}
-
 bool Hex_To_Bytes(const QString& text, int digits, std::span<std::uint8_t> destination) {
     if (text.size() > digits) return false;
     const QString padded = QString(digits - text.size(), u'0') + text;

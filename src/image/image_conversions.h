@@ -30,10 +30,6 @@ std::uint8_t Confirm_Code(const QString& text);
 // Bit rate in bit/s of a CAN_BAUDRATE list position; 1000000 outside 0..9.
 std::uint32_t CAN_Bitrate(std::int32_t code);
 
-// The number before the first "-" of a data-rate text, trimmed; 0 when the text
-// has no "-" or the number does not convert.
-std::uint8_t Data_Rate_Number(const QString& text);
-
 // Fills `destination` (digits / 2 bytes) from a text of at most `digits`
 // hexadecimal digits: padded on the left with "0", read in pairs from the left,
 // the first pair at the lowest offset, a pair that does not read giving 0.

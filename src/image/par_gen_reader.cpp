@@ -1,5 +1,6 @@
 // Reading ParGen.xml into General_Bank and LoRaWAN_Header.
 #include "comm_params/par_gen_schema.h"
+#include "comm_params/regional_payload.h"
 #include "common/int_text.h"
 #include "common/xml_io.h"
 #include "image/image_conversions.h"
@@ -71,7 +72,7 @@ Status Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& hea
                   Network_Code(src.Text(E::Network_Type).value_or(QString())));
     header.Put_U8(LoRaWAN_Header_Layout::Adaptive_Data_Rate, src.Low_8(E::Adaptive_DataRate, 0));
     header.Put_U8(LoRaWAN_Header_Layout::Data_Rate,
-                  Data_Rate_Number(src.Text(E::DataRate).value_or(QString())));
+                  static_cast<std::uint8_t>(Data_Rate_Number_Of(src.Text(E::DataRate).value_or(QString()))));
     header.Put_U8(LoRaWAN_Header_Layout::Confirmed,
                   Confirm_Code(src.Text(E::Transmission_Type).value_or(QString())));
     header.Put_U8(LoRaWAN_Header_Layout::Payload_Size, src.Low_8(E::Payload_Size, 1));

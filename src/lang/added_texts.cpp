@@ -70,13 +70,11 @@ constexpr Added_Entry Added_Texts[] = {
     {10208, u"line %1: the list has only %2 rows"},
     {10209, u"line %1, column %2 (%3): \"%4\" is not accepted"},
     {10210, u"The file was not imported, the list is unchanged: %1"},
-    {10211, u"The file is larger than %1 bytes."},
     {10212, u"Nothing was pasted: line %1, column %2 (%3): \"%4\" is not accepted"},
     {10213, u"Nothing was pasted: line %1 of the text reaches past the last row or column of the list"},
     {10214, u"Export CSV..."},
     {10215, u"Import CSV..."},
     {10216, u"CSV files (*.csv)"},
-    {10217, u"The file cannot be read: %1"},
 
     // LoRaWAN identities and radio limits (10300-10399)
     {10300, u"%1 is empty (%2 hexadecimal digits expected)."},

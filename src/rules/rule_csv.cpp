@@ -1,6 +1,7 @@
 #include "rules/rule_csv.h"
 
 #include "common/int_text.h"
+#include "common/read_file.h"
 #include "rules/can_checks.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
@@ -8,7 +9,6 @@
 #include "rules/lora_access_document.h"
 #include "rules/rule_schemas.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <map>
@@ -48,6 +48,12 @@ bool Needs_Quotes(const QString& field) {
             return true;
     }
     return false;
+}
+
+// `field` in double quotes, its quotes doubled.
+QString Quoted(QString field) {
+    field.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
 } // namespace
@@ -128,13 +134,7 @@ QByteArray Write_Csv(const std::vector<QStringList>& records) {
         for (qsizetype f = 0; f < record.size(); ++f) {
             if (f > 0) text += QLatin1Char(',');
             const QString& field = record[f];
-            if (Needs_Quotes(field)) {
-                QString quoted = field;
-                quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-                text += QLatin1Char('"') + quoted + QLatin1Char('"');
-            } else {
-                text += field;
-            }
+            text += Needs_Quotes(field) ? Quoted(field) : field;
         }
         text += QLatin1String("\r\n");
     }
@@ -288,11 +288,7 @@ Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& byte
 }
 
 Result<QByteArray> Read_Csv_File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Make_Error(Csv_Entry::Unreadable, file.errorString());
-    QByteArray bytes = file.read(Max_Csv_Bytes + 1);
-    if (bytes.size() > Max_Csv_Bytes) return Make_Error(Csv_Entry::Too_Large, QString::number(Max_Csv_Bytes));
-    return bytes;
+    return Read_File_Bounded(path, Max_Csv_Bytes);
 }
 
 std::vector<QStringList> Split_Tab_Text(const QString& text) {
@@ -314,13 +310,10 @@ QString Join_Tab_Text(const std::vector<QStringList>& rows) {
     for (const QStringList& row : rows) {
         for (qsizetype f = 0; f < row.size(); ++f) {
             if (f > 0) text += QLatin1Char('\t');
-            QString cell = row[f];
-            if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) ||
-                cell.contains(QLatin1Char('\r')) || cell.startsWith(QLatin1Char('"'))) {
-                cell.replace(QLatin1String("\""), QLatin1String("\"\""));
-                cell = QLatin1Char('"') + cell + QLatin1Char('"');
-            }
-            text += cell;
+            const QString& cell = row[f];
+            const bool quote = cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) ||
+                               cell.contains(QLatin1Char('\r')) || cell.startsWith(QLatin1Char('"'));
+            text += quote ? Quoted(cell) : cell;
         }
         text += QLatin1Char('\n');
     }

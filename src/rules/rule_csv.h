@@ -30,8 +30,6 @@ inline constexpr int Field_Count = 10207;   // "line %1: %2 fields, but the firs
 inline constexpr int Too_Many_Rows = 10208; // "line %1: the list has only %2 rows"
 inline constexpr int Bad_Value = 10209;     // "line %1, column %2 (%3): \"%4\" is not accepted"
 inline constexpr int Not_Imported = 10210;  // "The file was not imported, the list is unchanged: %1"
-inline constexpr int Too_Large = 10211;     // "The file is larger than %1 bytes."
-inline constexpr int Unreadable = 10217;    // "The file cannot be read: %1"
 } // namespace Csv_Entry
 
 // Splits CSV text into records of fields. The text is UTF-8, with or without a
@@ -82,7 +80,8 @@ QByteArray Export_Rule_Csv(const Csv_Table& table, const Rule_Rows& rows);
 // value must be accepted by its cell; the first refusal is the failure.
 Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& bytes, int data_rows);
 
-// The bytes of the CSV file at `path`, at most Max_Csv_Bytes.
+// The bytes of the CSV file at `path`: an ordinary file of at most
+// Max_Csv_Bytes; anything else is refused without being read.
 Result<QByteArray> Read_Csv_File(const QString& path);
 
 // Tab-separated text as spreadsheets put it on the clipboard: one line per row,

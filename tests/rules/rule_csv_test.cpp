@@ -6,8 +6,11 @@
 #include "rules/rule_csv.h"
 #include "support/qt_printers.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 namespace sw {
 namespace {
@@ -229,6 +232,27 @@ TEST(Rule_Csv, TabTextSplitsIntoRowsAndCells) {
     const std::vector<QStringList> cells{{"a", "b"}, {"", "c\td"}, {"\"e", "f\ng", "h \"i\""}};
     EXPECT_EQ(Join_Tab_Text(cells), "a\tb\n\t\"c\td\"\n\"\"\"e\"\t\"f\ng\"\th \"i\"\n");
     EXPECT_EQ(Split_Tab_Text(Join_Tab_Text(cells)), cells);
+}
+
+// The path comes from a file dialog: whatever it names, the file is read whole
+// or refused at once, and a pipe without a writer must not hold the window.
+TEST(Rule_Csv, ReadingAFileRefusesWhatIsNotAnOrdinaryFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString csv = dir.filePath(QStringLiteral("rules.csv"));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Receive_Keys + "\n");
+    file.close();
+    const Result<QByteArray> read = Read_Csv_File(csv);
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read.Value(), Receive_Keys + "\n");
+
+    const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(Read_Csv_File(fifo).Ok());
+    EXPECT_FALSE(Read_Csv_File(dir.path()).Ok());
+    EXPECT_FALSE(Read_Csv_File(dir.filePath(QStringLiteral("missing.csv"))).Ok());
 }
 
 } // namespace
