@@ -291,11 +291,6 @@ Update_Request TFBoot::Request() const {
     return request;
 }
 
-QString TFBoot::Compile_XML_Parameter_New_Boot() {
-    const Status written = sw::Compile_XML_Parameter_New_Boot(state_, Request());
-    return written ? QString() : state_.Lang.Message(written.Failure());
-}
-
 void TFBoot::reject() {
     // Once the update is under way (the paths being converted for Wine, the
     // updater running) the window stays until it is over.

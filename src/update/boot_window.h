@@ -59,8 +59,6 @@ class TFBoot : public TF_Window {
     // under the progress window; any other outcome shows its message.
     void Btn_UpdateClick();
     void PingReply(const Echo_Result& reply);
-    // Writes the operations file from the window's fields; empty text on success.
-    QString Compile_XML_Parameter_New_Boot();
 
     bool Ping_Running() const { return ping_running_; }
     // The updater is being waited for.
