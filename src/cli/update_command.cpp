@@ -90,6 +90,9 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
     if (!a) return Exit_Usage;
 
     App_State state;
+    if (!Open_Folder(a->folder, state, io) || !Documents_Readable(state, io)) return Exit_Usage;
+    // After the folder is opened: with --workspace, opening it reads the
+    // workspace's settings, which would replace the updater given here.
     state.Exe_Dir = QDir(services.exe_dir).absolutePath();
     state.Master_Dir = QDir(state.Exe_Dir).filePath(QStringLiteral("MASTER"));
     if (!a->updater.isEmpty()) {
@@ -102,7 +105,6 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
         (void)Read_Settings(settings);
         state.Updater_Program = settings.Updater_Program;
     }
-    if (!Open_Folder(a->folder, state, io) || !Documents_Readable(state, io)) return Exit_Usage;
     const Language_Table& lang = state.Lang;
 
     if (const int built = Build_Images(state, a->strict, io); built != Exit_Ok) return built;

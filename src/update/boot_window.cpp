@@ -2,7 +2,6 @@
 #include "common/ip_address.h"
 #include "shell/drop_down_list.h"
 #include "shell/window_util.h"
-#include "update/device_ping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,6 +243,7 @@ void TFBoot::Send_Ping() {
     ping_res = Ping_Reply::None;
     ping_start_ = Now();
     ping_host_ = Address_Text();
+    ping_data_ = Echo_Data(ping_host_);
     good_replies_ = 0;
     Ping_Attempt();
 }
@@ -254,7 +254,7 @@ void TFBoot::Send_Ping() {
 void TFBoot::Ping_Attempt() {
     for (;;) {
         attempt_start_ = Now();
-        const Echo_Result reply = platform_.echo.Echo(ping_host_, Echo_Data(ping_host_), timing.attempt_ms);
+        const Echo_Result reply = platform_.echo.Echo(ping_host_, ping_data_, timing.attempt_ms);
         // An error ends the ping at once and leaves ping_res as it was.
         if (reply.kind == Echo_Result::Kind::Error) return Ping_Finished(false);
         PingReply(reply);
@@ -289,11 +289,6 @@ Update_Request TFBoot::Request() const {
     request.option_index = CB_Update_Options->currentIndex();
     request.read_back = CB_Update_Option_Read_Back->isChecked();
     return request;
-}
-
-QString TFBoot::Compile_XML_Parameter_New_Boot() {
-    const Status written = sw::Compile_XML_Parameter_New_Boot(state_, Request());
-    return written ? QString() : state_.Lang.Message(written.Failure());
 }
 
 void TFBoot::reject() {

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "shell/tf_window.h"
+#include "update/device_ping.h"
 #include "update/operations_file.h"
 #include "update/update_progress_window.h"
 #include "update/updater.h"
@@ -41,10 +42,7 @@ class TFBoot : public TF_Window {
     Ping_Reply ping_res = Ping_Reply::None;
 
     // Pace of the ping before an update, and the clock it is measured with.
-    struct Ping_Timing {
-        int attempt_ms = 400; // time-out of one echo request, and least time between requests
-        int total_ms = 5000;  // no new request once this much time has passed
-        int good_replies = 2; // enough replies carrying data to stop early
+    struct Ping_Timing : Ping_Pace {
         // Milliseconds of a steady clock; empty: the system's monotonic clock.
         std::function<qint64()> now_ms;
         // How long the updater is waited for; it goes on running afterwards.
@@ -59,8 +57,6 @@ class TFBoot : public TF_Window {
     // under the progress window; any other outcome shows its message.
     void Btn_UpdateClick();
     void PingReply(const Echo_Result& reply);
-    // Writes the operations file from the window's fields; empty text on success.
-    QString Compile_XML_Parameter_New_Boot();
 
     bool Ping_Running() const { return ping_running_; }
     // The updater is being waited for.
@@ -96,6 +92,7 @@ class TFBoot : public TF_Window {
     // The ping in progress: its host, when it and its latest request began,
     // the replies with data so far; the timer ends an attempt's wait.
     QString ping_host_;
+    QByteArray ping_data_; // the echo data of every request of the ping
     qint64 ping_start_ = 0;
     qint64 attempt_start_ = 0;
     int good_replies_ = 0;

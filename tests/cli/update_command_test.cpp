@@ -66,12 +66,12 @@ class Cli_Update : public ::testing::Test {
                 last_line + "\n");
     }
 
-    int Run(const QStringList& args, Echo_Client* echo = nullptr) {
+    int Run(const QStringList& args, Echo_Client* echo = nullptr, const QString& workspace = {}) {
         out.clear();
         err.clear();
         QTextStream o(&out);
         QTextStream e(&err);
-        Io io{o, e, {}};
+        Io io{o, e, workspace};
         Echo_Client& client = echo ? *echo : use_icmp ? static_cast<Echo_Client&>(icmp) : fake;
         Ping_Pace pace;
         pace.attempt_ms = 20;
@@ -195,6 +195,24 @@ TEST_F(Cli_Update, UpdaterChosenInTheSettingsIsUsed) {
                                              "</program></lastupdater></Conf_Settings>");
     EXPECT_EQ(Run(Args()), 0) << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("vendor updater\n"))) << out.toStdString();
+}
+
+// --updater wins over the settings, also when --workspace has them read for
+// the messages' language.
+TEST_F(Cli_Update, UpdaterGivenWinsOverTheWorkspaceSettings) {
+    Write(QStringLiteral("vendor/updater.sh"), "#!/bin/sh\necho vendor updater\n");
+    Write(QStringLiteral("given.sh"), "#!/bin/sh\necho given updater\n");
+    Write(QStringLiteral("Tessera.xml"), "<Conf_Settings><lastupdater><program>" +
+                                             ws.filePath(QStringLiteral("vendor/updater.sh")).toUtf8() +
+                                             "</program></lastupdater></Conf_Settings>");
+    for (const QString& workspace : {QString(), ws.path()}) {
+        SCOPED_TRACE(workspace.toStdString());
+        EXPECT_EQ(Run(Args({QStringLiteral("--updater"), ws.filePath(QStringLiteral("given.sh"))}), nullptr,
+                      workspace),
+                  0)
+            << err.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("given updater\n"))) << out.toStdString();
+    }
 }
 
 TEST(Cli_Update_Binary, IsListedAndRefusesAMissingAddress) {

@@ -321,6 +321,7 @@ TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
     ASSERT_EQ(tp.echo.data.size(), 2u);
     EXPECT_EQ(tp.echo.data[0].size(), 1024);
     EXPECT_TRUE(tp.echo.data[0].startsWith("192.168.02.205"));
+    EXPECT_EQ(tp.echo.data[1], tp.echo.data[0]);
     EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
     EXPECT_EQ(w.Progress().State_Text(), Message(10408));
     const QByteArray written = ws.Read(QStringLiteral("Ethernet_Update.xml"));
