@@ -131,14 +131,15 @@ bool Rule_Table_Model::Delete_Row(int row) {
 
 void Rule_Table_Model::Move_Row(int from, int to, const QStringList& texts) {
     if (from < 1 || from > rows_.Row_Count() || to < 1 || to > rows_.Row_Count()) return;
-    if (from != to) {
-        // Model rows count from 0; a row moved down goes before the row after
-        // its new place.
-        beginMoveRows({}, from - 1, from - 1, {}, to > from ? to : to - 1);
-        rows_.Move_Row(from, to);
-        endMoveRows();
+    if (from == to) {
+        Put_Rows(to, {texts});
+        return;
     }
-    Put_Rows(to, {texts});
+    rows_.Move_Row(from, to);
+    rows_.Set_Row_Texts(to, texts);
+    emit Row_Moved(from, to);
+    if (columnCount() > 1)
+        emit dataChanged(index(std::min(from, to) - 1, 1), index(std::max(from, to) - 1, columnCount() - 1));
 }
 
 void Rule_Table_Model::Apply(QUndoCommand* step) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -17,8 +18,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace sw {
 namespace {
@@ -330,6 +333,57 @@ TEST_F(Rule_Grid_Widget, RowOperationsLeaveTheFocusCellAndSelectionInPlace) {
         EXPECT_EQ(selected, (QModelIndexList{Index(2, 2), Index(2, 3), Index(3, 2), Index(3, 3)}));
     }
     EXPECT_EQ(Cell(2, 2), "2"); // inserted, then deleted again
+}
+
+// Insert Row and Delete Row move the pixels of the rows that moved and draw
+// only what moved pixels cannot show. What the grid shows must be what drawing
+// it anew shows: the row that came in, the numbers that stay, and the focus
+// cell and selection that stay on their grid rows.
+TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
+    grid->Set_Row_Count(30);
+    grid->Model().Edit_Rows([](Rule_Rows& rows) {
+        for (int r = 1; r <= rows.Row_Count(); ++r)
+            rows.Set_Row_Texts(r, {r % 3 ? "Y" : "N", QString("key %1").arg(r), r % 2 ? "A" : "B", "",
+                                   r % 4 ? "N" : "Y", QString("rule %1").arg(r)});
+    });
+    grid->resize(600, 320);
+    // The pixels on the screen, and the grid drawn anew.
+    auto shown = [&] {
+        QTest::qWait(20); // the updates asked for are drawn
+        return grid->screen()->grabWindow(grid->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto drawn_anew = [&] { return grid->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_EQ(shown(), drawn_anew());
+    ASSERT_GT(grid->rowAt(grid->viewport()->height() - 1), 6); // the rows moved are on the screen
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps{{"Insert Row", [&] { grid->Grid_Insert_Row(3); }},
+                                  {"Delete Row", [&] { grid->Grid_Delete_Row(3); }},
+                                  {"Insert Row + Delete Row",
+                                   [&] {
+                                       grid->Grid_Insert_Row(4);
+                                       grid->Grid_Delete_Row(4);
+                                   }},
+                                  {"Undo", [&] { grid->Undo(); }},
+                                  {"Redo", [&] { grid->Redo(); }},
+                                  {"Delete Row above the shown rows", [&] {
+                                       grid->scrollTo(Index(12, 1), QAbstractItemView::PositionAtTop);
+                                       grid->Grid_Delete_Row(2);
+                                   }}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        grid->Set_Current_Cell(3, 2);
+        grid->selectionModel()->select(QItemSelection(Index(2, 2), Index(4, 3)),
+                                       QItemSelectionModel::ClearAndSelect);
+        grid->viewport()->update(); // each step starts from a screen drawn whole
+        shown();
+        tp.messages.answers = {true};
+        step.run();
+        EXPECT_EQ(shown(), drawn_anew());
+    }
 }
 
 TEST_F(Rule_Grid_Widget, ClickOnNumberSelectsTheRowWhereTheGridAsksForIt) {
