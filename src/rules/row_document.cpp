@@ -47,14 +47,7 @@ class Row_Node_Cells final : public Cell_Source {
                    std::span<const Row_Attribute> attributes, const QStringList* numbers)
         : attributes_(attributes.begin(), attributes.end()), rows_(static_cast<int>(nodes.size())),
           numbers_(numbers ? *numbers : QStringList()), doc_(std::move(doc)), nodes_(std::move(nodes)),
-          ready_(std::make_unique<std::atomic<bool>[]>(nodes_.size())) {
-        names_.reserve(attributes_.size());
-        missing_.reserve(attributes_.size());
-        for (const Row_Attribute& a : attributes_) {
-            names_.push_back(a.name);
-            missing_.push_back(QString::fromUtf8(a.missing));
-        }
-    }
+          ready_(std::make_unique<std::atomic<bool>[]>(nodes_.size())) {}
 
     int Row_Count() const override { return rows_; }
     int Column_Count() const override { return static_cast<int>(attributes_.size()); }
@@ -70,14 +63,23 @@ class Row_Node_Cells final : public Cell_Source {
         const std::lock_guard<std::mutex> guard(lock_);
         if (ready_[row].load(std::memory_order_relaxed)) return;
         const size_t columns = attributes_.size();
-        if (!texts_) texts_ = std::make_unique<QString[]>(static_cast<size_t>(rows_) * columns);
-        std::vector<const char*> values(columns);
-        Attribute_Values(nodes_[row], names_, values);
+        if (!texts_) {
+            // The first row read: what every row needs.
+            texts_ = std::make_unique<QString[]>(static_cast<size_t>(rows_) * columns);
+            names_.reserve(columns);
+            missing_.reserve(columns);
+            values_.resize(columns);
+            for (const Row_Attribute& a : attributes_) {
+                names_.push_back(a.name);
+                missing_.push_back(QString::fromUtf8(a.missing));
+            }
+        }
+        Attribute_Values(nodes_[row], names_, values_);
         QString* cells = &texts_[row * columns];
         for (size_t i = 0; i < columns; ++i) {
             const Row_Attribute& a = attributes_[i];
-            if (values[i]) {
-                cells[i] = Decoded(i, values[i]);
+            if (values_[i]) {
+                cells[i] = Decoded(i, values_[i]);
             } else if (a.missing_only_if_y == 0 ||
                        cells[static_cast<size_t>(a.missing_only_if_y - 1)] == QLatin1String("Y")) {
                 // (The column named is one before this one, read already.)
@@ -102,12 +104,13 @@ class Row_Node_Cells final : public Cell_Source {
     }
 
     const std::vector<Row_Attribute> attributes_;
-    std::vector<const char*> names_;
-    std::vector<QString> missing_; // each attribute's text when it is missing
     const int rows_;
     const QStringList numbers_;
     mutable std::mutex lock_;
     // Below: changed under lock_ only.
+    mutable std::vector<const char*> names_;
+    mutable std::vector<QString> missing_; // each attribute's text when it is missing
+    mutable std::vector<const char*> values_;
     mutable std::shared_ptr<const pugi::xml_document> doc_;
     mutable std::vector<pugi::xml_node> nodes_;
     mutable int rows_read_ = 0;

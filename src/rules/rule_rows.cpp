@@ -123,8 +123,9 @@ void Rule_Rows::Set_Row_Count(int data_rows) {
     rows_ = data_rows;
     // New cells are empty already: a reset row needs only its Enable.
     if (Enable_Column >= Column_Count()) return;
+    quint32* refs = refs_.data();
     for (int r = old_rows + 1; r <= rows_; ++r)
-        refs_[Index(r, Enable_Column)] = Checked_Ref;
+        refs[Index(r, Enable_Column)] = Checked_Ref;
 }
 
 void Rule_Rows::Move_Row(int from, int to) {
