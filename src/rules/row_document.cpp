@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -69,23 +70,32 @@ class Row_Node_Cells final : public Cell_Source {
             names_.reserve(columns);
             missing_.reserve(columns);
             values_.resize(columns);
+            previous_.resize(columns);
             for (const Row_Attribute& a : attributes_) {
                 names_.push_back(a.name);
                 missing_.push_back(QString::fromUtf8(a.missing));
             }
         }
         Attribute_Values(nodes_[row], names_, values_);
+        // A column's value is often that of the row before (type, length,
+        // flags): when that row was the last one read, its text is shared.
+        const bool follows = row > 0 && row - 1 == last_row_;
         QString* cells = &texts_[row * columns];
         for (size_t i = 0; i < columns; ++i) {
             const Row_Attribute& a = attributes_[i];
             if (values_[i]) {
-                cells[i] = Decoded(i, values_[i]);
+                if (follows && previous_[i] && std::strcmp(previous_[i], values_[i]) == 0)
+                    cells[i] = cells[i - columns];
+                else
+                    cells[i] = Decoded(i, values_[i]);
             } else if (a.missing_only_if_y == 0 ||
                        cells[static_cast<size_t>(a.missing_only_if_y - 1)] == QLatin1String("Y")) {
                 // (The column named is one before this one, read already.)
                 cells[i] = missing_[i];
             }
         }
+        values_.swap(previous_);
+        last_row_ = row;
         ready_[row].store(true, std::memory_order_release);
         if (++rows_read_ == rows_) {
             // Every row is decoded: the document is no longer needed.
@@ -111,6 +121,8 @@ class Row_Node_Cells final : public Cell_Source {
     mutable std::vector<const char*> names_;
     mutable std::vector<QString> missing_; // each attribute's text when it is missing
     mutable std::vector<const char*> values_;
+    mutable std::vector<const char*> previous_; // the values of row last_row_
+    mutable size_t last_row_ = SIZE_MAX;
     mutable std::shared_ptr<const pugi::xml_document> doc_;
     mutable std::vector<pugi::xml_node> nodes_;
     mutable int rows_read_ = 0;
