@@ -47,7 +47,7 @@ class Rule_Rows {
 
     // Cell of data row `row` (1 to Row_Count) and column `column` (1 to last).
     // Outside that range reading gives an empty text and writing does nothing.
-    // (Defined here: a document read sets every cell of a grid.)
+    // (Defined here: painting, the checks and saving read every cell.)
     const QString& Cell(int row, int column) const {
         if (!Valid(row, column)) return Empty_Cell();
         const qsizetype i = Index(row, column);
