@@ -8,7 +8,8 @@
 // - Insert Row then Delete Row in the full grid of a shown editor until the
 //   grid has repainted, against one cell edit (through the model, as a view
 //   edits) until it has repainted.
-// Then the scaling lines: opening and reading at 16, 128 and 512 rules.
+// Then the scaling lines: opening and reading at 16, 128 and 512 rules, and
+// reading then reading every cell of the rows (which the checks and saving do).
 #include "bench_documents.h"
 #include "bench_platform.h"
 #include "bench_support.h"
@@ -93,6 +94,16 @@ class Bare_Table {
     std::unique_ptr<QStandardItemModel> model_;
 };
 
+// Reads every cell of `rows`.
+qsizetype Every_Cell_Length(const Rule_Rows& rows) {
+    qsizetype length = 0;
+    for (int r = 1; r <= rows.Row_Count(); ++r) {
+        for (int c = 1; c < rows.Column_Count(); ++c)
+            length += rows.Cell(r, c).size();
+    }
+    return length;
+}
+
 template <class Window> void Open_Window(Window& window, Rule_Grid* grid) {
     window.show(); // FormShow: the lists, the document
     Wait_Painted(grid->viewport());
@@ -124,8 +135,19 @@ template <class Window> void Editor_Figures(benchmark::State& st, const char* na
                                                        benchmark::DoNotOptimize(kind.read(document, r));
                                                    },
                                                    7, 10);
+            // Where reading leaves the decoding of the cells: the checks and
+            // saving read every cell once.
+            const Paired_Times every_cell = Measure_Pair([&] { Parse_File(document); },
+                                                         [&] {
+                                                             Rule_Rows r;
+                                                             (void)kind.read(document, r);
+                                                             benchmark::DoNotOptimize(Every_Cell_Length(r));
+                                                         },
+                                                         3, 5);
             Record_Scaling(std::string("open ") + name + " editor", n, open.subject, open.floor);
             Record_Scaling(std::string("read ") + name + " document", n, read.subject, read.floor);
+            Record_Scaling(std::string("read ") + name + " + every cell", n, every_cell.subject,
+                           every_cell.floor);
             if (n != 512) continue;
             st.counters["open_ratio"] = open.Ratio();
             st.counters["read_ratio"] = read.Ratio();

@@ -1,9 +1,11 @@
 // What the rule documents share: only element children are rows.
 #include "rules/can_rec_document.h"
+#include "rules/rule_schemas.h"
 #include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace sw {
 namespace {
@@ -85,6 +87,72 @@ TEST(Row_Document, CommentsAreNotCountedAsRulesThatDidNotFit) {
     const Rule_Document_Load load = Read_CAN_Rec_Frames(ws.File("full.xml"), rows);
     EXPECT_TRUE(load.dropped.empty());
     EXPECT_EQ(rows.Cell(R::Data_Rows, R::CobID), QString::number(R::Data_Rows));
+}
+
+// Rows read from a document refer to its cells until they are read or set:
+// copies, edits, moves and comparisons see the same texts as rows that hold
+// their own, whether or not a cell has been read yet.
+TEST(Row_Document, CellsReadFromADocumentActAsTexts) {
+    const auto parsed = [](const char* text) {
+        auto doc = std::make_shared<pugi::xml_document>();
+        EXPECT_TRUE(doc->load_string(text));
+        return doc;
+    };
+    const auto read = [](std::shared_ptr<pugi::xml_document> doc, Rule_Rows& rows) {
+        return Read_Row_Nodes(doc, doc->first_child(), CAN_Rec_Schema::Attributes, rows);
+    };
+    const char* const text = "<R><row COBID=\"1\" Mnemonic=\"caf\xC3\xA9 \xE2\x82\xAC\"/>"
+                             "<row COBID=\"2\" Mnemonic=\"a&amp;b&#13;&#x20AC;\" Enable=\"N\"/>"
+                             "<row COBID=\"3\" Byte1=\"7\"/></R>";
+    const QString euro = QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC");
+    const QString references = QStringLiteral("a&b\r") + QChar(0x20AC);
+    const QStringList third{"Y", "3", "", "", "0", "7", "", "", "", "", "", "", "", ""};
+
+    Rule_Rows rows = New_CAN_Receive_Rows();
+    ASSERT_EQ(read(parsed(text), rows), 3);
+    // Copies made before any cell is read, then changed in turn.
+    Rule_Rows edited = rows;
+    Rule_Rows moved = rows;
+    EXPECT_EQ(edited, rows);
+    edited.Set_Cell(2, R::Mnemonic, QStringLiteral("x"));
+    moved.Move_Row(1, 3);
+    EXPECT_EQ(rows.Cell(1, R::Mnemonic), euro);
+    EXPECT_EQ(rows.Cell(2, R::Mnemonic), references);
+    EXPECT_EQ(rows.Cell(2, R::Enable), "N");
+    EXPECT_EQ(rows.Row_Texts(3), third);
+    EXPECT_EQ(edited.Cell(2, R::Mnemonic), "x");
+    EXPECT_EQ(edited.Cell(1, R::Mnemonic), euro);
+    EXPECT_NE(edited, rows);
+    edited.Set_Cell(2, R::Mnemonic, references);
+    EXPECT_EQ(edited, rows);
+    EXPECT_EQ(moved.Cell(3, R::Mnemonic), euro);
+    EXPECT_EQ(moved.Row_Texts(2), third);
+    EXPECT_EQ(moved.Cell(4, R::Enable), "Y");
+    EXPECT_NE(moved, rows);
+    moved.Move_Row(3, 1);
+    EXPECT_EQ(moved, rows);
+
+    // The same texts from another parse of the document, or held by the cells
+    // themselves, compare equal.
+    Rule_Rows again = New_CAN_Receive_Rows();
+    read(parsed(text), again);
+    EXPECT_EQ(again, rows);
+    Rule_Rows own = New_CAN_Receive_Rows();
+    for (int r = 1; r <= 3; ++r)
+        own.Set_Row_Texts(r, rows.Row_Texts(r));
+    EXPECT_EQ(own, again);
+    own.Move_Row(1, 3);
+    EXPECT_EQ(own.Cell(3, R::Mnemonic), euro);
+    EXPECT_EQ(own.Row_Texts(2), third);
+    EXPECT_NE(own, again);
+
+    // Read again from a shorter document, the rows it does not reach keep the
+    // texts of the first.
+    read(parsed("<R><row COBID=\"9\"/></R>"), again);
+    EXPECT_EQ(again.Cell(1, R::CobID), "9");
+    EXPECT_EQ(again.Cell(1, R::Mnemonic), "");
+    EXPECT_EQ(again.Cell(2, R::Mnemonic), references);
+    EXPECT_EQ(again.Row_Texts(3), third);
 }
 
 } // namespace
