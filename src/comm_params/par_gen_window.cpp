@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -105,15 +106,36 @@ constexpr int Hex_W = Control_W - Count_W - Count_Gap;
 constexpr int Frame_Allowance = 40;
 
 // The fixed-width font of the hexadecimal edits, at the largest size (down to
-// 6 points) at which `digits` digits fit an edit of `width` pixels.
+// 6 points, in steps of half a point from the system's size) at which `digits`
+// digits fit an edit of `width` pixels. Each size measured loads a font, so the
+// search starts where the width at the system's size says the answer is, and
+// checks its neighbours: widths grow with the size.
 QFont Hex_Font(int digits, int width) {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace);
     const int room = width - 10; // frame and text margins
-    for (qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0; size >= 6.0; size -= 0.5) {
-        f.setPointSizeF(size);
-        if (QFontMetrics(f).horizontalAdvance(QString(digits, u'D')) <= room) break;
+    const QString sample(digits, u'D');
+    const qreal largest = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
+    // Size number k is largest - k / 2; the last one is the smallest not below 6.
+    const int last = std::max(0, static_cast<int>(std::floor((largest - 6.0) * 2)));
+    const auto size_of = [largest](int k) { return largest - 0.5 * k; };
+    const auto fits = [&](int k) {
+        f.setPointSizeF(size_of(k));
+        return QFontMetrics(f).horizontalAdvance(sample) <= room;
+    };
+    f.setPointSizeF(largest);
+    const int widest = QFontMetrics(f).horizontalAdvance(sample);
+    if (widest <= room || last == 0) return f;
+    int k = std::clamp(static_cast<int>(std::ceil((largest - largest * room / widest) * 2)), 1, last);
+    if (fits(k)) {
+        while (k > 1 && fits(k - 1))
+            --k;
+    } else {
+        while (k < last && !fits(k + 1))
+            ++k;
+        if (k < last) ++k;
     }
+    f.setPointSizeF(size_of(k));
     return f;
 }
 
