@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -105,15 +106,36 @@ constexpr int Hex_W = Control_W - Count_W - Count_Gap;
 constexpr int Frame_Allowance = 40;
 
 // The fixed-width font of the hexadecimal edits, at the largest size (down to
-// 6 points) at which `digits` digits fit an edit of `width` pixels.
+// 6 points, in steps of half a point from the system's size) at which `digits`
+// digits fit an edit of `width` pixels. Each size measured loads a font, so the
+// search starts where the width at the system's size says the answer is, and
+// checks its neighbours: widths grow with the size.
 QFont Hex_Font(int digits, int width) {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace);
     const int room = width - 10; // frame and text margins
-    for (qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0; size >= 6.0; size -= 0.5) {
-        f.setPointSizeF(size);
-        if (QFontMetrics(f).horizontalAdvance(QString(digits, u'D')) <= room) break;
+    const QString sample(digits, u'D');
+    const qreal largest = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
+    // Size number k is largest - k / 2; the last one is the smallest not below 6.
+    const int last = std::max(0, static_cast<int>(std::floor((largest - 6.0) * 2)));
+    const auto size_of = [largest](int k) { return largest - 0.5 * k; };
+    const auto fits = [&](int k) {
+        f.setPointSizeF(size_of(k));
+        return QFontMetrics(f).horizontalAdvance(sample) <= room;
+    };
+    f.setPointSizeF(largest);
+    const int widest = QFontMetrics(f).horizontalAdvance(sample);
+    if (widest <= room || last == 0) return f;
+    int k = std::clamp(static_cast<int>(std::ceil((largest - largest * room / widest) * 2)), 1, last);
+    if (fits(k)) {
+        while (k > 1 && fits(k - 1))
+            --k;
+    } else {
+        while (k < last && !fits(k + 1))
+            ++k;
+        if (k < last) ++k;
     }
+    f.setPointSizeF(size_of(k));
     return f;
 }
 
@@ -144,11 +166,10 @@ QComboBox* Make_List(QWidget* parent, const char* name, const QStringList& items
     return c;
 }
 
-Hex_Edit* Make_Hex(QWidget* parent, const char* name, int max_chars, const QFont& font) {
+Hex_Edit* Make_Hex(QWidget* parent, const char* name, int max_chars) {
     auto* e = new Hex_Edit(max_chars, parent);
     e->setObjectName(QLatin1String(name));
     e->setGeometry(Control_X, 0, Hex_W, Control_H);
-    e->setFont(font);
     return e;
 }
 
@@ -239,9 +260,6 @@ void TFParGen::Create_Title_Area() {
 
 void TFParGen::Create_LoRa_Panel() {
     QWidget* c = CP_LoRa->Content();
-    // The hexadecimal edits share one font size, that of the longest; finding
-    // it measures text at several sizes, so it is done once.
-    const QFont hex_font = Hex_Font(32, Hex_W);
     // Rows below the band are placed by RePosition_Object_LoRa.
     L_LoRa_RF_Band = Make_Label(c, "L_LoRa_RF_Band", First_Control_Top + Label_Offset);
     CB_LoRa_RF_Band = Make_List(c, "CB_LoRa_RF_Band", Band_Names(), First_Control_Top);
@@ -263,17 +281,17 @@ void TFParGen::Create_LoRa_Panel() {
     Show_Read_Only(E_LoRa_Payload_Size); // computed from band and data rate
     E_LoRa_Payload_Size->setGeometry(Control_X, 0, Control_W, Control_H);
     L_LoRa_JoinEUI = Make_Label(c, "L_LoRa_JoinEUI", 0);
-    E_LoRa_JoinEUI = Make_Hex(c, "E_LoRa_JoinEUI", 16, hex_font);
+    E_LoRa_JoinEUI = Make_Hex(c, "E_LoRa_JoinEUI", 16);
     L_LoRa_Activation_Method = Make_Label(c, "L_LoRa_Activation_Method", 0);
     CB_LoRa_Activation_Method = Make_List(c, "CB_LoRa_Activation_Method", Activation_Methods(), 0);
     L_LoRa_Device_Address = Make_Label(c, "L_LoRa_Device_Address", 0);
-    E_LoRa_Device_Address = Make_Hex(c, "E_LoRa_Device_Address", 8, hex_font);
+    E_LoRa_Device_Address = Make_Hex(c, "E_LoRa_Device_Address", 8);
     L_LoRa_Network_Session_Key = Make_Label(c, "L_LoRa_Network_Session_Key", 0);
-    E_LoRa_Network_Session_Key = Make_Hex(c, "E_LoRa_Network_Session_Key", 32, hex_font);
+    E_LoRa_Network_Session_Key = Make_Hex(c, "E_LoRa_Network_Session_Key", 32);
     L_LoRa_Application_Session_Key = Make_Label(c, "L_LoRa_Application_Session_Key", 0);
-    E_LoRa_Application_Session_Key = Make_Hex(c, "E_LoRa_Application_Session_Key", 32, hex_font);
+    E_LoRa_Application_Session_Key = Make_Hex(c, "E_LoRa_Application_Session_Key", 32);
     L_LoRa_Application_Key = Make_Label(c, "L_LoRa_Application_Key", 0);
-    E_LoRa_Application_Key = Make_Hex(c, "E_LoRa_Application_Key", 32, hex_font);
+    E_LoRa_Application_Key = Make_Hex(c, "E_LoRa_Application_Key", 32);
     L_LoRa_FPort = Make_Label(c, "L_LoRa_FPort", 0);
     CB_LoRa_FPort = Make_List(c, "CB_LoRa_FPort", FPort_Modes(), 0);
     Create_Hex_Counts();
@@ -300,7 +318,6 @@ void TFParGen::Create_Hex_Counts() {
         {E_LoRa_Application_Session_Key, Identity_Field::Application_Session_Key},
         {E_LoRa_Application_Key, Identity_Field::Application_Key},
     }};
-    const QFont count_font = Hex_Font(5, Count_W);
     for (size_t i = 0; i < fields.size(); ++i) {
         Hex_Field& f = hex_fields_[i];
         f.edit = fields[i].first;
@@ -309,9 +326,24 @@ void TFParGen::Create_Hex_Counts() {
         // "E_LoRa_JoinEUI" counts in "LoRa_JoinEUI_Count".
         f.count->setObjectName(f.edit->objectName().mid(2) + QStringLiteral("_Count"));
         f.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        f.count->setFont(count_font);
         connect(f.edit, &QLineEdit::textChanged, this, [this, i] { Update_Hex_Count(i); });
         Update_Hex_Count(i);
+    }
+}
+
+void TFParGen::Choose_Hex_Fonts() {
+    if (hex_fonts_chosen_) return;
+    hex_fonts_chosen_ = true;
+    // The hexadecimal edits share one font size, that of the longest; finding
+    // it loads the fixed-width font at several sizes, so it waits until the
+    // window is first shown.
+    const QFont hex_font = Hex_Font(32, Hex_W);
+    const QFont count_font = Hex_Font(5, Count_W);
+    for (const Hex_Field& f : hex_fields_) {
+        f.edit->setFont(hex_font);
+        QFont font = count_font;
+        font.setBold(f.count->font().bold()); // a marked count stays bold
+        f.count->setFont(font);
     }
 }
 
@@ -715,6 +747,7 @@ void TFParGen::Btn_OKClick() {
 }
 
 void TFParGen::showEvent(QShowEvent* event) {
+    Choose_Hex_Fonts();
     if (!event->spontaneous()) FormShow();
     TF_Window::showEvent(event);
     if (!event->spontaneous()) {

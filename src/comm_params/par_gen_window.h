@@ -88,6 +88,9 @@ class TFParGen : public TF_Window {
     bool Byte_Edit_Dot(QObject* watched);
     void Create_Hex_Counts();
     void Update_Hex_Count(size_t field);
+    // Gives the hexadecimal edits and their counts their fixed-width fonts;
+    // done once, at the first showing.
+    void Choose_Hex_Fonts();
     void Place_Hex_Counts();
     void Fit_To_Screen();
 
@@ -161,6 +164,7 @@ class TFParGen : public TF_Window {
         int digits = 0;
     };
     std::array<Hex_Field, 5> hex_fields_{};
+    bool hex_fonts_chosen_ = false;
 };
 
 } // namespace sw

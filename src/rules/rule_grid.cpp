@@ -29,7 +29,6 @@ Rule_Grid::Rule_Grid(App_State& state, Messages& messages, const Rule_Grid_Setup
       text_delegate_(new Text_Delegate(this)), check_delegate_(new Check_Box_Delegate(this)),
       undo_(new QUndoStack(this)), opened_(model_->Rows()) {
     model_->Set_Undo_Stack(undo_);
-    setModel(model_);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -38,9 +37,12 @@ Rule_Grid::Rule_Grid(App_State& state, Messages& messages, const Rule_Grid_Setup
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // Column N takes the place of the row header; every row has one fixed height.
+    // The row header is set up before the rows arrive, so that it never
+    // measures rows it will not show.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setModel(model_);
 
     QHeaderView* header = horizontalHeader();
     header->setSectionsClickable(false);

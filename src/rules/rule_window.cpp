@@ -32,12 +32,6 @@ QPushButton* Make_Button(QWidget* parent, const char* name) {
     // Enter in the grid must never press a button of the window.
     button->setAutoDefault(false);
     button->setDefault(false);
-    // Flat buttons in the palette's colours, so that a dark theme darkens them.
-    button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; border: 1px solid palette(mid);"
-                                         " border-radius: 3px; background-color: palette(button); }"
-                                         "QPushButton:hover { background-color: palette(midlight); }"
-                                         "QPushButton:pressed { background-color: palette(highlight);"
-                                         " color: palette(highlighted-text); }"));
     return button;
 }
 
@@ -59,31 +53,42 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
     L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
     Style_Bold_Grey(L_SW_Desc);
 
-    Btn_OK = Make_Button(this, "Btn_OK");
-    Btn_Cancel = Make_Button(this, "Btn_Cancel");
-    Btn_DelRow = Make_Button(this, "Btn_DelRow");
-    Btn_InsRow = Make_Button(this, "Btn_InsRow");
-    Btn_CopyRow = Make_Button(this, "Btn_CopyRow");
-    Btn_PasteRow = Make_Button(this, "Btn_PasteRow");
-    Btn_ExportCsv = Make_Button(this, "Btn_ExportCsv");
-    Btn_ImportCsv = Make_Button(this, "Btn_ImportCsv");
+    // The row of buttons: flat buttons in the palette's colours, so that a
+    // dark theme darkens them. The look is given once, to the row, rather
+    // than to each button: every style sheet is parsed and kept on its own.
+    auto* bar = new QWidget(this);
+    bar->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; border: 1px solid palette(mid);"
+                                      " border-radius: 3px; background-color: palette(button); }"
+                                      "QPushButton:hover { background-color: palette(midlight); }"
+                                      "QPushButton:pressed { background-color: palette(highlight);"
+                                      " color: palette(highlighted-text); }"));
+    Btn_OK = Make_Button(bar, "Btn_OK");
+    Btn_Cancel = Make_Button(bar, "Btn_Cancel");
+    Btn_DelRow = Make_Button(bar, "Btn_DelRow");
+    Btn_InsRow = Make_Button(bar, "Btn_InsRow");
+    Btn_CopyRow = Make_Button(bar, "Btn_CopyRow");
+    Btn_PasteRow = Make_Button(bar, "Btn_PasteRow");
+    Btn_ExportCsv = Make_Button(bar, "Btn_ExportCsv");
+    Btn_ImportCsv = Make_Button(bar, "Btn_ImportCsv");
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(Btn_ExportCsv);
     buttons->addWidget(Btn_ImportCsv);
-    Btn_Memory_Map = Make_Button(this, "Btn_Memory_Map");
+    Btn_Memory_Map = Make_Button(bar, "Btn_Memory_Map");
     Btn_Memory_Map->hide();
     buttons->addWidget(Btn_Memory_Map);
 
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(8, 4, 8, 8);
     layout_->setSpacing(4);
+    buttons->setSpacing(layout_->spacing());
     layout_->addWidget(L_SW_Code);
     layout_->addWidget(L_SW_Desc);
-    layout_->addLayout(buttons);
+    layout_->addWidget(bar);
 
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -73,6 +73,9 @@ void TFAbout::Set_Lang() {
     L_Workspace->setToolTip(workspace);
     Label4->setText(QString::fromLatin1(Maker_Domain));
     Btn_OK->setText(QStringLiteral("OK"));
+    // Fitting the labels to their texts measures every text; a hidden window
+    // leaves it to its showing, which sets the texts again.
+    if (!isVisible()) return;
     for (QLabel* l : findChildren<QLabel*>())
         if (l != I_Logo) l->adjustSize();
 }

@@ -81,7 +81,6 @@ class Shown_Text_Delegate : public QStyledItemDelegate {
 
 Drop_Down_List::Drop_Down_List(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    setItemDelegate(new Shown_Text_Delegate(this));
 }
 
 QString Drop_Down_List::Shown_Text(QString text) {
@@ -89,6 +88,13 @@ QString Drop_Down_List::Shown_Text(QString text) {
 }
 
 void Drop_Down_List::showPopup() {
+    // The open list and its delegate are made when the list first opens: a
+    // window holds many lists that are never opened, and making a list view
+    // for each of them would slow the start of the program.
+    if (!shown_text_delegate_) {
+        shown_text_delegate_ = true;
+        setItemDelegate(new Shown_Text_Delegate(this));
+    }
     QAbstractItemView* list = view();
     int widest = 0;
     for (int i = 0; i < count(); ++i)

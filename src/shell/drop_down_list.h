@@ -19,6 +19,9 @@ class Drop_Down_List : public QComboBox {
 
   protected:
     void initStyleOption(QStyleOptionComboBox* option) const override;
+
+  private:
+    bool shown_text_delegate_ = false;
 };
 
 } // namespace sw

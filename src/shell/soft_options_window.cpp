@@ -178,20 +178,27 @@ void TFSoftOptions::Set_Lang() {
     CB_Soft_Set_Jump_Table->setText(state_.Txt(Enter_Jumps_Entry));
     CB_DoubleClick_Auto_Size->setText(state_.Txt(Auto_Size_Entry));
     L_Updater->setText(state_.Txt(Updater_Entry));
-    L_Updater->adjustSize();
     E_Updater->setToolTip(state_.Txt(Updater_Tip_Entry));
     Btn_Updater_Browse->setText(state_.Txt(Browse_Entry));
     Btn_OK->setText(state_.Txt(OK_Entry));
     Btn_Cancel->setText(state_.Txt(Cancel_Entry));
-    for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
-        cb->adjustSize();
-    L_SW_Code->adjustSize();
-    L_SW_Desc->adjustSize();
+    // Fitting the controls to their texts measures every text; a hidden
+    // window leaves it to its showing.
+    if (isVisible()) Fit_Texts();
     Compose_Page_Texts(Show_Page_);
     Show_Check_Outcome();
 }
 
+void TFSoftOptions::Fit_Texts() {
+    L_Updater->adjustSize();
+    for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+        cb->adjustSize();
+    L_SW_Code->adjustSize();
+    L_SW_Desc->adjustSize();
+}
+
 void TFSoftOptions::showEvent(QShowEvent* event) {
+    Fit_Texts();
     FormShow();
     TF_Window::showEvent(event);
     Center_On_Screen(this);

@@ -60,6 +60,9 @@ class TFSoftOptions : public TF_Window {
   private:
     enum class Check_Outcome { None, Newer, Not_Newer };
 
+    // Sizes the labels and check boxes whose texts Set_Lang sets.
+    void Fit_Texts();
+
     void Build_Language_Page(QWidget* page);
     void Build_Connection_Page(QWidget* page);
     void Build_Settings_Page(QWidget* page);

@@ -40,7 +40,6 @@ Update_Progress_Window::Update_Progress_Window(const App_State& state, QWidget* 
     M_Output->setObjectName(QStringLiteral("M_Output"));
     M_Output->setReadOnly(true);
     M_Output->setMaximumBlockCount(Output_Block_Limit);
-    M_Output->setFont(QFont(QStringLiteral("Monospace")));
     L_Output->setBuddy(M_Output);
     Btn_Close = new QPushButton(this);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
@@ -70,6 +69,9 @@ void Update_Progress_Window::Set_Lang() {
 void Update_Progress_Window::Begin() {
     running_ = true;
     decoder_.resetState();
+    // The output's fixed-width font is loaded when an update first runs, not
+    // at every start of the program.
+    M_Output->setFont(QFont(QStringLiteral("Monospace")));
     M_Output->clear();
     L_State->setText(state_.Txt(Running_Entry));
     clock_.start();

@@ -53,8 +53,9 @@ TEST(About, FixedTextsAndTheHomePageLink) {
     ws.state.Language_Name = QStringLiteral("Marker");
     ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, ws.state.Language_Name).Ok());
     about.show();
-    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("L_Workspace_Caption"))->text(),
-              QStringLiteral("Arbeitsordner :"));
+    const QLabel* caption = about.findChild<QLabel*>(QStringLiteral("L_Workspace_Caption"));
+    EXPECT_EQ(caption->text(), QStringLiteral("Arbeitsordner :"));
+    EXPECT_EQ(caption->size(), caption->sizeHint()); // the whole new text shows
 }
 
 } // namespace

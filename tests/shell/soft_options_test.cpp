@@ -98,6 +98,20 @@ TEST_F(Soft_Options, SizeTitlesAndPages) {
     EXPECT_FALSE(Find<QLabel>("LL_Check_Update")->isVisibleTo(&d));
 }
 
+// Texts changed while the window is hidden are fitted at its next showing.
+TEST_F(Soft_Options, TextsChangedWhileHiddenFitAtTheNextShowing) {
+    TFSoftOptions& d = Open();
+    d.hide();
+    ws.state.Lang.Apply_Lines(QStringLiteral("STR301=Settings of the configurator and of its connection\n"
+                                             "STR309=Enable the connection to the internet\n"));
+    d.Set_Lang();
+    d.show();
+    for (const char* name : {"L_SW_Desc", "CB_En_Con"}) {
+        QWidget* w = Find(name);
+        EXPECT_EQ(w->size(), w->sizeHint()) << name;
+    }
+}
+
 TEST_F(Soft_Options, SevenLanguagesMakeTwoPages) {
     Add_Languages({"Deutsch", "italiano", "Français", "Español", "Nederlands", "Polski"}); // and English
     TFSoftOptions& d = Open();

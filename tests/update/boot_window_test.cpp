@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -629,6 +630,9 @@ TEST_F(Boot_Window, UpdaterRunsUnderTheProgressWindowAndItsEndIsTold) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Update_Running(); }, 5000));
         EXPECT_EQ(w.Progress().Output_Text(),
                   QStringLiteral("connecting to the boot loader\nwriting bank1.bin\n"));
+        // The output in a fixed-width font.
+        EXPECT_EQ(w.Progress().findChild<QPlainTextEdit*>(QStringLiteral("M_Output"))->font().family(),
+                  QStringLiteral("Monospace"));
         EXPECT_EQ(w.Progress().State_Text(), c.outcome);
         if (c.error_message) {
             ASSERT_EQ(tp.messages.log.size(), 1u);
