@@ -1,0 +1,101 @@
+// The quick reader of frame documents against the XML parser: a document it
+// reads gives the parser's values, row by row; one it declines is left to the
+// parser.
+#include "common/xml_io.h"
+#include "image/flat_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sw::test {
+namespace {
+
+constexpr std::array<const char*, 4> Names{"Enable", "COBID", "Byte1", "Byte2"};
+
+using Rows = std::vector<std::vector<std::optional<std::string>>>;
+
+std::optional<Rows> Scanned(const QByteArray& text) {
+    Rows rows;
+    const bool read =
+        Scan_Flat_Rows(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Names,
+                       [&rows](std::span<const std::string_view> values) {
+                           auto& row = rows.emplace_back();
+                           for (const std::string_view v : values)
+                               row.push_back(v.data() ? std::optional<std::string>(v) : std::nullopt);
+                       });
+    if (!read) return std::nullopt;
+    return rows;
+}
+
+// The element children of the parsed document's first node, as the compiler
+// reads them.
+Rows Parsed(const QByteArray& text) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(Load_Xml_Text(doc, text, QStringLiteral("doc.xml")).Ok()) << text.toStdString();
+    const pugi::xml_node root = First_Node(doc);
+    EXPECT_EQ(root.type(), pugi::node_element) << text.toStdString();
+    Rows rows;
+    for (const pugi::xml_node row : root.children()) {
+        if (row.type() != pugi::node_element) continue;
+        std::array<const char*, Names.size()> values{};
+        Attribute_Values(row, Names, values);
+        auto& out = rows.emplace_back();
+        for (const char* v : values)
+            out.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    return rows;
+}
+
+// Documents in the written form, and some a hand may make of it.
+TEST(Flat_Rows, ReadsWhatTheParserReads) {
+    for (
+        const char* text : {
+            R"(<R><row Enable="Y" COBID="1" Byte1="2" Byte2="None" Mnemonic="a b"/></R><!--SW_VERSION = 1.000-->)",
+            R"(<R></R>)",
+            "<R>\n  <row COBID=\"5\"/>\r\n\t<row />\n</R>\n<!-- one --> <!---->\n",
+            R"(<R><row Byte2="x" Byte1="" COBID="1" Byte1="dup" Enable="y"/><other Enable="N" /></R>)",
+            "<R><row COBID=\"\xC3\xA9\xFF 7\" Enable=\"Y>\"/></R>",
+        }) {
+        const QByteArray bytes(text);
+        const std::optional<Rows> scanned = Scanned(bytes);
+        ASSERT_TRUE(scanned.has_value()) << text;
+        EXPECT_EQ(*scanned, Parsed(bytes)) << text;
+    }
+}
+
+// Everything beyond the written form goes to the parser, which reads it (or
+// refuses it) its own way.
+TEST(Flat_Rows, DeclinesWhatItDoesNotRead) {
+    for (const char* text : {
+             "",
+             "\xEF\xBB\xBF<R></R>",                  // byte order mark
+             "<?xml version=\"1.0\"?><R></R>",       // declaration
+             " <R></R>",                             // blank before the root
+             "<R a=\"1\"></R>",                      // root with attributes
+             "<R/>",                                 // empty root
+             "<R><row COBID=\"1&amp;\"/></R>",       // reference
+             "<R><row COBID=\"1\t2\"/></R>",         // control character
+             "<R><row COBID='1'/></R>",              // single quotes
+             "<R><row COBID = \"1\"/></R>",          // blanks around "="
+             "<R><row COBID=\"1\"Byte1=\"2\"/></R>", // no blank between
+             "<R><row COBID=\"1\"></row></R>",       // row with content
+             "<R><row-x COBID=\"1\"/></R>",          // name beyond letters and digits
+             "<R><!-- c --><row/></R>",              // comment between rows
+             "<R>text<row/></R>",                    // text between rows
+             "<R><row/></S>",                        // end tag of another name
+             "<R><row/></R >",                       // blank in the end tag
+             "<R><row/></R><!-- a -- b -->",         // "--" inside a comment
+             "<R><row/></R><S/>",                    // second element
+             "<R><row/></R><!-- open",               // unterminated comment
+             "<R><row COBID=\"1",                    // cut short
+         }) {
+        EXPECT_FALSE(Scanned(QByteArray(text)).has_value()) << text;
+    }
+}
+
+} // namespace
+} // namespace sw::test
