@@ -121,8 +121,9 @@ void Reset_CAN_Frame_Table(CAN_Frame_Table& table);
 // `buffer` at `position` (the buffer grows as needed); returns position + 2048.
 qsizetype Seal_General_Bank(General_Bank& bank, QByteArray& buffer, qsizetype position);
 
-// Appends the 32768 bytes of the frame table and the 8192 bytes of the block.
-void Append_CAN_Frame_Table(const CAN_Frame_Table& table, QByteArray& out);
-void Append_LoRaWAN_Block(const LoRaWAN_Block& block, QByteArray& out);
+// Write the 32768 bytes of the frame table and the 8192 bytes of the block
+// from `out` on.
+void Write_CAN_Frame_Table(const CAN_Frame_Table& table, char* out);
+void Write_LoRaWAN_Block(const LoRaWAN_Block& block, char* out);
 
 } // namespace sw
