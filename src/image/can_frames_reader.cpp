@@ -138,10 +138,9 @@ Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table,
     rows.reserve(CAN_Frame_Capacity);
     pugi::xml_document doc;
     const bool scanned =
-        Scan_Flat_Rows(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                       Frame_Attribute_Names, [&rows](std::span<const std::string_view> values) {
-                           if (Frame_Row r(values); Compiled(r)) rows.push_back(r);
-                       });
+        Scan_Flat_Rows(bytes, Frame_Attribute_Names, [&rows](std::span<const std::string_view> values) {
+            if (Frame_Row r(values); Compiled(r)) rows.push_back(r);
+        });
     if (!scanned) {
         rows.clear();
         pugi::xml_node root;

@@ -33,81 +33,87 @@ bool Is(char c, Char_Class k) {
     return (Char_Classes[static_cast<unsigned char>(c)] & k) != 0;
 }
 
-// The name at `p`, which moves past it; empty when there is none.
-std::string_view Name_At(const char*& p, const char* end) {
-    const char* begin = p;
-    if (p == end || !Is(*p, Name_Start)) return {};
+// The scan relies on the NUL that ends every QByteArray's bytes: it belongs
+// to no class but Value_Stop and matches no expected character, so no loop
+// runs past it and no test reads beyond it.
+
+// Moves `p` past the name there; false when there is none.
+bool Skip_Name(const char*& p) {
+    if (!Is(*p, Name_Start)) return false;
     ++p;
-    while (p != end && Is(*p, Name_Char))
+    while (Is(*p, Name_Char))
         ++p;
-    return {begin, static_cast<std::size_t>(p - begin)};
+    return true;
+}
+
+// Whether the attribute at `p` is called `name` (followed by "="); if so `p`
+// moves past the name.
+bool Attribute_Called(const char*& p, std::string_view name) {
+    std::size_t k = 0;
+    while (k < name.size() && p[k] == name[k])
+        ++k;
+    if (k < name.size() || p[k] != '=') return false;
+    p += k;
+    return true;
 }
 
 } // namespace
 
-bool Scan_Flat_Rows(std::string_view text, std::span<const char* const> names,
+bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
                     const std::function<void(std::span<const std::string_view> values)>& row) {
     const std::size_t count = names.size();
     std::vector<std::string_view> wanted(names.begin(), names.end());
     std::vector<std::string_view> values(count);
 
-    const char* p = text.data();
+    const char* p = text.constData();
     const char* const end = p + text.size();
     // The root element comes first, without attributes; a byte order mark,
     // a declaration or blanks before it decline the document.
-    if (p == end || *p != '<') return false;
+    if (*p != '<') return false;
     ++p;
-    const std::string_view root = Name_At(p, end);
-    if (root.empty() || p == end || *p != '>') return false;
+    const char* const root = p;
+    if (!Skip_Name(p) || *p != '>') return false;
+    const std::string_view root_name(root, static_cast<std::size_t>(p - root));
     ++p;
 
     for (;;) {
         // Blanks between rows make no rows, as for the parser.
-        while (p != end && Is(*p, Blank))
+        while (Is(*p, Blank))
             ++p;
-        if (p == end || *p != '<') return false;
+        if (*p != '<') return false;
         ++p;
-        if (p != end && *p == '/') break; // the root's end tag
-        if (Name_At(p, end).empty()) return false;
+        if (*p == '/') break; // the root's end tag
+        if (!Skip_Name(p)) return false;
 
         std::fill(values.begin(), values.end(), std::string_view());
         std::size_t expected = 0;
         for (;;) {
-            if (p == end) return false;
-            if (*p == '/') {
-                if (end - p < 2 || p[1] != '>') return false;
+            if (p[0] == '/') {
+                if (p[1] != '>') return false;
                 p += 2;
                 break;
             }
             // Each attribute follows a blank; a row with content (">")
             // declines the document.
             if (*p != ' ') return false;
-            while (p != end && *p == ' ')
+            while (*p == ' ')
                 ++p;
-            if (p != end && *p == '/') continue;
+            if (*p == '/') continue;
             // A document lists the names in order, perhaps with some left out:
             // the name after the last one found is tried first, then all.
-            std::size_t index = count;
-            if (expected < count) {
-                const std::string_view next = wanted[expected];
-                if (static_cast<std::size_t>(end - p) > next.size() &&
-                    std::memcmp(p, next.data(), next.size()) == 0 && p[next.size()] == '=') {
-                    index = expected;
-                    p += next.size();
-                }
+            std::size_t index = expected;
+            if (index == count || !Attribute_Called(p, wanted[index])) {
+                index = 0;
+                while (index < count && !Attribute_Called(p, wanted[index]))
+                    ++index;
+                if (index == count && !Skip_Name(p)) return false;
             }
-            if (index == count) {
-                const std::string_view name = Name_At(p, end);
-                if (name.empty()) return false;
-                index =
-                    static_cast<std::size_t>(std::find(wanted.begin(), wanted.end(), name) - wanted.begin());
-            }
-            if (end - p < 2 || p[0] != '=' || p[1] != '"') return false;
+            if (p[0] != '=' || p[1] != '"') return false;
             p += 2;
             const char* const value = p;
-            while (p != end && !Is(*p, Value_Stop))
+            while (!Is(*p, Value_Stop))
                 ++p;
-            if (p == end || *p != '"') return false;
+            if (*p != '"') return false;
             // Only the first attribute of a name counts.
             if (index < count) {
                 if (!values[index].data())
@@ -121,16 +127,19 @@ bool Scan_Flat_Rows(std::string_view text, std::span<const char* const> names,
 
     // "</root>" exactly, then only blanks and comments.
     ++p;
-    if (Name_At(p, end) != root || p == end || *p != '>') return false;
+    for (const char c : root_name) {
+        if (*p++ != c) return false;
+    }
+    if (*p != '>') return false;
     ++p;
     for (;;) {
-        while (p != end && Is(*p, Blank))
+        while (Is(*p, Blank))
             ++p;
         if (p == end) return true;
-        if (end - p < 4 || std::memcmp(p, "<!--", 4) != 0) return false;
+        if (p[0] != '<' || p[1] != '!' || p[2] != '-' || p[3] != '-') return false;
         p += 4;
         for (;;) {
-            if (end - p < 3 || *p == '\0') return false;
+            if (*p == '\0') return false;
             if (p[0] == '-' && p[1] == '-') {
                 if (p[2] != '>') return false;
                 p += 3;

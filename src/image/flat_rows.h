@@ -5,6 +5,8 @@
 // characters, then blanks and comments. For such a document it gives exactly
 // the attribute values the XML parser would give; any other document is
 // declined, and the caller reads it with the XML parser.
+#include <QByteArray>
+
 #include <functional>
 #include <span>
 #include <string_view>
@@ -15,7 +17,7 @@ namespace sw {
 // `values[i]` the value of the first attribute called `names[i]` (a view into
 // `text`), or a view with a null data() when the row has none. Returns false,
 // perhaps after some calls, when `text` is not in that form.
-bool Scan_Flat_Rows(std::string_view text, std::span<const char* const> names,
+bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
                     const std::function<void(std::span<const std::string_view> values)>& row);
 
 } // namespace sw

@@ -20,13 +20,11 @@ using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
 std::optional<Rows> Scanned(const QByteArray& text) {
     Rows rows;
-    const bool read =
-        Scan_Flat_Rows(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Names,
-                       [&rows](std::span<const std::string_view> values) {
-                           auto& row = rows.emplace_back();
-                           for (const std::string_view v : values)
-                               row.push_back(v.data() ? std::optional<std::string>(v) : std::nullopt);
-                       });
+    const bool read = Scan_Flat_Rows(text, Names, [&rows](std::span<const std::string_view> values) {
+        auto& row = rows.emplace_back();
+        for (const std::string_view v : values)
+            row.push_back(v.data() ? std::optional<std::string>(v) : std::nullopt);
+    });
     if (!read) return std::nullopt;
     return rows;
 }
