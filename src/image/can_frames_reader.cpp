@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <string_view>
-#include <vector>
 
 namespace sw {
 
@@ -131,39 +130,42 @@ Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table,
     if (!read) return read.To_Status();
     const QByteArray bytes = std::move(read).Value();
 
+    // The enabled rows fill the table from `index` on while it has room, and
+    // are all counted, for the refusal of a document that holds too many.
+    const int first = index;
+    int enabled = 0;
+    auto take = [&](const Frame_Row& r) {
+        if (!Compiled(r)) return;
+        const auto at = static_cast<std::size_t>(first + enabled);
+        if (at < CAN_Frame_Capacity) Fill_Entry(r, kind, table.entries[at]);
+        ++enabled;
+    };
     // A document as the editors write it is read in one scan of its bytes;
-    // any other through the parser. The rows' values are views into `bytes`
-    // or into `doc`, which both outlive them.
-    std::vector<Frame_Row> rows;
-    rows.reserve(CAN_Frame_Capacity);
-    pugi::xml_document doc;
+    // any other through the parser, from the start again.
     const bool scanned =
-        Scan_Flat_Rows(bytes, Frame_Attribute_Names, [&rows](std::span<const std::string_view> values) {
-            if (Frame_Row r(values); Compiled(r)) rows.push_back(r);
-        });
+        Scan_Flat_Rows(bytes, Frame_Attribute_Names,
+                       [&take](std::span<const std::string_view> values) { take(Frame_Row(values)); });
     if (!scanned) {
-        rows.clear();
+        for (int i = first; i < std::min(first + enabled, static_cast<int>(CAN_Frame_Capacity)); ++i)
+            Reset_CAN_Frame_Entry(table.entries[static_cast<std::size_t>(i)]);
+        enabled = 0;
+        pugi::xml_document doc;
         pugi::xml_node root;
         if (Status loaded = Load_Image_Text(doc, bytes, path, root); !loaded) return loaded;
         // Each element under the root is one row; comments and text between
         // rows are not rows.
-        for (const pugi::xml_node& row : root.children()) {
-            if (Frame_Row r(row); Compiled(r)) rows.push_back(r);
-        }
+        for (const pugi::xml_node& row : root.children())
+            take(Frame_Row(row));
     }
-    const int enabled = static_cast<int>(rows.size());
-    if (index + enabled > static_cast<int>(CAN_Frame_Capacity)) {
+    if (first + enabled > static_cast<int>(CAN_Frame_Capacity)) {
         const QString name = QFileInfo(path).fileName();
         const QString capacity = QString::number(CAN_Frame_Capacity);
-        if (index == 0)
+        if (first == 0)
             return Make_Error(Image_Entry::Too_Many_Frames, name, QString::number(enabled), capacity);
         return Make_Error(Image_Entry::Too_Many_Frames_After, name, QString::number(enabled),
-                          QString::number(index), capacity);
+                          QString::number(first), capacity);
     }
-    for (const Frame_Row& row : rows) {
-        Fill_Entry(row, kind, table.entries[static_cast<std::size_t>(index)]);
-        ++index;
-    }
+    index = first + enabled;
     return {};
 }
 

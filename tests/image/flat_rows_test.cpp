@@ -3,6 +3,7 @@
 // parser.
 #include "common/xml_io.h"
 #include "image/flat_rows.h"
+#include "image_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,36 @@ TEST(Flat_Rows, DeclinesWhatItDoesNotRead) {
          }) {
         EXPECT_FALSE(Scanned(QByteArray(text)).has_value()) << text;
     }
+}
+
+} // namespace
+} // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+Bank_Images Built(const QByteArray& can_rec) {
+    Image_Project p;
+    p.CAN_Rec(can_rec);
+    Bank_Images images;
+    EXPECT_TRUE(Build_Banks(p.ws.state, images).Ok());
+    return images;
+}
+
+// A document that leaves the written form after some rows (here a comment
+// and a reference) compiles as the same rows in the written form: what the
+// scan read before it stopped is read again by the parser, not kept twice.
+TEST(Flat_Rows, ADocumentLeftMidwayCompilesAsTheParserReadsIt) {
+    const QByteArray written =
+        Rows_Xml("Receive_Frames", {R"(COBID="1" Byte1="4")", R"(Enable="N" COBID="2")",
+                                    R"(COBID="3" Dim="2")", R"(COBID="49")"});
+    const QByteArray by_hand =
+        Rows_Xml("Receive_Frames", {R"(COBID="1" Byte1="4")", R"(Enable="N" COBID="2")",
+                                    R"(COBID="3" Dim="2")", R"(COBID="&#52;9")"})
+            .replace("<row COBID=\"3\"", "<!-- by hand --><row COBID=\"3\"");
+    const Bank_Images images = Built(by_hand);
+    EXPECT_EQ(images.bank2, Built(written).bank2);
+    EXPECT_EQ(images.bank1, Built(written).bank1);
 }
 
 } // namespace
