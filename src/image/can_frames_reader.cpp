@@ -1,9 +1,9 @@
 // Reading CAN_Rec_Frames.xml and CAN_Send_Frames.xml into CAN_Frame_Table.
+#include "common/flat_rows.h"
 #include "common/input_limits.h"
 #include "common/int_text.h"
 #include "common/read_file.h"
 #include "common/xml_io.h"
-#include "image/flat_rows.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
 #include "rules/rule_schemas.h"

@@ -1,8 +1,8 @@
 // The quick reader of frame documents against the XML parser: a document it
 // reads gives the parser's values, row by row; one it declines is left to the
 // parser.
+#include "common/flat_rows.h"
 #include "common/xml_io.h"
-#include "image/flat_rows.h"
 #include "image_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "image/flat_rows.h"
+#include "common/flat_rows.h"
 
 #include <algorithm>
 #include <array>
