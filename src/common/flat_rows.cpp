@@ -57,32 +57,21 @@ bool Attribute_Called(const char*& p, std::string_view name) {
     return true;
 }
 
-} // namespace
-
-bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
-                    const std::function<void(std::span<const std::string_view> values)>& row) {
-    const std::size_t count = names.size();
-    std::vector<std::string_view> wanted(names.begin(), names.end());
-    std::vector<std::string_view> values(count);
-
-    const char* p = text.constData();
-    const char* const end = p + text.size();
-    // The root element comes first, without attributes; a byte order mark,
-    // a declaration or blanks before it decline the document.
-    if (*p != '<') return false;
-    ++p;
-    const char* const root = p;
-    if (!Skip_Name(p) || *p != '>') return false;
-    const std::string_view root_name(root, static_cast<std::size_t>(p - root));
-    ++p;
-
+// The rows of one element, from after its start tag to after the "</" of
+// its end tag.
+bool Scan_Rows(const char*& p, std::span<const std::string_view> wanted, std::span<std::string_view> values,
+               const std::function<void(std::span<const std::string_view> values)>& row) {
+    const std::size_t count = wanted.size();
     for (;;) {
         // Blanks between rows make no rows, as for the parser.
         while (Is(*p, Blank))
             ++p;
         if (*p != '<') return false;
         ++p;
-        if (*p == '/') break; // the root's end tag
+        if (*p == '/') {
+            ++p;
+            return true;
+        }
         if (!Skip_Name(p)) return false;
 
         std::fill(values.begin(), values.end(), std::string_view());
@@ -124,14 +113,38 @@ bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
         }
         row(values);
     }
+}
 
-    // "</root>" exactly, then only blanks and comments.
+// A start tag without attributes, "<name>" or "<name/>", at `p`; `empty`
+// tells which.
+bool Start_Tag(const char*& p, std::string_view& name, bool& empty) {
+    if (*p != '<') return false;
     ++p;
-    for (const char c : root_name) {
+    const char* const begin = p;
+    if (!Skip_Name(p)) return false;
+    name = std::string_view(begin, static_cast<std::size_t>(p - begin));
+    empty = p[0] == '/' && p[1] == '>';
+    if (empty) {
+        p += 2;
+        return true;
+    }
+    if (*p != '>') return false;
+    ++p;
+    return true;
+}
+
+// "name>" exactly at `p`, after the "</" of an end tag.
+bool End_Tag(const char*& p, std::string_view name) {
+    for (const char c : name) {
         if (*p++ != c) return false;
     }
     if (*p != '>') return false;
     ++p;
+    return true;
+}
+
+// Only blanks and comments from `p` to `end`.
+bool Tail(const char* p, const char* end) {
     for (;;) {
         while (Is(*p, Blank))
             ++p;
@@ -148,6 +161,52 @@ bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
             ++p;
         }
     }
+}
+
+} // namespace
+
+// The root element comes first in every form read here, without attributes;
+// a byte order mark, a declaration or blanks before it decline the document.
+
+bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
+                    const std::function<void(std::span<const std::string_view> values)>& row) {
+    const std::vector<std::string_view> wanted(names.begin(), names.end());
+    std::vector<std::string_view> values(names.size());
+    const char* p = text.constData();
+    std::string_view root;
+    bool empty = false;
+    if (!Start_Tag(p, root, empty) || empty) return false;
+    return Scan_Rows(p, wanted, values, row) && End_Tag(p, root) && Tail(p, text.constData() + text.size());
+}
+
+bool Scan_Sectioned_Rows(const QByteArray& text, std::span<const char* const> names,
+                         std::vector<std::string_view>& sections,
+                         const std::function<void(std::span<const std::string_view> values)>& row) {
+    sections.clear();
+    const std::vector<std::string_view> wanted(names.begin(), names.end());
+    std::vector<std::string_view> values(names.size());
+    const char* p = text.constData();
+    std::string_view root;
+    bool empty = false;
+    if (!Start_Tag(p, root, empty) || empty) return false;
+    for (;;) {
+        while (Is(*p, Blank))
+            ++p;
+        if (p[0] == '<' && p[1] == '/') {
+            p += 2;
+            break;
+        }
+        std::string_view section;
+        if (!Start_Tag(p, section, empty)) return false;
+        sections.push_back(section);
+        if (!empty && !(Scan_Rows(p, wanted, values, row) && End_Tag(p, section))) return false;
+    }
+    return End_Tag(p, root) && Tail(p, text.constData() + text.size());
+}
+
+bool First_Of_Its_Name(const std::vector<std::string_view>& sections) {
+    return !sections.empty() &&
+           std::find(sections.begin(), sections.end() - 1, sections.back()) == sections.end() - 1;
 }
 
 } // namespace sw

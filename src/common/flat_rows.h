@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace sw {
 
@@ -19,5 +20,16 @@ namespace sw {
 // perhaps after some calls, when `text` is not in that form.
 bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
                     const std::function<void(std::span<const std::string_view> values)>& row);
+
+// The same for a root holding section elements without attributes, each
+// holding rows: `sections` receives each section's name as it begins, so that
+// during a call of `row` its last name is the one of the row's section.
+bool Scan_Sectioned_Rows(const QByteArray& text, std::span<const char* const> names,
+                         std::vector<std::string_view>& sections,
+                         const std::function<void(std::span<const std::string_view> values)>& row);
+
+// Whether the section begun last is the first of its name, the one a
+// look-up of a child element by name finds.
+bool First_Of_Its_Name(const std::vector<std::string_view>& sections);
 
 } // namespace sw

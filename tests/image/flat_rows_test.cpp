@@ -3,6 +3,7 @@
 // parser.
 #include "common/flat_rows.h"
 #include "common/xml_io.h"
+#include "image/image_records.h"
 #include "image_fixture.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,29 @@ TEST(Flat_Rows, ADocumentLeftMidwayCompilesAsTheParserReadsIt) {
     const Bank_Images images = Built(by_hand);
     EXPECT_EQ(images.bank2, Built(written).bank2);
     EXPECT_EQ(images.bank1, Built(written).bank1);
+}
+
+// The same for the rule document, whose rows stand in sections: only the
+// first section of each name is compiled.
+TEST(Flat_Rows, RuleSectionsCompileAsTheParserReadsThem) {
+    const QByteArray written =
+        "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"4\" NumByte=\"2\" Time=\"9\"/></LoRaWAN_Uplink>"
+        "<LoRaWAN_Uplink><row StartByte=\"8\"/></LoRaWAN_Uplink><LoRaWAN_Downlink/>"
+        "<LoRaWAN_Downlink><row StartByte=\"7\"/></LoRaWAN_Downlink></LoRaWAN_Set_Access>";
+    QByteArray by_hand = written;
+    by_hand.replace("<row StartByte=\"4\"", "<!-- by hand --><row StartByte=\"&#52;\"");
+    auto built = [](const QByteArray& access) {
+        Image_Project p;
+        p.Access(access);
+        Bank_Images images;
+        EXPECT_TRUE(Build_Banks(p.ws.state, images).Ok());
+        return images.bank2;
+    };
+    const QByteArray image = built(written);
+    EXPECT_EQ(image, built(by_hand));
+    EXPECT_EQ(Image_U16(image, Uplink_At), 4);
+    EXPECT_EQ(Image_U16(image, Header_At + 80), 1); // uplink rules
+    EXPECT_EQ(Image_U16(image, Header_At + 82), 0); // downlink rules
 }
 
 } // namespace
