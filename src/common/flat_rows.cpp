@@ -62,6 +62,7 @@ bool Attribute_Called(const char*& p, std::string_view name) {
 bool Scan_Rows(const char*& p, std::span<const std::string_view> wanted, std::span<std::string_view> values,
                const std::function<void(std::span<const std::string_view> values)>& row) {
     const std::size_t count = wanted.size();
+    std::string_view other; // the last attribute name that is none of `wanted`
     for (;;) {
         // Blanks between rows make no rows, as for the parser.
         while (Is(*p, Blank))
@@ -88,14 +89,27 @@ bool Scan_Rows(const char*& p, std::span<const std::string_view> wanted, std::sp
             while (*p == ' ')
                 ++p;
             if (*p == '/') continue;
-            // A document lists the names in order, perhaps with some left out:
-            // the name after the last one found is tried first, then all.
+            // A document lists the names in order, perhaps with some left out,
+            // and the same other names in every row: the name after the last
+            // one found is tried first, then the last name found to be none
+            // of them, then all from there round.
             std::size_t index = expected;
             if (index == count || !Attribute_Called(p, wanted[index])) {
-                index = 0;
-                while (index < count && !Attribute_Called(p, wanted[index]))
-                    ++index;
-                if (index == count && !Skip_Name(p)) return false;
+                if (!other.empty() && Attribute_Called(p, other)) {
+                    index = count;
+                } else {
+                    std::size_t tried = 0;
+                    for (index = expected; tried < count; ++tried, ++index) {
+                        if (index == count) index = 0;
+                        if (Attribute_Called(p, wanted[index])) break;
+                    }
+                    if (tried == count) {
+                        index = count;
+                        const char* const name = p;
+                        if (!Skip_Name(p)) return false;
+                        other = std::string_view(name, static_cast<std::size_t>(p - name));
+                    }
+                }
             }
             if (p[0] != '=' || p[1] != '"') return false;
             p += 2;
