@@ -59,6 +59,7 @@ TEST(Flat_Rows, ReadsWhatTheParserReads) {
             "<R>\n  <row COBID=\"5\"/>\r\n\t<row />\n</R>\n<!-- one --> <!---->\n",
             R"(<R><row Byte2="x" Byte1="" COBID="1" Byte1="dup" Enable="y"/><other Enable="N" /></R>)",
             "<R><row COBID=\"\xC3\xA9\xFF 7\" Enable=\"Y>\"/></R>",
+            R"(<R><row X="1" Enable="Y" X="2" COBID="3"/><row X="4" Byte2="5" Y="6" Byte1="7" Enable="8"/></R>)",
         }) {
         const QByteArray bytes(text);
         const std::optional<Rows> scanned = Scanned(bytes);
