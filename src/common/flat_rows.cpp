@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace sw {
@@ -178,9 +177,6 @@ bool Tail(const char* p, const char* end) {
 }
 
 } // namespace
-
-// The root element comes first in every form read here, without attributes;
-// a byte order mark, a declaration or blanks before it decline the document.
 
 bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
                     const std::function<void(std::span<const std::string_view> values)>& row) {

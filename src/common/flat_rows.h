@@ -1,10 +1,12 @@
 #pragma once
-// A quick reader for the frame documents in the form the editors write them:
-// a root element holding nothing but empty row elements, whose attribute
+// A quick reader for the row documents in the form the editors write them:
+// first a root element without attributes, holding nothing but empty row
+// elements (or sections without attributes that hold them), whose attribute
 // values are in double quotes and hold no references and no control
-// characters, then blanks and comments. For such a document it gives exactly
-// the attribute values the XML parser would give; any other document is
-// declined, and the caller reads it with the XML parser.
+// characters; then blanks and comments. For such a document it gives exactly
+// the attribute values the XML parser would give; any other document (a byte
+// order mark, a declaration or a blank first, a comment between rows, ...)
+// is declined, and the caller reads it with the XML parser.
 #include <QByteArray>
 
 #include <functional>
