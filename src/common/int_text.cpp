@@ -99,11 +99,11 @@ std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text) {
     return Parse_Whole<std::int64_t>(text);
 }
 
-std::optional<std::int32_t> Parse_Whole_Number_Utf8(std::string_view text) {
+std::optional<std::int32_t> detail::Parse_Whole_Utf8(std::string_view text) {
     return Parse_Whole<std::int32_t>(text);
 }
 
-std::optional<std::int64_t> Parse_Whole_Number_64_Utf8(std::string_view text) {
+std::optional<std::int64_t> detail::Parse_Whole_64_Utf8(std::string_view text) {
     return Parse_Whole<std::int64_t>(text);
 }
 
