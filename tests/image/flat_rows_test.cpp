@@ -1,4 +1,4 @@
-// The quick reader of frame documents against the XML parser: a document it
+// The quick reader of row documents against the XML parser: a document it
 // reads gives the parser's values, row by row; one it declines is left to the
 // parser.
 #include "common/flat_rows.h"
@@ -97,12 +97,6 @@ TEST(Flat_Rows, DeclinesWhatItDoesNotRead) {
         EXPECT_FALSE(Scanned(QByteArray(text)).has_value()) << text;
     }
 }
-
-} // namespace
-} // namespace sw::test
-
-namespace sw::test {
-namespace {
 
 Bank_Images Built(const QByteArray& can_rec) {
     Image_Project p;
