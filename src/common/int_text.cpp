@@ -30,8 +30,21 @@ template <typename Signed, typename Text> std::optional<Signed> Parse_Whole(cons
     constexpr int max_hex_digits = static_cast<int>(sizeof(Signed)) * 2;
     constexpr Unsigned magnitude_limit = Unsigned(1) << (sizeof(Signed) * 8 - 1); // |min|
 
-    qsizetype i = 0;
     const auto n = static_cast<qsizetype>(text.size());
+    // Up to nine decimal digits and nothing else, the usual text, cannot
+    // overflow and are read without the rule's other steps.
+    if (n > 0 && n <= 9) {
+        Unsigned plain = 0;
+        qsizetype k = 0;
+        for (; k < n; ++k) {
+            const char16_t u = Unit(text, k);
+            if (u < u'0' || u > u'9') break;
+            plain = static_cast<Unsigned>(plain * 10 + static_cast<Unsigned>(u - u'0'));
+        }
+        if (k == n) return static_cast<Signed>(plain);
+    }
+
+    qsizetype i = 0;
     while (i < n && Unit(text, i) == u' ')
         ++i;
     bool negative = false;
@@ -86,11 +99,11 @@ std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text) {
     return Parse_Whole<std::int64_t>(text);
 }
 
-std::optional<std::int32_t> Parse_Whole_Number_Utf8(std::string_view text) {
+std::optional<std::int32_t> detail::Parse_Whole_Utf8(std::string_view text) {
     return Parse_Whole<std::int32_t>(text);
 }
 
-std::optional<std::int64_t> Parse_Whole_Number_64_Utf8(std::string_view text) {
+std::optional<std::int64_t> detail::Parse_Whole_64_Utf8(std::string_view text) {
     return Parse_Whole<std::int64_t>(text);
 }
 

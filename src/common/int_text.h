@@ -21,11 +21,34 @@ std::optional<std::int64_t> Parse_Whole_Number_64(const QString& text);
 // text is not a whole-number text.
 std::int32_t Str_To_Int_Def(const QString& text, std::int32_t fallback);
 
+namespace detail {
+std::optional<std::int32_t> Parse_Whole_Utf8(std::string_view text);
+std::optional<std::int64_t> Parse_Whole_64_Utf8(std::string_view text);
+
+// Up to nine decimal digits and nothing else: nearly every number a document
+// holds, read here without a call; -1 for any other text.
+inline std::int32_t Plain_Decimal(std::string_view text) {
+    if (text.empty() || text.size() > 9) return -1;
+    std::int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+} // namespace detail
+
 // The same rules over UTF-8 bytes (a document's attribute value as the parser
 // gives it), with no conversion to QString first: every character the rules
 // accept is ASCII, so the result is the one of the decoded text.
-std::optional<std::int32_t> Parse_Whole_Number_Utf8(std::string_view text);
-std::optional<std::int64_t> Parse_Whole_Number_64_Utf8(std::string_view text);
+inline std::optional<std::int32_t> Parse_Whole_Number_Utf8(std::string_view text) {
+    if (const std::int32_t plain = detail::Plain_Decimal(text); plain >= 0) return plain;
+    return detail::Parse_Whole_Utf8(text);
+}
+inline std::optional<std::int64_t> Parse_Whole_Number_64_Utf8(std::string_view text) {
+    if (const std::int32_t plain = detail::Plain_Decimal(text); plain >= 0) return plain;
+    return detail::Parse_Whole_64_Utf8(text);
+}
 
 // Removes leading and trailing characters with codes 0 to 32.
 QString Trim_Ctl(const QString& text);

@@ -37,9 +37,10 @@ Status Bank_Builder::Build(const Bank_Sources& sources, Bank_Images& images) {
 
     Bank_Images out;
     Seal_General_Bank(general_, out.bank1, 0);
-    out.bank2.reserve(Bank2_Size);
-    Append_CAN_Frame_Table(can_, out.bank2);
-    Append_LoRaWAN_Block(lorawan_, out.bank2);
+    // Both images are written in place into buffers of their final size.
+    out.bank2 = QByteArray(Bank2_Size, Qt::Uninitialized);
+    Write_CAN_Frame_Table(can_, out.bank2.data());
+    Write_LoRaWAN_Block(lorawan_, out.bank2.data() + CAN_Frame_Capacity * CAN_Frame_Entry::Size);
     if (out.bank1.size() != Bank1_Size || out.bank2.size() != Bank2_Size)
         return Make_Error(Image_Entry::Wrong_Size);
     images = std::move(out);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 
@@ -46,9 +47,8 @@ template <std::size_t N> class Byte_Record {
     }
     const std::array<std::uint8_t, N>& All() const { return bytes_; }
 
-    void Append_To(QByteArray& out) const {
-        out.append(reinterpret_cast<const char*>(bytes_.data()), static_cast<qsizetype>(N));
-    }
+    // Copies the N bytes to `out`.
+    void Copy_To(char* out) const { std::memcpy(out, bytes_.data(), N); }
 
   private:
     // Every offset is a layout constant, so a field outside the record is a

@@ -1,14 +1,16 @@
 // Reading CAN_Rec_Frames.xml and CAN_Send_Frames.xml into CAN_Frame_Table.
+#include "common/flat_rows.h"
+#include "common/input_limits.h"
 #include "common/int_text.h"
+#include "common/read_file.h"
 #include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
-#include <cstring>
+#include <algorithm>
 #include <string_view>
-#include <vector>
 
 namespace sw {
 
@@ -36,30 +38,44 @@ constexpr std::array<const char*, Attribute_Count> Frame_Attribute_Names{
     Rule_Attr::Byte[1],  Rule_Attr::Byte[2], Rule_Attr::Byte[3],  Rule_Attr::Byte[4], Rule_Attr::Byte[5],
     Rule_Attr::Byte[6],  Rule_Attr::Byte[7]};
 
+// A row's attribute values as the parser holds them (UTF-8); an absent
+// attribute is a view with a null data().
 struct Frame_Row {
     explicit Frame_Row(const pugi::xml_node& row) : element(row.type() == pugi::node_element) {
-        if (element) Attribute_Values(row, Frame_Attribute_Names, values);
+        if (!element) return;
+        std::array<const char*, Attribute_Count> found{};
+        Attribute_Values(row, Frame_Attribute_Names, found);
+        for (std::size_t i = 0; i < Attribute_Count; ++i) {
+            if (found[i]) values[i] = found[i];
+        }
     }
-    const char* operator[](Frame_Attribute a) const { return values[static_cast<std::size_t>(a)]; }
+    explicit Frame_Row(std::span<const std::string_view> scanned) : element(true) {
+        std::copy(scanned.begin(), scanned.end(), values.begin());
+    }
+    std::string_view operator[](Frame_Attribute a) const { return values[static_cast<std::size_t>(a)]; }
 
     bool element;
-    std::array<const char*, Attribute_Count> values{};
+    std::array<std::string_view, Attribute_Count> values{};
 };
 
+bool Present(std::string_view value) {
+    return value.data() != nullptr;
+}
+
 // Whole-number attribute, `fallback` when absent or not a number.
-std::int32_t Number(const char* value, std::int32_t fallback) {
-    return value ? Parse_Whole_Number_Utf8(value).value_or(fallback) : fallback;
+std::int32_t Number(std::string_view value, std::int32_t fallback) {
+    return Present(value) ? Parse_Whole_Number_Utf8(value).value_or(fallback) : fallback;
 }
 
 // The low 32 bits of a whole number up to 64 bits wide, `fallback` when absent
 // or not a number.
-std::uint32_t Low_32(const char* value, std::uint32_t fallback) {
-    const std::optional<std::int64_t> v = value ? Parse_Whole_Number_64_Utf8(value) : std::nullopt;
+std::uint32_t Low_32(std::string_view value, std::uint32_t fallback) {
+    const std::optional<std::int64_t> v = Present(value) ? Parse_Whole_Number_64_Utf8(value) : std::nullopt;
     return v ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(*v) & 0xFFFFFFFFu) : fallback;
 }
 
-bool Is_Y(const char* value) {
-    return value && std::strcmp(value, "Y") == 0;
+bool Is_Y(std::string_view value) {
+    return value == "Y";
 }
 
 std::uint8_t Frame_Dim(const Frame_Row& row) {
@@ -67,7 +83,7 @@ std::uint8_t Frame_Dim(const Frame_Row& row) {
 }
 
 bool Compiled(const Frame_Row& row) {
-    return row.element && (!row[Enable] || std::strcmp(row[Enable], "Y") == 0);
+    return row.element && (!Present(row[Enable]) || row[Enable] == "Y");
 }
 
 std::array<std::uint16_t, 8> Positions(const Frame_Row& row) {
@@ -75,7 +91,7 @@ std::array<std::uint16_t, 8> Positions(const Frame_Row& row) {
     std::array<std::uint16_t, 8> words{};
     for (std::size_t k = 1; k <= 8; ++k) {
         std::uint16_t word = Not_Mapped;
-        if (const char* t = row.values[Byte1 + k - 1])
+        if (const std::string_view t = row.values[Byte1 + k - 1]; Present(t))
             word = static_cast<std::uint16_t>(Number(t, Not_Mapped) & 0xFFFF);
         // Data bytes beyond the frame's length are never mapped.
         if (dim < k) word = Not_Mapped;
@@ -86,21 +102,21 @@ std::array<std::uint16_t, 8> Positions(const Frame_Row& row) {
 
 void Fill_Entry(const Frame_Row& row, Frame_Kind kind, CAN_Frame_Entry& e) {
     std::uint32_t cob_id = Low_32(row[COBID], 0);
-    if (row[CAN_Type] && Trim_Ctl_Utf8(row[CAN_Type]) == CAN_Type_29_Bits)
+    if (Present(row[CAN_Type]) && Trim_Ctl_Utf8(row[CAN_Type]) == CAN_Type_29_Bits)
         cob_id |= CAN_Frame_Layout::Ext_Id_Bit;
     e.Put_U32(CAN_Frame_Layout::Cob_Id, cob_id);
 
     e.Put_U8(CAN_Frame_Layout::Dim, Frame_Dim(row));
 
     if (kind == Frame_Kind::Receive) {
-        if (row[TimeOut]) e.Put_U32(CAN_Frame_Layout::Timeout, Low_32(row[TimeOut], 0));
+        if (Present(row[TimeOut])) e.Put_U32(CAN_Frame_Layout::Timeout, Low_32(row[TimeOut], 0));
     } else {
         std::uint8_t flags = CAN_Frame_Layout::Tx_Base;
         if (Is_Y(row[OnChange])) flags += CAN_Frame_Layout::Tx_On_Change;
         if (Is_Y(row[OnCMD])) flags += CAN_Frame_Layout::Tx_On_Cmd;
         if (Is_Y(row[OnTimer])) flags += CAN_Frame_Layout::Tx_On_Timer;
         e.Put_U8(CAN_Frame_Layout::Flags, flags);
-        if (row[Time]) e.Put_U32(CAN_Frame_Layout::Time, Low_32(row[Time], 0));
+        if (Present(row[Time])) e.Put_U32(CAN_Frame_Layout::Time, Low_32(row[Time], 0));
     }
 
     const std::array<std::uint16_t, 8> words = Positions(row);
@@ -110,29 +126,46 @@ void Fill_Entry(const Frame_Row& row, Frame_Kind kind, CAN_Frame_Entry& e) {
 
 Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {
     if (!Image_Document_Present(path)) return {};
-    pugi::xml_document doc;
-    pugi::xml_node root;
-    if (Status loaded = Load_Image_Document(doc, path, root); !loaded) return loaded;
+    Result<QByteArray> read = Read_File_Bounded(path, Max_Document_Bytes);
+    if (!read) return read.To_Status();
+    const QByteArray bytes = std::move(read).Value();
 
-    // Each element under the root is one row; comments and text between rows
-    // are not rows.
-    std::vector<Frame_Row> rows;
-    for (const pugi::xml_node& row : root.children()) {
-        if (Frame_Row r(row); Compiled(r)) rows.push_back(r);
+    // The enabled rows fill the table from `index` on while it has room, and
+    // are all counted, for the refusal of a document that holds too many.
+    const int first = index;
+    int enabled = 0;
+    auto take = [&](const Frame_Row& r) {
+        if (!Compiled(r)) return;
+        const auto at = static_cast<std::size_t>(first + enabled);
+        if (at < CAN_Frame_Capacity) Fill_Entry(r, kind, table.entries[at]);
+        ++enabled;
+    };
+    // A document as the editors write it is read in one scan of its bytes;
+    // any other through the parser, from the start again.
+    const bool scanned =
+        Scan_Flat_Rows(bytes, Frame_Attribute_Names,
+                       [&take](std::span<const std::string_view> values) { take(Frame_Row(values)); });
+    if (!scanned) {
+        for (int i = first; i < std::min(first + enabled, static_cast<int>(CAN_Frame_Capacity)); ++i)
+            Reset_CAN_Frame_Entry(table.entries[static_cast<std::size_t>(i)]);
+        enabled = 0;
+        pugi::xml_document doc;
+        pugi::xml_node root;
+        if (Status loaded = Load_Image_Text(doc, bytes, path, root); !loaded) return loaded;
+        // Each element under the root is one row; comments and text between
+        // rows are not rows.
+        for (const pugi::xml_node& row : root.children())
+            take(Frame_Row(row));
     }
-    const int enabled = static_cast<int>(rows.size());
-    if (index + enabled > static_cast<int>(CAN_Frame_Capacity)) {
+    if (first + enabled > static_cast<int>(CAN_Frame_Capacity)) {
         const QString name = QFileInfo(path).fileName();
         const QString capacity = QString::number(CAN_Frame_Capacity);
-        if (index == 0)
+        if (first == 0)
             return Make_Error(Image_Entry::Too_Many_Frames, name, QString::number(enabled), capacity);
         return Make_Error(Image_Entry::Too_Many_Frames_After, name, QString::number(enabled),
-                          QString::number(index), capacity);
+                          QString::number(first), capacity);
     }
-    for (const Frame_Row& row : rows) {
-        Fill_Entry(row, kind, table.entries[static_cast<std::size_t>(index)]);
-        ++index;
-    }
+    index = first + enabled;
     return {};
 }
 

@@ -7,14 +7,31 @@
 
 namespace sw {
 
-Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root) {
-    root = pugi::xml_node();
-    if (Status loaded = Load_Xml_File(doc, path); !loaded) return loaded;
+namespace {
+
+// The document's first top-level node as its root; anything else first (an
+// XML declaration or a comment added by hand) is refused.
+Status Root_Of(const pugi::xml_document& doc, const QString& path, pugi::xml_node& root) {
     const pugi::xml_node first = First_Node(doc);
     if (first.type() != pugi::node_element)
         return Make_Error(Image_Entry::No_Root_First, QFileInfo(path).fileName());
     root = first;
     return {};
+}
+
+} // namespace
+
+Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root) {
+    root = pugi::xml_node();
+    if (Status loaded = Load_Xml_File(doc, path); !loaded) return loaded;
+    return Root_Of(doc, path, root);
+}
+
+Status Load_Image_Text(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
+                       pugi::xml_node& root) {
+    root = pugi::xml_node();
+    if (Status loaded = Load_Xml_Text(doc, bytes, path); !loaded) return loaded;
+    return Root_Of(doc, path, root);
 }
 
 bool Image_Document_Present(const QString& path) {

@@ -19,6 +19,10 @@ namespace sw {
 // hand) is refused rather than compiled from fallbacks.
 Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root);
 
+// The same for the bytes read from `path`.
+Status Load_Image_Text(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
+                       pugi::xml_node& root);
+
 // Whether there is a document at `path` to read: a missing one adds nothing.
 bool Image_Document_Present(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "image/image_records.h"
 
+#include <cstring>
 #include <numeric>
 
 namespace sw {
@@ -57,12 +58,15 @@ void Reset_LoRaWAN_Block(LoRaWAN_Block& block) {
         s.Fill(0);
 }
 
+void Reset_CAN_Frame_Entry(CAN_Frame_Entry& entry) {
+    entry.Fill(0);
+    for (std::size_t k = 0; k < 8; ++k)
+        entry.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, 0xFFFF);
+}
+
 void Reset_CAN_Frame_Table(CAN_Frame_Table& table) {
-    for (CAN_Frame_Entry& e : table.entries) {
-        e.Fill(0);
-        for (std::size_t k = 0; k < 8; ++k)
-            e.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, 0xFFFF);
-    }
+    for (CAN_Frame_Entry& e : table.entries)
+        Reset_CAN_Frame_Entry(e);
 }
 
 qsizetype Seal_General_Bank(General_Bank& bank, QByteArray& buffer, qsizetype position) {
@@ -74,25 +78,29 @@ qsizetype Seal_General_Bank(General_Bank& bank, QByteArray& buffer, qsizetype po
 
     const qsizetype end = position + static_cast<qsizetype>(General_Bank::Size);
     if (buffer.size() < end) buffer.resize(end, '\0');
-    for (std::size_t i = 0; i < General_Bank::Size; ++i)
-        buffer[position + static_cast<qsizetype>(i)] = static_cast<char>(bytes[i]);
+    bank.Copy_To(buffer.data() + position);
     return end;
 }
 
-void Append_CAN_Frame_Table(const CAN_Frame_Table& table, QByteArray& out) {
-    for (const CAN_Frame_Entry& e : table.entries)
-        e.Append_To(out);
+void Write_CAN_Frame_Table(const CAN_Frame_Table& table, char* out) {
+    for (const CAN_Frame_Entry& e : table.entries) {
+        e.Copy_To(out);
+        out += CAN_Frame_Entry::Size;
+    }
 }
 
-void Append_LoRaWAN_Block(const LoRaWAN_Block& block, QByteArray& out) {
-    const qsizetype start = out.size();
-    block.header.Append_To(out);
-    out.append(static_cast<qsizetype>(Uplink_Table_Offset - LoRaWAN_Header::Size), '\0');
-    for (const Rule_Slot& s : block.uplink)
-        s.Append_To(out);
-    for (const Rule_Slot& s : block.downlink)
-        s.Append_To(out);
-    out.append(start + static_cast<qsizetype>(LoRaWAN_Block_Size) - out.size(), '\0');
+void Write_LoRaWAN_Block(const LoRaWAN_Block& block, char* out) {
+    std::memset(out, 0, LoRaWAN_Block_Size);
+    block.header.Copy_To(out);
+    char* slot = out + Uplink_Table_Offset;
+    for (const Rule_Slot& s : block.uplink) {
+        s.Copy_To(slot);
+        slot += Rule_Slot::Size;
+    }
+    for (const Rule_Slot& s : block.downlink) {
+        s.Copy_To(slot);
+        slot += Rule_Slot::Size;
+    }
 }
 
 } // namespace sw

@@ -116,13 +116,15 @@ inline constexpr std::size_t LoRaWAN_Block_Size = 8192;
 void Reset_General_Bank(General_Bank& bank);
 void Reset_LoRaWAN_Block(LoRaWAN_Block& block); // header and every rule slot
 void Reset_CAN_Frame_Table(CAN_Frame_Table& table);
+void Reset_CAN_Frame_Entry(CAN_Frame_Entry& entry);
 
 // Stores the checksum of bytes 0..2043 at 2044 and copies the 2048 bytes into
 // `buffer` at `position` (the buffer grows as needed); returns position + 2048.
 qsizetype Seal_General_Bank(General_Bank& bank, QByteArray& buffer, qsizetype position);
 
-// Appends the 32768 bytes of the frame table and the 8192 bytes of the block.
-void Append_CAN_Frame_Table(const CAN_Frame_Table& table, QByteArray& out);
-void Append_LoRaWAN_Block(const LoRaWAN_Block& block, QByteArray& out);
+// Write the 32768 bytes of the frame table and the 8192 bytes of the block
+// from `out` on.
+void Write_CAN_Frame_Table(const CAN_Frame_Table& table, char* out);
+void Write_LoRaWAN_Block(const LoRaWAN_Block& block, char* out);
 
 } // namespace sw

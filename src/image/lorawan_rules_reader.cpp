@@ -1,11 +1,15 @@
 // Reading LoRaWAN_SetAccess.xml into the uplink and downlink rule tables.
+#include "common/flat_rows.h"
+#include "common/input_limits.h"
 #include "common/int_text.h"
+#include "common/read_file.h"
 #include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -20,47 +24,52 @@ constexpr std::array<const char*, Attribute_Count> Rule_Attribute_Names{
     Rule_Attr::Enable,   Rule_Attr::StartByte, Rule_Attr::NumByte, Rule_Attr::FPort,
     Rule_Attr::OnChange, Rule_Attr::OnCMD,     Rule_Attr::OnTimer, Rule_Attr::Time};
 
+// A row's attribute values as the parser holds them (UTF-8); an absent
+// attribute is a view with a null data().
 struct Rule_Row {
     explicit Rule_Row(const pugi::xml_node& row) : element(row.type() == pugi::node_element) {
-        if (element) Attribute_Values(row, Rule_Attribute_Names, values);
+        if (!element) return;
+        std::array<const char*, Attribute_Count> found{};
+        Attribute_Values(row, Rule_Attribute_Names, found);
+        for (std::size_t i = 0; i < Attribute_Count; ++i) {
+            if (found[i]) values[i] = found[i];
+        }
     }
-    const char* operator[](Rule_Attribute a) const { return values[static_cast<std::size_t>(a)]; }
+    explicit Rule_Row(std::span<const std::string_view> scanned) : element(true) {
+        std::copy(scanned.begin(), scanned.end(), values.begin());
+    }
+    std::string_view operator[](Rule_Attribute a) const { return values[static_cast<std::size_t>(a)]; }
 
     bool element;
-    std::array<const char*, Attribute_Count> values{};
+    std::array<std::string_view, Attribute_Count> values{};
 };
 
+bool Present(std::string_view value) {
+    return value.data() != nullptr;
+}
+
 std::int32_t Attr_Number(const Rule_Row& row, Rule_Attribute a, std::int32_t fallback) {
-    return row[a] ? Parse_Whole_Number_Utf8(row[a]).value_or(fallback) : fallback;
+    return Present(row[a]) ? Parse_Whole_Number_Utf8(row[a]).value_or(fallback) : fallback;
 }
 
 // "Y" in either case, nothing else (no blanks trimmed).
 bool Flag_Set(const Rule_Row& row, Rule_Attribute a) {
-    const char* t = row[a];
-    return t && (t[0] == 'Y' || t[0] == 'y') && t[1] == '\0';
+    const std::string_view t = row[a];
+    return t == "Y" || t == "y";
 }
 
 // Enable, trimmed (codes 0 to 32) and upper-cased, is "Y"; an absent Enable
 // counts as enabled.
 bool Compiled(const Rule_Row& row) {
     if (!row.element) return false;
-    const char* enable = row[Enable];
-    if (!enable) return true;
-    const std::string_view t = Trim_Ctl_Utf8(enable);
+    if (!Present(row[Enable])) return true;
+    const std::string_view t = Trim_Ctl_Utf8(row[Enable]);
     return t == "Y" || t == "y";
 }
 
 Rule_Range Range(const Rule_Row& row) {
     return {static_cast<std::uint16_t>(Attr_Number(row, StartByte, 0) & 0xFFFF),
             static_cast<std::uint16_t>(Attr_Number(row, NumByte, 0) & 0xFFFF)};
-}
-
-std::vector<Rule_Row> Enabled_Rows(const pugi::xml_node& section) {
-    std::vector<Rule_Row> rows;
-    for (const pugi::xml_node& row : section.children()) {
-        if (Rule_Row r(row); Compiled(r)) rows.push_back(r);
-    }
-    return rows;
 }
 
 void Fill_Common(const Rule_Row& row, bool variable_port, Rule_Slot& slot) {
@@ -103,23 +112,60 @@ Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Bl
     header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, 0);
     header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, 0);
     if (!Image_Document_Present(path)) return {};
+    Result<QByteArray> read = Read_File_Bounded(path, Max_Document_Bytes);
+    if (!read) return read.To_Status();
+    const QByteArray bytes = std::move(read).Value();
 
-    pugi::xml_document doc;
-    pugi::xml_node up_section, down_section;
-    if (Status loaded = Load_LoRaWAN_Sections(doc, path, up_section, down_section); !loaded) return loaded;
-
-    const std::vector<Rule_Row> up = Enabled_Rows(up_section);
-    const std::vector<Rule_Row> down = Enabled_Rows(down_section);
-    if (up.size() > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, path, up.size());
-    if (down.size() > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Downlinks, path, down.size());
-
+    // The enabled rows of each section fill its table while it has room, and
+    // are all counted, for the refusal of a section that holds too many.
     const bool variable_port = header.U8(LoRaWAN_Header_Layout::Port_Mode) == 1;
-    for (std::size_t i = 0; i < up.size(); ++i)
-        Fill_Uplink(up[i], variable_port, block.uplink[i]);
-    for (std::size_t i = 0; i < down.size(); ++i)
-        Fill_Common(down[i], variable_port, block.downlink[i]);
-    header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, static_cast<std::uint16_t>(up.size()));
-    header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, static_cast<std::uint16_t>(down.size()));
+    std::size_t up = 0;
+    std::size_t down = 0;
+    auto take_up = [&](const Rule_Row& r) {
+        if (!Compiled(r)) return;
+        if (up < Rule_Slot_Capacity) Fill_Uplink(r, variable_port, block.uplink[up]);
+        ++up;
+    };
+    auto take_down = [&](const Rule_Row& r) {
+        if (!Compiled(r)) return;
+        if (down < Rule_Slot_Capacity) Fill_Common(r, variable_port, block.downlink[down]);
+        ++down;
+    };
+
+    // A document as the editor writes it is read in one scan of its bytes;
+    // only the first section of each name counts, as for the parser's child().
+    std::vector<std::string_view> sections;
+    const bool scanned = Scan_Sectioned_Rows(bytes, Rule_Attribute_Names, sections,
+                                             [&](std::span<const std::string_view> values) {
+                                                 if (!First_Of_Its_Name(sections)) return;
+                                                 if (sections.back() == LoRa_Access_Schema::Uplink)
+                                                     take_up(Rule_Row(values));
+                                                 if (sections.back() == LoRa_Access_Schema::Downlink)
+                                                     take_down(Rule_Row(values));
+                                             });
+    const auto has = [&sections](const char* name) {
+        return std::find(sections.begin(), sections.end(), std::string_view(name)) != sections.end();
+    };
+    // Any other document, or one without both sections (which the parser's
+    // reading refuses), is read by the parser from the start again.
+    if (!scanned || !has(LoRa_Access_Schema::Uplink) || !has(LoRa_Access_Schema::Downlink)) {
+        for (std::size_t i = 0; i < std::min(up, Rule_Slot_Capacity); ++i)
+            block.uplink[i].Fill(0);
+        for (std::size_t i = 0; i < std::min(down, Rule_Slot_Capacity); ++i)
+            block.downlink[i].Fill(0);
+        up = down = 0;
+        pugi::xml_document doc;
+        pugi::xml_node up_rows, down_rows;
+        if (Status loaded = Load_LoRaWAN_Sections(doc, path, up_rows, down_rows); !loaded) return loaded;
+        for (const pugi::xml_node& row : up_rows.children())
+            take_up(Rule_Row(row));
+        for (const pugi::xml_node& row : down_rows.children())
+            take_down(Rule_Row(row));
+    }
+    if (up > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, path, up);
+    if (down > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Downlinks, path, down);
+    header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, static_cast<std::uint16_t>(up));
+    header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, static_cast<std::uint16_t>(down));
     return {};
 }
 

@@ -1,14 +1,20 @@
 #include "update/payload_check.h"
 #include "comm_params/par_gen_schema.h"
+#include "common/flat_rows.h"
+#include "common/input_limits.h"
 #include "common/int_text.h"
+#include "common/read_file.h"
 #include "common/xml_io.h"
 #include "rules/rule_schemas.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace sw {
 
@@ -33,6 +39,40 @@ Status Check_Config_LoraWAN(const App_State& state) {
 
     if (!QFileInfo::exists(state.LoRaWAN_Access_File)) return {};
 
+    // 64-bit so that a payload size near the lower limit cannot wrap.
+    const std::int64_t limit = static_cast<std::int64_t>(payload) - 2;
+    // Whether an enabled uplink rule's Num. Byte (nothing when absent or not
+    // a number) fits the payload.
+    auto fits = [limit](const std::optional<std::int32_t>& num_byte) {
+        const std::int32_t n = num_byte.value_or(-1);
+        return n >= 0 && n <= limit;
+    };
+
+    // A document as the editor writes it is read in one scan of its bytes;
+    // the rows of its first uplink section whose Enable is exactly "Y" are
+    // checked.
+    if (Result<QByteArray> read = Read_File_Bounded(state.LoRaWAN_Access_File, Max_Document_Bytes); read) {
+        static constexpr std::array<const char*, 2> Names{Rule_Attr::Enable, Rule_Attr::NumByte};
+        const QByteArray bytes = std::move(read).Value();
+        std::vector<std::string_view> sections;
+        bool all_fit = true;
+        const bool scanned =
+            Scan_Sectioned_Rows(bytes, Names, sections, [&](std::span<const std::string_view> values) {
+                if (sections.back() != LoRa_Access_Schema::Uplink || !First_Of_Its_Name(sections)) return;
+                if (values[0] != "Y") return;
+                const std::optional<std::int32_t> n =
+                    values[1].data() ? Parse_Whole_Number_Utf8(values[1]) : std::nullopt;
+                all_fit = all_fit && fits(n);
+            });
+        const bool has_uplink = std::find(sections.begin(), sections.end(),
+                                          std::string_view(LoRa_Access_Schema::Uplink)) != sections.end();
+        if (scanned && has_uplink)
+            return all_fit ? Status{} : Status(Make_Error(Payload_Not_Conforming_Entry));
+    }
+
+    // Any other document (or one that cannot be read, whose reason comes from
+    // here) through the parser; the image build that follows a passed check
+    // takes it on.
     pugi::xml_document rules;
     QByteArray rules_bytes;
     if (Status loaded = Load_Xml_File(rules, state.LoRaWAN_Access_File, rules_bytes); !loaded) return loaded;
@@ -42,8 +82,6 @@ Status Check_Config_LoraWAN(const App_State& state) {
                           QLatin1String(LoRa_Access_Schema::Uplink));
     }
 
-    // 64-bit so that a payload size near the lower limit cannot wrap.
-    const std::int64_t limit = static_cast<std::int64_t>(payload) - 2;
     for (const pugi::xml_node row : uplink.children()) {
         // Every element is a row, whatever its name, as for the image compiler;
         // only rows whose Enable is exactly "Y" are checked.
@@ -52,8 +90,8 @@ Status Check_Config_LoraWAN(const App_State& state) {
         std::array<const char*, 2> values{};
         Attribute_Values(row, Names, values);
         if (!values[0] || std::strcmp(values[0], "Y") != 0) continue;
-        const std::int32_t n = values[1] ? Parse_Whole_Number_Utf8(values[1]).value_or(-1) : -1;
-        if (n < 0 || n > limit) return Make_Error(Payload_Not_Conforming_Entry);
+        const std::optional<std::int32_t> n = values[1] ? Parse_Whole_Number_Utf8(values[1]) : std::nullopt;
+        if (!fits(n)) return Make_Error(Payload_Not_Conforming_Entry);
     }
     Pass_On_Xml(state.LoRaWAN_Access_File, rules_bytes, std::move(rules));
     return {};

@@ -76,6 +76,17 @@ const Case Cases[] = {
     // Every element under the section is a rule, as the image compiler takes it.
     {"RowOfAnotherNameIsChecked", Par_Gen("51"),
      Rules("<!--x-->" + Row("Y", "49") + "<Rule Enable=\"Y\" NumByte=\"50\"/>"), false},
+    // Only the first uplink section is checked, however the document is written.
+    {"SecondUplinkSectionIgnored", Par_Gen("51"),
+     Rules(Row("Y", "49") + "</LoRaWAN_Uplink><LoRaWAN_Uplink>" + Row("Y", "50")), true},
+    {"SecondUplinkSectionIgnoredByHand", Par_Gen("51"),
+     Rules("<!--x-->" + Row("Y", "49") + "</LoRaWAN_Uplink><LoRaWAN_Uplink>" + Row("Y", "50")), true},
+    {"EmptyFirstUplinkSection", Par_Gen("51"), Rules("</LoRaWAN_Uplink><LoRaWAN_Uplink>" + Row("Y", "50")),
+     true},
+    {"UplinkAfterAnotherSection", Par_Gen("51"),
+     "<LoRaWAN_Set_Access><Other/><LoRaWAN_Uplink>" + Row("Y", "50") +
+         "</LoRaWAN_Uplink></LoRaWAN_Set_Access>",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Payload_Check, ::testing::ValuesIn(Cases),
