@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace sw {
@@ -217,6 +219,59 @@ bool Scan_Sectioned_Rows(const QByteArray& text, std::span<const char* const> na
 bool First_Of_Its_Name(const std::vector<std::string_view>& sections) {
     return !sections.empty() &&
            std::find(sections.begin(), sections.end() - 1, sections.back()) == sections.end() - 1;
+}
+
+const Scanned_Sections::Section* Scanned_Sections::Find(std::string_view name) const {
+    const auto it =
+        std::find_if(sections.begin(), sections.end(), [name](const Section& s) { return s.name == name; });
+    return it == sections.end() ? nullptr : &*it;
+}
+
+namespace {
+
+struct Kept_Scan {
+    std::vector<const char*> names;
+    std::shared_ptr<const Scanned_Sections> sections;
+};
+
+std::mutex Kept_Scan_Lock;
+Kept_Scan Last_Scan;
+
+bool Same_Names(const std::vector<const char*>& kept, std::span<const char* const> names) {
+    return std::equal(kept.begin(), kept.end(), names.begin(), names.end(),
+                      [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
+}
+
+} // namespace
+
+std::shared_ptr<const Scanned_Sections> Scan_Sections(const QByteArray& text,
+                                                      std::span<const char* const> names) {
+    {
+        const std::lock_guard<std::mutex> guard(Kept_Scan_Lock);
+        if (Last_Scan.sections && Last_Scan.sections->text == text && Same_Names(Last_Scan.names, names))
+            return Last_Scan.sections;
+    }
+    auto scanned = std::make_shared<Scanned_Sections>();
+    scanned->text = text; // shares the bytes, so the views point into both
+    scanned->columns = names.size();
+    std::vector<std::string_view> sections;
+    // The rows of each section as it comes, first of its name or not.
+    std::vector<std::vector<std::string_view>> rows;
+    const bool read =
+        Scan_Sectioned_Rows(scanned->text, names, sections, [&](std::span<const std::string_view> values) {
+            rows.resize(sections.size());
+            rows.back().insert(rows.back().end(), values.begin(), values.end());
+        });
+    if (!read) return nullptr;
+    rows.resize(sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const auto before = sections.begin() + static_cast<std::ptrdiff_t>(i);
+        if (std::find(sections.begin(), before, sections[i]) == before)
+            scanned->sections.push_back({sections[i], std::move(rows[i])});
+    }
+    const std::lock_guard<std::mutex> guard(Kept_Scan_Lock);
+    Last_Scan = {std::vector<const char*>(names.begin(), names.end()), scanned};
+    return scanned;
 }
 
 } // namespace sw

@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,28 @@ bool Scan_Sectioned_Rows(const QByteArray& text, std::span<const char* const> na
 // Whether the section begun last is the first of its name, the one a
 // look-up of a child element by name finds.
 bool First_Of_Its_Name(const std::vector<std::string_view>& sections);
+
+// The rows of a sectioned document as Scan_Sectioned_Rows reads them, kept:
+// the first section of each name (the one a look-up by name finds) with its
+// rows' values.
+struct Scanned_Sections {
+    struct Section {
+        std::string_view name;
+        std::vector<std::string_view> values; // row after row, one value per name
+    };
+    QByteArray text; // the document the views point into
+    std::size_t columns = 0;
+    std::vector<Section> sections; // in document order
+
+    // The section called `name`, or null when the document has none.
+    const Section* Find(std::string_view name) const;
+};
+
+// The sections of `text` read for `names`, or null when `text` is not in the
+// written form. The last document read is kept: the same bytes read again for
+// the same names give the same sections without a second scan (the image
+// build reads the rule document right after the payload check has read it).
+std::shared_ptr<const Scanned_Sections> Scan_Sections(const QByteArray& text,
+                                                      std::span<const char* const> names);
 
 } // namespace sw

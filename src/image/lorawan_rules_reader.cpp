@@ -20,9 +20,8 @@ namespace {
 
 // The attributes a rule is compiled from, read in one pass over the row.
 enum Rule_Attribute { Enable, StartByte, NumByte, FPort, OnChange, OnCMD, OnTimer, Time, Attribute_Count };
-constexpr std::array<const char*, Attribute_Count> Rule_Attribute_Names{
-    Rule_Attr::Enable,   Rule_Attr::StartByte, Rule_Attr::NumByte, Rule_Attr::FPort,
-    Rule_Attr::OnChange, Rule_Attr::OnCMD,     Rule_Attr::OnTimer, Rule_Attr::Time};
+constexpr const std::array<const char*, Attribute_Count>& Rule_Attribute_Names =
+    LoRa_Access_Schema::Compiled_Attributes;
 
 // A row's attribute values as the parser holds them (UTF-8); an absent
 // attribute is a view with a null data().
@@ -132,34 +131,30 @@ Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Bl
         ++down;
     };
 
-    // A document as the editor writes it is read in one scan of its bytes;
-    // only the first section of each name counts, as for the parser's child().
-    std::vector<std::string_view> sections;
-    const bool scanned = Scan_Sectioned_Rows(bytes, Rule_Attribute_Names, sections,
-                                             [&](std::span<const std::string_view> values) {
-                                                 if (!First_Of_Its_Name(sections)) return;
-                                                 if (sections.back() == LoRa_Access_Schema::Uplink)
-                                                     take_up(Rule_Row(values));
-                                                 if (sections.back() == LoRa_Access_Schema::Downlink)
-                                                     take_down(Rule_Row(values));
-                                             });
-    const auto has = [&sections](const char* name) {
-        return std::find(sections.begin(), sections.end(), std::string_view(name)) != sections.end();
-    };
-    // Any other document, or one without both sections (which the parser's
-    // reading refuses), is read by the parser from the start again.
-    if (!scanned || !has(LoRa_Access_Schema::Uplink) || !has(LoRa_Access_Schema::Downlink)) {
-        for (std::size_t i = 0; i < std::min(up, Rule_Slot_Capacity); ++i)
-            block.uplink[i].Fill(0);
-        for (std::size_t i = 0; i < std::min(down, Rule_Slot_Capacity); ++i)
-            block.downlink[i].Fill(0);
-        up = down = 0;
+    // A document as the editor writes it is read in one scan of its bytes
+    // (the payload check's, when it has just read the same bytes); only the
+    // first section of each name counts, as for the parser's child().
+    const std::shared_ptr<const Scanned_Sections> scanned = Scan_Sections(bytes, Rule_Attribute_Names);
+    const Scanned_Sections::Section* up_rows = scanned ? scanned->Find(LoRa_Access_Schema::Uplink) : nullptr;
+    const Scanned_Sections::Section* down_rows =
+        scanned ? scanned->Find(LoRa_Access_Schema::Downlink) : nullptr;
+    if (up_rows && down_rows) {
+        const auto take_all = [](const Scanned_Sections::Section& section, const auto& take) {
+            const std::span<const std::string_view> values(section.values);
+            for (std::size_t at = 0; at < values.size(); at += Attribute_Count)
+                take(Rule_Row(values.subspan(at, Attribute_Count)));
+        };
+        take_all(*up_rows, take_up);
+        take_all(*down_rows, take_down);
+    } else {
+        // Any other document, or one without both sections (which the
+        // parser's reading refuses), is read by the parser.
         pugi::xml_document doc;
-        pugi::xml_node up_rows, down_rows;
-        if (Status loaded = Load_LoRaWAN_Sections(doc, path, up_rows, down_rows); !loaded) return loaded;
-        for (const pugi::xml_node& row : up_rows.children())
+        pugi::xml_node up_nodes, down_nodes;
+        if (Status loaded = Load_LoRaWAN_Sections(doc, path, up_nodes, down_nodes); !loaded) return loaded;
+        for (const pugi::xml_node& row : up_nodes.children())
             take_up(Rule_Row(row));
-        for (const pugi::xml_node& row : down_rows.children())
+        for (const pugi::xml_node& row : down_nodes.children())
             take_down(Rule_Row(row));
     }
     if (up > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, path, up);

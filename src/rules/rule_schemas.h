@@ -96,6 +96,12 @@ inline constexpr std::array<Row_Attribute, 9> Uplink_Attributes{{
     {Rule_Attr::FPort},
     {Rule_Attr::Mnemonic},
 }};
+// The attributes of a rule row that the image compiler reads, in this order;
+// the payload check reads the rows with the same list, so that the build finds
+// the document it checked already read.
+inline constexpr std::array<const char*, 8> Compiled_Attributes{
+    Rule_Attr::Enable,   Rule_Attr::StartByte, Rule_Attr::NumByte, Rule_Attr::FPort,
+    Rule_Attr::OnChange, Rule_Attr::OnCMD,     Rule_Attr::OnTimer, Rule_Attr::Time};
 inline constexpr std::array<Row_Attribute, 5> Downlink_Attributes{{
     {Rule_Attr::Enable, "Y"},
     {Rule_Attr::StartByte},

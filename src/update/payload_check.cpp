@@ -9,12 +9,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace sw {
 
@@ -48,26 +48,29 @@ Status Check_Config_LoraWAN(const App_State& state) {
         return n >= 0 && n <= limit;
     };
 
-    // A document as the editor writes it is read in one scan of its bytes;
-    // the rows of its first uplink section whose Enable is exactly "Y" are
-    // checked.
+    // A document as the editor writes it is read in one scan of its bytes,
+    // for the attributes the image build reads, so that the build that
+    // follows finds it read; the rows of its first uplink section whose
+    // Enable is exactly "Y" are checked.
     if (Result<QByteArray> read = Read_File_Bounded(state.LoRaWAN_Access_File, Max_Document_Bytes); read) {
-        static constexpr std::array<const char*, 2> Names{Rule_Attr::Enable, Rule_Attr::NumByte};
-        const QByteArray bytes = std::move(read).Value();
-        std::vector<std::string_view> sections;
-        bool all_fit = true;
-        const bool scanned =
-            Scan_Sectioned_Rows(bytes, Names, sections, [&](std::span<const std::string_view> values) {
-                if (sections.back() != LoRa_Access_Schema::Uplink || !First_Of_Its_Name(sections)) return;
-                if (values[0] != "Y") return;
-                const std::optional<std::int32_t> n =
-                    values[1].data() ? Parse_Whole_Number_Utf8(values[1]) : std::nullopt;
-                all_fit = all_fit && fits(n);
-            });
-        const bool has_uplink = std::find(sections.begin(), sections.end(),
-                                          std::string_view(LoRa_Access_Schema::Uplink)) != sections.end();
-        if (scanned && has_uplink)
-            return all_fit ? Status{} : Status(Make_Error(Payload_Not_Conforming_Entry));
+        const std::shared_ptr<const Scanned_Sections> scanned =
+            Scan_Sections(read.Value(), LoRa_Access_Schema::Compiled_Attributes);
+        if (const Scanned_Sections::Section* uplink =
+                scanned ? scanned->Find(LoRa_Access_Schema::Uplink) : nullptr) {
+            constexpr std::size_t Enable = 0;
+            constexpr std::size_t Num_Byte = 2;
+            static_assert(
+                std::string_view(LoRa_Access_Schema::Compiled_Attributes[Enable]) == Rule_Attr::Enable &&
+                std::string_view(LoRa_Access_Schema::Compiled_Attributes[Num_Byte]) == Rule_Attr::NumByte);
+            const std::span<const std::string_view> values(uplink->values);
+            for (std::size_t at = 0; at < values.size(); at += scanned->columns) {
+                if (values[at + Enable] != "Y") continue;
+                const std::string_view num_byte = values[at + Num_Byte];
+                if (!fits(num_byte.data() ? Parse_Whole_Number_Utf8(num_byte) : std::nullopt))
+                    return Make_Error(Payload_Not_Conforming_Entry);
+            }
+            return {};
+        }
     }
 
     // Any other document (or one that cannot be read, whose reason comes from

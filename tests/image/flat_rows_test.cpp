@@ -145,5 +145,38 @@ TEST(Flat_Rows, RuleSectionsCompileAsTheParserReadsThem) {
     EXPECT_EQ(Image_U16(image, Header_At + 82), 0); // downlink rules
 }
 
+// The payload check and the build read the rule document one after the
+// other: the second reading of the same bytes for the same names is served
+// from the first, and nothing else ever is.
+TEST(Flat_Rows, AKeptScanServesOnlyTheSameBytesForTheSameNames) {
+    constexpr std::array<const char*, 2> Two{"Enable", "NumByte"};
+    constexpr std::array<const char*, 1> One{"NumByte"};
+    const QByteArray a = R"(<R><S/><T><row Enable="Y" NumByte="3"/></T><S><row NumByte="9"/></S></R>)";
+    const auto first = Scan_Sections(a, Two);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->sections.size(), 2U); // the second S is not the one a look-up finds
+    EXPECT_TRUE(first->Find("S")->values.empty());
+    EXPECT_EQ(first->Find("T")->values, (std::vector<std::string_view>{"Y", "3"}));
+    EXPECT_EQ(Scan_Sections(QByteArray(a.constData(), a.size()), Two), first); // a copy of the same bytes
+
+    QByteArray b = a;
+    b.replace("NumByte=\"3\"", "NumByte=\"4\"");
+    EXPECT_EQ(Scan_Sections(b, Two)->Find("T")->values[1], "4");
+    EXPECT_EQ(Scan_Sections(b, One)->Find("T")->values, (std::vector<std::string_view>{"4"}));
+    EXPECT_EQ(Scan_Sections("<R><S/>", Two), nullptr);
+
+    // A rule document changed between two builds compiles as it now stands.
+    auto built = [](Image_Project& p, const char* start) {
+        p.Access(QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"") + start +
+                 "\"/></LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
+        Bank_Images images;
+        EXPECT_TRUE(Build_Banks(p.ws.state, images).Ok());
+        return Image_U16(images.bank2, Uplink_At);
+    };
+    Image_Project p;
+    EXPECT_EQ(built(p, "4"), 4);
+    EXPECT_EQ(built(p, "5"), 5);
+}
+
 } // namespace
 } // namespace sw::test
