@@ -81,11 +81,12 @@ class Row_Node_Cells final : public Cell_Source {
         // flags): when that row was the last one read, its text is shared.
         const bool follows = row > 0 && row - 1 == last_row_;
         QString* cells = &texts_[row * columns];
+        const QString* cells_before = follows ? &texts_[(row - 1) * columns] : nullptr;
         for (size_t i = 0; i < columns; ++i) {
             const Row_Attribute& a = attributes_[i];
             if (values_[i]) {
-                if (follows && previous_[i] && std::strcmp(previous_[i], values_[i]) == 0)
-                    cells[i] = cells[i - columns];
+                if (cells_before && previous_[i] && std::strcmp(previous_[i], values_[i]) == 0)
+                    cells[i] = cells_before[i];
                 else
                     cells[i] = Decoded(i, values_[i]);
             } else if (a.missing_only_if_y == 0 ||
