@@ -136,7 +136,7 @@ Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table,
     int enabled = 0;
     auto take = [&](const Frame_Row& r) {
         if (!Compiled(r)) return;
-        const auto at = static_cast<std::size_t>(first + enabled);
+        const std::size_t at = static_cast<std::size_t>(first) + static_cast<std::size_t>(enabled);
         if (at < CAN_Frame_Capacity) Fill_Entry(r, kind, table.entries[at]);
         ++enabled;
     };
