@@ -6,6 +6,7 @@
 #include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
+#include "image/row_values.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
@@ -38,29 +39,7 @@ constexpr std::array<const char*, Attribute_Count> Frame_Attribute_Names{
     Rule_Attr::Byte[1],  Rule_Attr::Byte[2], Rule_Attr::Byte[3],  Rule_Attr::Byte[4], Rule_Attr::Byte[5],
     Rule_Attr::Byte[6],  Rule_Attr::Byte[7]};
 
-// A row's attribute values as the parser holds them (UTF-8); an absent
-// attribute is a view with a null data().
-struct Frame_Row {
-    explicit Frame_Row(const pugi::xml_node& row) : element(row.type() == pugi::node_element) {
-        if (!element) return;
-        std::array<const char*, Attribute_Count> found{};
-        Attribute_Values(row, Frame_Attribute_Names, found);
-        for (std::size_t i = 0; i < Attribute_Count; ++i) {
-            if (found[i]) values[i] = found[i];
-        }
-    }
-    explicit Frame_Row(std::span<const std::string_view> scanned) : element(true) {
-        std::copy(scanned.begin(), scanned.end(), values.begin());
-    }
-    std::string_view operator[](Frame_Attribute a) const { return values[static_cast<std::size_t>(a)]; }
-
-    bool element;
-    std::array<std::string_view, Attribute_Count> values{};
-};
-
-bool Present(std::string_view value) {
-    return value.data() != nullptr;
-}
+using Frame_Row = Row_Values<Frame_Attribute, Attribute_Count, Frame_Attribute_Names>;
 
 // Whole-number attribute, `fallback` when absent or not a number.
 std::int32_t Number(std::string_view value, std::int32_t fallback) {

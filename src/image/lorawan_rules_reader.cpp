@@ -6,6 +6,7 @@
 #include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
+#include "image/row_values.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
@@ -23,29 +24,7 @@ enum Rule_Attribute { Enable, StartByte, NumByte, FPort, OnChange, OnCMD, OnTime
 constexpr const std::array<const char*, Attribute_Count>& Rule_Attribute_Names =
     LoRa_Access_Schema::Compiled_Attributes;
 
-// A row's attribute values as the parser holds them (UTF-8); an absent
-// attribute is a view with a null data().
-struct Rule_Row {
-    explicit Rule_Row(const pugi::xml_node& row) : element(row.type() == pugi::node_element) {
-        if (!element) return;
-        std::array<const char*, Attribute_Count> found{};
-        Attribute_Values(row, Rule_Attribute_Names, found);
-        for (std::size_t i = 0; i < Attribute_Count; ++i) {
-            if (found[i]) values[i] = found[i];
-        }
-    }
-    explicit Rule_Row(std::span<const std::string_view> scanned) : element(true) {
-        std::copy(scanned.begin(), scanned.end(), values.begin());
-    }
-    std::string_view operator[](Rule_Attribute a) const { return values[static_cast<std::size_t>(a)]; }
-
-    bool element;
-    std::array<std::string_view, Attribute_Count> values{};
-};
-
-bool Present(std::string_view value) {
-    return value.data() != nullptr;
-}
+using Rule_Row = Row_Values<Rule_Attribute, Attribute_Count, LoRa_Access_Schema::Compiled_Attributes>;
 
 std::int32_t Attr_Number(const Rule_Row& row, Rule_Attribute a, std::int32_t fallback) {
     return Present(row[a]) ? Parse_Whole_Number_Utf8(row[a]).value_or(fallback) : fallback;
