@@ -180,27 +180,45 @@ bool Tail(const char* p, const char* end) {
 
 } // namespace
 
+namespace {
+
+// What a scan of `text` for `names` works with: the names, one row's values,
+// the root's name and where the scan stands.
+struct Row_Scan {
+    Row_Scan(const QByteArray& text, std::span<const char* const> names)
+        : wanted(names.begin(), names.end()), values(names.size()), p(text.constData()),
+          end(text.constData() + text.size()) {}
+    // The root's start tag, which must have content.
+    bool Open_Root() {
+        bool empty = false;
+        return Start_Tag(p, root, empty) && !empty;
+    }
+    // After the "</" of the root's end tag: that tag, then blanks and comments
+    // to the end.
+    bool Close_Root() { return End_Tag(p, root) && Tail(p, end); }
+
+    const std::vector<std::string_view> wanted;
+    std::vector<std::string_view> values;
+    const char* p;
+    const char* const end;
+    std::string_view root;
+};
+
+} // namespace
+
 bool Scan_Flat_Rows(const QByteArray& text, std::span<const char* const> names,
                     const std::function<void(std::span<const std::string_view> values)>& row) {
-    const std::vector<std::string_view> wanted(names.begin(), names.end());
-    std::vector<std::string_view> values(names.size());
-    const char* p = text.constData();
-    std::string_view root;
-    bool empty = false;
-    if (!Start_Tag(p, root, empty) || empty) return false;
-    return Scan_Rows(p, wanted, values, row) && End_Tag(p, root) && Tail(p, text.constData() + text.size());
+    Row_Scan scan(text, names);
+    return scan.Open_Root() && Scan_Rows(scan.p, scan.wanted, scan.values, row) && scan.Close_Root();
 }
 
 bool Scan_Sectioned_Rows(const QByteArray& text, std::span<const char* const> names,
                          std::vector<std::string_view>& sections,
                          const std::function<void(std::span<const std::string_view> values)>& row) {
     sections.clear();
-    const std::vector<std::string_view> wanted(names.begin(), names.end());
-    std::vector<std::string_view> values(names.size());
-    const char* p = text.constData();
-    std::string_view root;
-    bool empty = false;
-    if (!Start_Tag(p, root, empty) || empty) return false;
+    Row_Scan scan(text, names);
+    if (!scan.Open_Root()) return false;
+    const char*& p = scan.p;
     for (;;) {
         while (Is(*p, Blank))
             ++p;
@@ -209,11 +227,12 @@ bool Scan_Sectioned_Rows(const QByteArray& text, std::span<const char* const> na
             break;
         }
         std::string_view section;
+        bool empty = false;
         if (!Start_Tag(p, section, empty)) return false;
         sections.push_back(section);
-        if (!empty && !(Scan_Rows(p, wanted, values, row) && End_Tag(p, section))) return false;
+        if (!empty && !(Scan_Rows(p, scan.wanted, scan.values, row) && End_Tag(p, section))) return false;
     }
-    return End_Tag(p, root) && Tail(p, text.constData() + text.size());
+    return scan.Close_Root();
 }
 
 bool First_Of_Its_Name(const std::vector<std::string_view>& sections) {
