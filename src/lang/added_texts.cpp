@@ -111,6 +111,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10421, u"The Windows form of the update files could not be obtained: winepath ended with exit status %1."},
     {10422, u"The Windows form of the update files could not be obtained: winepath gave %1 paths for %2 files."},
     {10423, u"The Windows form of the update files could not be obtained: winepath did not end within %1 s."},
+    {10424, u"The Windows form of the update files could not be obtained: winepath was ended by signal %1."},
 
     // Data memory map (10500-10599)
     {10500, u"The data memory map cannot be made: %1"},

@@ -89,11 +89,11 @@ Result<QMap<QString, QString>> Updater_File_Names(Program_Runner& runner, const 
     case Program_End::Kind::Still_Running:
         return Make_Error(Update_Entry::Winepath_Silent, QString::number(limit_ms / 1000));
     case Program_End::Kind::Crashed:
+        return Make_Error(Update_Entry::Winepath_Signal, QString::number(end.code));
     case Program_End::Kind::Exited:
         break;
     }
-    if (end.kind != Program_End::Kind::Exited || end.code != 0)
-        return Make_Error(Update_Entry::Winepath_Status, QString::number(end.code));
+    if (end.code != 0) return Make_Error(Update_Entry::Winepath_Status, QString::number(end.code));
     // Wine may add notices of its own; the paths are the lines that look like one.
     QStringList converted;
     for (const QString& line : QString::fromLocal8Bit(output).split(u'\n')) {

@@ -28,6 +28,7 @@ inline constexpr int Still_Running = 10411;   // "The updater is still running a
 inline constexpr int Winepath_Status = 10421; // "winepath ended with exit status %1"
 inline constexpr int Winepath_Count = 10422;  // "winepath gave %1 paths for %2 files"
 inline constexpr int Winepath_Silent = 10423; // "winepath did not answer within %1 s"
+inline constexpr int Winepath_Signal = 10424; // "winepath was ended by signal %1"
 } // namespace Update_Entry
 
 // How long an update waits for the updater, as the configurator always has.
