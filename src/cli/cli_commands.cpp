@@ -5,6 +5,7 @@
 #include "common/atomic_file.h"
 #include "core/app_state.h"
 #include "core/settings_file.h"
+#include "core/workspace.h"
 #include "image/bank_listing.h"
 #include "image/build_banks.h"
 #include "rules/can_rec_document.h"
@@ -111,11 +112,7 @@ bool Open_Folder(const QString& path, App_State& state, Io& io) {
     }
     state.Lang.Set_Default_Lang();
     if (!io.workspace.isEmpty()) {
-        const QDir workspace(io.workspace);
-        state.Exe_Dir = workspace.absolutePath();
-        state.Master_Dir = workspace.filePath(QStringLiteral("MASTER"));
-        state.Projects_Dir = workspace.filePath(QStringLiteral("PROJECTS"));
-        state.Language_Dir = workspace.filePath(QStringLiteral("LANGUAGE"));
+        Set_Workspace(state, QDir(io.workspace).absolutePath());
         // As in the configurator, settings or a language file that cannot be
         // used leave English; here that is a warning.
         const Status settings = Read_Settings(state);

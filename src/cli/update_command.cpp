@@ -93,8 +93,7 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
     if (!Open_Folder(a->folder, state, io) || !Documents_Readable(state, io)) return Exit_Usage;
     // After the folder is opened: with --workspace, opening it reads the
     // workspace's settings, which would replace the updater given here.
-    state.Exe_Dir = QDir(services.exe_dir).absolutePath();
-    state.Master_Dir = QDir(state.Exe_Dir).filePath(QStringLiteral("MASTER"));
+    Set_Workspace(state, QDir(services.exe_dir).absolutePath());
     if (!a->updater.isEmpty()) {
         state.Updater_Program = QFileInfo(a->updater).absoluteFilePath();
     } else {

@@ -22,9 +22,6 @@ Status Read_Workspace(App_State& state) {
         const QString name = QString::fromLatin1(folder);
         if (!exe.exists(name)) exe.mkdir(name);
     }
-    state.Master_Dir = exe.filePath(QStringLiteral("MASTER"));
-    state.Projects_Dir = exe.filePath(QStringLiteral("PROJECTS"));
-    state.Language_Dir = exe.filePath(QStringLiteral("LANGUAGE"));
     state.Project_Name.clear();
     state.Update_Read_Back = true;
 
@@ -54,7 +51,7 @@ Status Read_Workspace(App_State& state) {
 } // namespace
 
 Status Init_Workspace(App_State& state, const QString& exe_dir) {
-    state.Exe_Dir = QDir::cleanPath(exe_dir);
+    Set_Workspace(state, QDir::cleanPath(exe_dir));
     // A workspace that cannot be written is told at once, naming the folder,
     // rather than through the first save that fails in it.
     const Status workspace = Prepare_Workspace(state.Exe_Dir);

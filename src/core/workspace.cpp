@@ -43,6 +43,14 @@ bool Is_Installed_Copy(const QString& exe_dir) {
         .isDir();
 }
 
+void Set_Workspace(App_State& state, const QString& folder) {
+    const QDir workspace(folder);
+    state.Exe_Dir = folder;
+    state.Master_Dir = workspace.filePath(QStringLiteral("MASTER"));
+    state.Projects_Dir = workspace.filePath(QStringLiteral("PROJECTS"));
+    state.Language_Dir = workspace.filePath(QStringLiteral("LANGUAGE"));
+}
+
 QString Choose_Workspace(const QString& exe_dir) {
     const bool beside = !Is_Installed_Copy(exe_dir) && QFileInfo(exe_dir).isWritable();
     // QDir::homePath() is $HOME, or the root folder when that is not set.

@@ -5,6 +5,7 @@
 // for an installed copy, in the user's data folder. Both programs accept
 // --workspace FOLDER to name another.
 #include "common/error.h"
+#include "core/app_state.h"
 
 #include <QString>
 
@@ -23,6 +24,10 @@ QString Default_Workspace(const QString& exe_dir, bool exe_dir_writable, const Q
 // workspace in the program folder, even where that folder can be written (by
 // root, or in a prefix owned by the user).
 bool Is_Installed_Copy(const QString& exe_dir);
+
+// Makes `folder` the workspace of `state`: Exe_Dir, and the paths of the
+// MASTER, PROJECTS and LANGUAGE folders in it.
+void Set_Workspace(App_State& state, const QString& folder);
 
 // Default_Workspace for this process: whether the program is installed, the
 // folder's permissions and the environment (XDG_DATA_HOME, HOME) decide.

@@ -349,7 +349,7 @@ TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
     EXPECT_EQ(Ip(3)->text(), QStringLiteral("02"));
 }
 
-TEST_F(Boot_Window, UpdaterIsStartedWithoutParametersAndVisible) {
+TEST_F(Boot_Window, UpdaterIsStartedWithoutParametersInTheWorkspace) {
     tp.echo.result = Reply();
     TFBoot& w = Window();
     ASSERT_TRUE(Ping(w));

@@ -17,6 +17,10 @@ TEST(Updater_File_Names, EachEndOfWinepathIsToldAsItHappened) {
     Program_End crashed;
     crashed.kind = Program_End::Kind::Crashed;
     crashed.code = 9;
+    Program_End silent;
+    silent.kind = Program_End::Kind::Still_Running;
+    Program_End missing;
+    missing.reason = QStringLiteral("No such file or directory");
     const struct {
         Program_End end;
         QByteArray output;
@@ -25,6 +29,8 @@ TEST(Updater_File_Names, EachEndOfWinepathIsToldAsItHappened) {
         {Recording_Runner::Exited(0), "Z:\\w\\bin\\bank1.bin\nZ:\\w\\bin\\bank2.bin\n", {}},
         {Recording_Runner::Exited(3), {}, QStringLiteral("winepath ended with exit status 3.")},
         {crashed, {}, QStringLiteral("winepath was ended by signal 9.")},
+        {silent, {}, QStringLiteral("winepath did not end within 1 s.")},
+        {missing, {}, QStringLiteral("from winepath: No such file or directory")},
         {Recording_Runner::Exited(0), "Z:\\w\\bin\\bank1.bin\n",
          QStringLiteral("winepath gave 1 paths for 2 files.")},
     };
