@@ -369,9 +369,19 @@ TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
                                    }},
                                   {"Undo", [&] { grid->Undo(); }},
                                   {"Redo", [&] { grid->Redo(); }},
-                                  {"Delete Row above the shown rows", [&] {
+                                  {"Delete Row above the shown rows",
+                                   [&] {
                                        grid->scrollTo(Index(12, 1), QAbstractItemView::PositionAtTop);
                                        grid->Grid_Delete_Row(2);
+                                   }},
+                                  {"Insert Row with an editor open", [&] {
+                                       grid->scrollTo(Index(1, 1), QAbstractItemView::PositionAtTop);
+                                       grid->edit(Index(3, 2));
+                                       QTest::qWait(20); // the editor is drawn
+                                       QLineEdit* editor = grid->findChild<QLineEdit*>();
+                                       ASSERT_TRUE(editor);
+                                       editor->setText(QStringLiteral("typed"));
+                                       grid->Grid_Insert_Row(3);
                                    }}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
