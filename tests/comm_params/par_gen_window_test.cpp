@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -604,6 +605,13 @@ TEST_F(Par_Gen_Window, HexFieldsCountTheirDigitsAndMarkWhatTheDeviceCannotTake) 
     const QFontInfo info(edit->font());
     EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
     EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(QString(32, u'D')), edit->width() - 8);
+    // The largest such size up to the system's: half a point more and they
+    // would no longer fit.
+    QFont larger = edit->font();
+    if (larger.pointSizeF() < QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSizeF()) {
+        larger.setPointSizeF(larger.pointSizeF() + 0.5);
+        EXPECT_GT(QFontMetrics(larger).horizontalAdvance(QString(32, u'D')), edit->width() - 10);
+    }
 
     // OK saves whatever is there.
     edit->setText(key.left(31));

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -369,9 +370,31 @@ TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
                                    }},
                                   {"Undo", [&] { grid->Undo(); }},
                                   {"Redo", [&] { grid->Redo(); }},
-                                  {"Delete Row above the shown rows", [&] {
+                                  {"Delete Row above the shown rows",
+                                   [&] {
                                        grid->scrollTo(Index(12, 1), QAbstractItemView::PositionAtTop);
                                        grid->Grid_Delete_Row(2);
+                                   }},
+                                  {"Insert Row with an editor open",
+                                   [&] {
+                                       grid->scrollTo(Index(1, 1), QAbstractItemView::PositionAtTop);
+                                       grid->edit(Index(3, 2));
+                                       QTest::qWait(20); // the editor is drawn
+                                       QLineEdit* editor = grid->findChild<QLineEdit*>();
+                                       ASSERT_TRUE(editor);
+                                       editor->setText(QStringLiteral("typed"));
+                                       grid->Grid_Insert_Row(3);
+                                   }},
+                                  {"Delete Row scrolled sideways", [&] {
+                                       // Column N partly shown: its numbers still stay.
+                                       grid->resize(250, 320);
+                                       grid->horizontalScrollBar()->setValue(30);
+                                       // Drawn whole again: the view's own sideways
+                                       // scroll may differ from a fresh drawing by
+                                       // a shade at a selection's corner.
+                                       grid->viewport()->update();
+                                       QTest::qWait(20);
+                                       grid->Grid_Delete_Row(3);
                                    }}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
