@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace sw;
@@ -65,9 +66,14 @@ void Check_Scan(const QByteArray& text, bool sectioned) {
         }
     };
     if (sectioned) {
+        // The sections by name too: the rule readers look them up by name.
+        std::vector<std::string_view> names;
         for (const pugi::xml_node section : root.children()) {
-            if (section.type() == pugi::node_element) add(section);
+            if (section.type() != pugi::node_element) continue;
+            names.emplace_back(section.name());
+            add(section);
         }
+        FUZZ_CHECK(names == sections, QString::fromUtf8(text));
     } else {
         add(root);
     }

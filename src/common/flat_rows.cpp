@@ -235,11 +235,6 @@ bool Scan_Sectioned_Rows(const QByteArray& text, std::span<const char* const> na
     return scan.Close_Root();
 }
 
-bool First_Of_Its_Name(const std::vector<std::string_view>& sections) {
-    return !sections.empty() &&
-           std::find(sections.begin(), sections.end() - 1, sections.back()) == sections.end() - 1;
-}
-
 const Scanned_Sections::Section* Scanned_Sections::Find(std::string_view name) const {
     const auto it =
         std::find_if(sections.begin(), sections.end(), [name](const Section& s) { return s.name == name; });

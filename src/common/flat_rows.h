@@ -31,10 +31,6 @@ bool Scan_Sectioned_Rows(const QByteArray& text, std::span<const char* const> na
                          std::vector<std::string_view>& sections,
                          const std::function<void(std::span<const std::string_view> values)>& row);
 
-// Whether the section begun last is the first of its name, the one a
-// look-up of a child element by name finds.
-bool First_Of_Its_Name(const std::vector<std::string_view>& sections);
-
 // The rows of a sectioned document as Scan_Sectioned_Rows reads them, kept:
 // the first section of each name (the one a look-up by name finds) with its
 // rows' values.

@@ -115,6 +115,10 @@ Status Load_Xml_File(pugi::xml_document& doc, const QString& path, QByteArray& b
     Result<QByteArray> read = Read_File_Bounded(path, limit);
     if (!read) return read.To_Status();
     bytes = std::move(read).Value();
+    return Load_Xml_Bytes(doc, bytes, path);
+}
+
+Status Load_Xml_Bytes(pugi::xml_document& doc, const QByteArray& bytes, const QString& path) {
     if (Take_Passed_On(path, bytes, doc)) return {};
     return Load_Xml_Text(doc, bytes, path);
 }

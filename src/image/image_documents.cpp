@@ -19,6 +19,18 @@ Status Root_Of(const pugi::xml_document& doc, const QString& path, pugi::xml_nod
     return {};
 }
 
+// The two sections of the rule document under its root; both must be there.
+Status Sections_Of(const pugi::xml_node& root, const QString& path, pugi::xml_node& uplink,
+                   pugi::xml_node& downlink) {
+    uplink = root.child(LoRa_Access_Schema::Uplink);
+    downlink = root.child(LoRa_Access_Schema::Downlink);
+    for (const char* name : {LoRa_Access_Schema::Uplink, LoRa_Access_Schema::Downlink}) {
+        if (!root.child(name))
+            return Make_Error(Image_Entry::No_Section, QFileInfo(path).fileName(), QLatin1String(name));
+    }
+    return {};
+}
+
 } // namespace
 
 Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root) {
@@ -30,7 +42,7 @@ Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::x
 Status Load_Image_Text(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
                        pugi::xml_node& root) {
     root = pugi::xml_node();
-    if (Status loaded = Load_Xml_Text(doc, bytes, path); !loaded) return loaded;
+    if (Status loaded = Load_Xml_Bytes(doc, bytes, path); !loaded) return loaded;
     return Root_Of(doc, path, root);
 }
 
@@ -42,13 +54,14 @@ Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi:
                              pugi::xml_node& downlink) {
     pugi::xml_node root;
     if (Status loaded = Load_Image_Document(doc, path, root); !loaded) return loaded;
-    uplink = root.child(LoRa_Access_Schema::Uplink);
-    downlink = root.child(LoRa_Access_Schema::Downlink);
-    for (const char* name : {LoRa_Access_Schema::Uplink, LoRa_Access_Schema::Downlink}) {
-        if (!root.child(name))
-            return Make_Error(Image_Entry::No_Section, QFileInfo(path).fileName(), QLatin1String(name));
-    }
-    return {};
+    return Sections_Of(root, path, uplink, downlink);
+}
+
+Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
+                             pugi::xml_node& uplink, pugi::xml_node& downlink) {
+    pugi::xml_node root;
+    if (Status loaded = Load_Image_Text(doc, bytes, path, root); !loaded) return loaded;
+    return Sections_Of(root, path, uplink, downlink);
 }
 
 } // namespace sw

@@ -82,6 +82,13 @@ qsizetype Seal_General_Bank(General_Bank& bank, QByteArray& buffer, qsizetype po
     return end;
 }
 
+// The images are written in place into buffers of their final size: every
+// record must lie within its buffer, and the tables must not overlap.
+static_assert(CAN_Frame_Capacity * CAN_Frame_Entry::Size + LoRaWAN_Block_Size == std::size_t{Bank2_Size});
+static_assert(LoRaWAN_Header::Size <= Uplink_Table_Offset);
+static_assert(Uplink_Table_Offset + Rule_Slot_Capacity * Rule_Slot::Size <= Downlink_Table_Offset);
+static_assert(Downlink_Table_Offset + Rule_Slot_Capacity * Rule_Slot::Size <= LoRaWAN_Block_Size);
+
 void Write_CAN_Frame_Table(const CAN_Frame_Table& table, char* out) {
     for (const CAN_Frame_Entry& e : table.entries) {
         e.Copy_To(out);
@@ -92,15 +99,15 @@ void Write_CAN_Frame_Table(const CAN_Frame_Table& table, char* out) {
 void Write_LoRaWAN_Block(const LoRaWAN_Block& block, char* out) {
     std::memset(out, 0, LoRaWAN_Block_Size);
     block.header.Copy_To(out);
-    char* slot = out + Uplink_Table_Offset;
-    for (const Rule_Slot& s : block.uplink) {
-        s.Copy_To(slot);
-        slot += Rule_Slot::Size;
-    }
-    for (const Rule_Slot& s : block.downlink) {
-        s.Copy_To(slot);
-        slot += Rule_Slot::Size;
-    }
+    const auto write_table = [out](const auto& table, std::size_t offset) {
+        char* slot = out + offset;
+        for (const Rule_Slot& s : table) {
+            s.Copy_To(slot);
+            slot += Rule_Slot::Size;
+        }
+    };
+    write_table(block.uplink, Uplink_Table_Offset);
+    write_table(block.downlink, Downlink_Table_Offset);
 }
 
 } // namespace sw

@@ -130,7 +130,8 @@ Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Bl
         // parser's reading refuses), is read by the parser.
         pugi::xml_document doc;
         pugi::xml_node up_nodes, down_nodes;
-        if (Status loaded = Load_LoRaWAN_Sections(doc, path, up_nodes, down_nodes); !loaded) return loaded;
+        if (Status loaded = Load_LoRaWAN_Sections(doc, bytes, path, up_nodes, down_nodes); !loaded)
+            return loaded;
         for (const pugi::xml_node& row : up_nodes.children())
             take_up(Rule_Row(row));
         for (const pugi::xml_node& row : down_nodes.children())

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace sw {
 namespace {
@@ -153,6 +154,27 @@ TEST(Row_Document, CellsReadFromADocumentActAsTexts) {
     EXPECT_EQ(again.Cell(1, R::Mnemonic), "");
     EXPECT_EQ(again.Cell(2, R::Mnemonic), references);
     EXPECT_EQ(again.Row_Texts(3), third);
+}
+
+// A row decoded takes the text of the row before only when that row was the
+// one decoded just before it: whatever order the rows are first read in, each
+// gives its own texts.
+TEST(Row_Document, RowsFirstReadInAnyOrderGiveTheirOwnTexts) {
+    const char* const text = "<R><row COBID=\"1\" Mnemonic=\"a\"/><row COBID=\"2\" Mnemonic=\"b\"/>"
+                             "<row COBID=\"1\" Mnemonic=\"a\"/><row COBID=\"1\" Mnemonic=\"b\"/></R>";
+    const QStringList cob_ids{"1", "2", "1", "1"};
+    const QStringList mnemonics{"a", "b", "a", "b"};
+    for (const std::vector<int>& order : {std::vector<int>{1, 3, 2, 4}, {4, 3, 2, 1}, {2, 4, 1, 3}}) {
+        auto doc = std::make_shared<pugi::xml_document>();
+        ASSERT_TRUE(doc->load_string(text));
+        Rule_Rows rows = New_CAN_Receive_Rows();
+        ASSERT_EQ(Read_Row_Nodes(doc, doc->first_child(), CAN_Rec_Schema::Attributes, rows), 4);
+        for (const int r : order) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(rows.Cell(r, R::CobID), cob_ids[r - 1]);
+            EXPECT_EQ(rows.Cell(r, R::Mnemonic), mnemonics[r - 1]);
+        }
+    }
 }
 
 } // namespace
