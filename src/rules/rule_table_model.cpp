@@ -137,9 +137,10 @@ void Rule_Table_Model::Move_Row(int from, int to, const QStringList& texts) {
     }
     rows_.Move_Row(from, to);
     rows_.Set_Row_Texts(to, texts);
+    // A grid of row numbers alone shows nothing that moved.
+    if (columnCount() <= 1) return;
     emit Row_Moved(from, to);
-    if (columnCount() > 1)
-        emit dataChanged(index(std::min(from, to) - 1, 1), index(std::max(from, to) - 1, columnCount() - 1));
+    emit dataChanged(index(std::min(from, to) - 1, 1), index(std::max(from, to) - 1, columnCount() - 1));
 }
 
 void Rule_Table_Model::Apply(QUndoCommand* step) {
