@@ -284,9 +284,9 @@ bool Rule_Grid::Paste_Text(const QString& text) {
             const std::optional<QString> cell =
                 Accepted_Cell_Text(rows.Kind(column), List_Items(column), lines[i][f]);
             if (!cell) {
-                messages_.Error(state_.Lang.Message(
-                    Make_Error(Paste_Entry::Refused, line, QString::number(f + 1),
-                               model_->headerData(column, Qt::Horizontal).toString(), lines[i][f])));
+                messages_.Error(state_.Lang.Message(Make_Error(
+                    Paste_Entry::Refused, line, QString::number(f + 1),
+                    model_->headerData(column, Qt::Horizontal).toString(), Shown_Value(lines[i][f]))));
                 return false;
             }
             rows.Set_Cell(row, column, *cell);
