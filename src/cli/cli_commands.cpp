@@ -2,7 +2,6 @@
 #include "cli/cli_warnings.h"
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
-#include "common/atomic_file.h"
 #include "core/app_state.h"
 #include "core/settings_file.h"
 #include "core/workspace.h"
@@ -298,11 +297,11 @@ int Run_Export(const QStringList& args, Io& io) {
     Csv_Target target;
     if (!Load_Csv_Target(args, state, target, io)) return Exit_Usage;
     const QByteArray csv = Export_Rule_Csv(Rule_Csv_Table(target.table), target.Grid());
-    if (args.size() == 2) {
+    if (args.size() == 2 || args[2] == QLatin1String("-")) {
         io.out << QString::fromUtf8(csv);
         return Exit_Ok;
     }
-    if (const Status written = Write_File_Atomic(args[2], csv); !written) {
+    if (const Status written = Write_Export_File(state, args[2], csv); !written) {
         io.err << "sw52l07-cli: " << state.Lang.Message(written.Failure()) << "\n";
         return Exit_Usage;
     }

@@ -64,8 +64,11 @@ constexpr int Both_Told_Entry = 10049;           // "%1 %2": two failures told a
 Status Make_Bin_Folder(const QString& bin) {
     const std::filesystem::path path(QFile::encodeName(bin).toStdString());
     std::error_code error;
-    std::filesystem::create_directory(path, error);
+    // Like a new configuration's, a folder made here is for its owner only:
+    // the images hold the keys.
     std::error_code unused;
+    if (std::filesystem::create_directory(path, error))
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, unused);
     if (!error && !std::filesystem::is_directory(path, unused))
         error = std::make_error_code(std::errc::not_a_directory);
     if (error)
@@ -103,10 +106,10 @@ Status Save_Banks(const App_State& state, const Bank_Images& images) {
         if (had_bank1) old_bank1 = std::move(old).Value();
     }
 
-    if (Status s = Write_File_Atomic(path1, images.bank1); !s) return s;
-    if (Status s = Write_File_Atomic(path2, images.bank2); !s) {
+    if (Status s = Write_File_Atomic(path1, images.bank1, File_Access::Owner_Only); !s) return s;
+    if (Status s = Write_File_Atomic(path2, images.bank2, File_Access::Owner_Only); !s) {
         if (had_bank1) {
-            if (const Status back = Write_File_Atomic(path1, old_bank1); !back)
+            if (const Status back = Write_File_Atomic(path1, old_bank1, File_Access::Owner_Only); !back)
                 return Error{Both_Told_Entry, {}, {s.Failure(), back.Failure()}};
         } else {
             QFile::remove(path1);
