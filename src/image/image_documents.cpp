@@ -39,13 +39,6 @@ Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::x
     return Root_Of(doc, path, root);
 }
 
-Status Load_Image_Text(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
-                       pugi::xml_node& root) {
-    root = pugi::xml_node();
-    if (Status loaded = Load_Xml_Bytes(doc, bytes, path); !loaded) return loaded;
-    return Root_Of(doc, path, root);
-}
-
 bool Image_Document_Present(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
@@ -54,13 +47,6 @@ Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi:
                              pugi::xml_node& downlink) {
     pugi::xml_node root;
     if (Status loaded = Load_Image_Document(doc, path, root); !loaded) return loaded;
-    return Sections_Of(root, path, uplink, downlink);
-}
-
-Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
-                             pugi::xml_node& uplink, pugi::xml_node& downlink) {
-    pugi::xml_node root;
-    if (Status loaded = Load_Image_Text(doc, bytes, path, root); !loaded) return loaded;
     return Sections_Of(root, path, uplink, downlink);
 }
 

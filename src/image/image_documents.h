@@ -19,11 +19,6 @@ namespace sw {
 // hand) is refused rather than compiled from fallbacks.
 Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root);
 
-// The same for the bytes just read from `path` (or the document handed on for
-// them, see Pass_On_Xml).
-Status Load_Image_Text(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
-                       pugi::xml_node& root);
-
 // Whether there is a document at `path` to read: a missing one adds nothing.
 bool Image_Document_Present(const QString& path);
 
@@ -31,9 +26,6 @@ bool Image_Document_Present(const QString& path);
 // document without either section is refused.
 Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi::xml_node& uplink,
                              pugi::xml_node& downlink);
-// The same for the bytes just read from `path`.
-Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
-                             pugi::xml_node& uplink, pugi::xml_node& downlink);
 
 // ParGen.xml into both records. A missing file leaves them as they are.
 Status Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header);

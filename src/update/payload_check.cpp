@@ -1,9 +1,6 @@
 #include "update/payload_check.h"
 #include "comm_params/par_gen_schema.h"
-#include "common/flat_rows.h"
-#include "common/input_limits.h"
 #include "common/int_text.h"
-#include "common/read_file.h"
 #include "common/xml_io.h"
 #include "rules/rule_schemas.h"
 
@@ -11,9 +8,6 @@
 #include <QFileInfo>
 #include <array>
 #include <cstring>
-#include <memory>
-#include <span>
-#include <string_view>
 #include <utility>
 
 namespace sw {
@@ -48,37 +42,9 @@ Status Check_Config_LoraWAN(const App_State& state) {
         return n >= 0 && n <= limit;
     };
 
-    Result<QByteArray> read = Read_File_Bounded(state.LoRaWAN_Access_File, Max_Document_Bytes);
-    if (!read) return read.To_Status();
-    const QByteArray rules_bytes = std::move(read).Value();
-
-    // A document as the editor writes it is read in one scan of its bytes,
-    // for the attributes the image build reads, so that the build that
-    // follows finds it read; the rows of its first uplink section whose
-    // Enable is exactly "Y" are checked.
-    const std::shared_ptr<const Scanned_Sections> scanned =
-        Scan_Sections(rules_bytes, LoRa_Access_Schema::Compiled_Attributes);
-    if (const Scanned_Sections::Section* uplink =
-            scanned ? scanned->Find(LoRa_Access_Schema::Uplink) : nullptr) {
-        constexpr std::size_t Enable = 0;
-        constexpr std::size_t Num_Byte = 2;
-        static_assert(
-            std::string_view(LoRa_Access_Schema::Compiled_Attributes[Enable]) == Rule_Attr::Enable &&
-            std::string_view(LoRa_Access_Schema::Compiled_Attributes[Num_Byte]) == Rule_Attr::NumByte);
-        const std::span<const std::string_view> values(uplink->values);
-        for (std::size_t at = 0; at < values.size(); at += scanned->columns) {
-            if (values[at + Enable] != "Y") continue;
-            const std::string_view num_byte = values[at + Num_Byte];
-            if (!fits(num_byte.data() ? Parse_Whole_Number_Utf8(num_byte) : std::nullopt))
-                return Make_Error(Payload_Not_Conforming_Entry);
-        }
-        return {};
-    }
-
-    // Any other document through the parser, from the same bytes; the image
-    // build that follows a passed check takes it on.
     pugi::xml_document rules;
-    if (Status loaded = Load_Xml_Bytes(rules, rules_bytes, state.LoRaWAN_Access_File); !loaded) return loaded;
+    QByteArray rules_bytes;
+    if (Status loaded = Load_Xml_File(rules, state.LoRaWAN_Access_File, rules_bytes); !loaded) return loaded;
     const pugi::xml_node uplink = First_Node(rules).child(LoRa_Access_Schema::Uplink);
     if (!uplink) {
         return Make_Error(Missing_Element_Entry, QDir::toNativeSeparators(state.LoRaWAN_Access_File),
