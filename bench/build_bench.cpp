@@ -1,9 +1,10 @@
-// The image build as an update or the command-line tool runs it: the payload
-// check, then Build_Banks, on the maximal configuration (512 receive and 512
-// transmit frames, 256 uplink and 256 downlink rules, every one enabled),
-// against reading the four files and parsing their bytes with pugixml (default
-// options), which any build must do. Then the scaling lines: 16, 128 and 512
-// frames of each kind (with half as many rules of each direction).
+// The image build as an update or the command-line tool runs it: the four
+// documents read once, the payload check, then Build_Banks, on the maximal
+// configuration (512 receive and 512 transmit frames, 256 uplink and 256
+// downlink rules, every one enabled), against reading the four files and
+// parsing their bytes with pugixml (default options), which any build must do.
+// Then the scaling lines: 16, 128 and 512 frames of each kind (with half as
+// many rules of each direction).
 #include "bench_documents.h"
 #include "bench_platform.h"
 #include "bench_support.h"
@@ -68,8 +69,9 @@ void BM_Check_And_Build_Banks(benchmark::State& st) {
             };
             bool built = true;
             auto build = [&c, &built] {
+                const Configuration_Documents documents = Load_Configuration_Documents(c.state);
                 Bank_Images images;
-                built = Check_Config_LoraWAN(c.state).Ok() && Build_Banks(c.state, images).Ok() && built;
+                built = Check_Config_LoraWAN(documents).Ok() && Build_Banks(documents, images).Ok() && built;
                 benchmark::DoNotOptimize(images);
             };
             const Paired_Times t = Measure_Pair(floor, build, 7, 5);

@@ -4,6 +4,7 @@
 // document. A build either fails and gives no images, or gives two images of
 // their sizes with the fixed addresses and a checksum that verifies, the same
 // as a fresh compiler gives.
+#include "core/app_state.h"
 #include "fuzz_support.h"
 #include "image/bank_builder.h"
 #include "image/bank_listing.h"
@@ -39,12 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             QFile::remove(paths[i] = fuzz::Folder() + u'/' + name);
     }
-    const Bank_Sources sources{paths[0], paths[1], paths[2], paths[3]};
+    static App_State state;
+    state.ParGen_File = paths[0];
+    state.CAN_Rec_File = paths[1];
+    state.CAN_Send_File = paths[2];
+    state.LoRaWAN_Access_File = paths[3];
+    const Configuration_Documents documents = Load_Configuration_Documents(state);
 
     // One compiler for every input, as the configurator keeps one for a session.
     static Bank_Builder builder;
     Bank_Images images;
-    if (const Status built = builder.Build(sources, images); !built) {
+    if (const Status built = builder.Build(documents, images); !built) {
         FUZZ_CHECK(images.bank1.isEmpty() && images.bank2.isEmpty(),
                    Default_Language_Table().Message(built.Failure()));
         return 0;
@@ -67,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing of an earlier build survives into a later one.
     auto fresh = std::make_unique<Bank_Builder>();
     Bank_Images again;
-    FUZZ_CHECK(fresh->Build(sources, again).Ok(), QString());
+    FUZZ_CHECK(fresh->Build(documents, again).Ok(), QString());
     FUZZ_CHECK(again.bank1 == images.bank1 && again.bank2 == images.bank2, QString());
     return 0;
 }

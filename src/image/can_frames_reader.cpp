@@ -98,11 +98,10 @@ void Fill_Entry(const Frame_Row& row, Frame_Kind kind, CAN_Frame_Entry& e) {
         e.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, words[k]);
 }
 
-Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {
-    if (!Image_Document_Present(path)) return {};
-    pugi::xml_document doc;
+Status Read_Frames(const Configuration_Document& document, Frame_Kind kind, CAN_Frame_Table& table,
+                   int& index) {
     pugi::xml_node root;
-    if (Status loaded = Load_Image_Document(doc, path, root); !loaded) return loaded;
+    if (Status s = Document_Root(document, root); !s || !root) return s;
 
     // Each element under the root is one row; comments and text between rows
     // are not rows. The enabled rows fill the table from `index` on while it
@@ -118,7 +117,7 @@ Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table,
         ++enabled;
     }
     if (first + enabled > static_cast<int>(CAN_Frame_Capacity)) {
-        const QString name = QFileInfo(path).fileName();
+        const QString name = QFileInfo(document.path).fileName();
         const QString capacity = QString::number(CAN_Frame_Capacity);
         if (first == 0)
             return Make_Error(Image_Entry::Too_Many_Frames, name, QString::number(enabled), capacity);
@@ -140,12 +139,12 @@ std::array<std::uint16_t, 8> CAN_Frame_Positions(const pugi::xml_node& row) {
     return Positions(Frame_Row(row));
 }
 
-Status Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,
-                       int& count) {
+Status Read_CAN_Frames(const Configuration_Document& rec, const Configuration_Document& send,
+                       CAN_Frame_Table& table, int& count) {
     count = 0;
     int index = 0;
-    if (Status s = Read_Frames(rec_path, Frame_Kind::Receive, table, index); !s) return s;
-    if (Status s = Read_Frames(send_path, Frame_Kind::Transmit, table, index); !s) return s;
+    if (Status s = Read_Frames(rec, Frame_Kind::Receive, table, index); !s) return s;
+    if (Status s = Read_Frames(send, Frame_Kind::Transmit, table, index); !s) return s;
     count = index;
     return {};
 }

@@ -39,6 +39,13 @@ Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::x
     return Root_Of(doc, path, root);
 }
 
+Status Document_Root(const Configuration_Document& document, pugi::xml_node& root) {
+    root = pugi::xml_node();
+    if (!document.present) return {};
+    if (!document.loaded) return document.loaded;
+    return Root_Of(document.doc, document.path, root);
+}
+
 bool Image_Document_Present(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
@@ -48,6 +55,14 @@ Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi:
     pugi::xml_node root;
     if (Status loaded = Load_Image_Document(doc, path, root); !loaded) return loaded;
     return Sections_Of(root, path, uplink, downlink);
+}
+
+Status LoRaWAN_Sections(const Configuration_Document& document, pugi::xml_node& uplink,
+                        pugi::xml_node& downlink) {
+    uplink = downlink = pugi::xml_node();
+    pugi::xml_node root;
+    if (Status s = Document_Root(document, root); !s || !root) return s;
+    return Sections_Of(root, document.path, uplink, downlink);
 }
 
 } // namespace sw

@@ -75,16 +75,14 @@ Rule_Range LoRaWAN_Rule_Range(const pugi::xml_node& row) {
     return Range(Rule_Row(row));
 }
 
-Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block) {
+Status Read_LoRaWAN_Rules(const Configuration_Document& access, std::uint32_t address, LoRaWAN_Block& block) {
     LoRaWAN_Header& header = block.header;
     header.Put_U32(LoRaWAN_Header_Layout::Uplink_Table_Addr, address + Uplink_Table_Offset);
     header.Put_U32(LoRaWAN_Header_Layout::Downlink_Table_Addr, address + Downlink_Table_Offset);
     header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, 0);
     header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, 0);
-    if (!Image_Document_Present(path)) return {};
-    pugi::xml_document doc;
     pugi::xml_node up_rows, down_rows;
-    if (Status loaded = Load_LoRaWAN_Sections(doc, path, up_rows, down_rows); !loaded) return loaded;
+    if (Status s = LoRaWAN_Sections(access, up_rows, down_rows); !s || !up_rows) return s;
 
     // The enabled rows of each section fill its table while it has room, and
     // are all counted, for the refusal of a section that holds too many.
@@ -103,8 +101,8 @@ Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Bl
         if (down < Rule_Slot_Capacity) Fill_Common(row, variable_port, block.downlink[down]);
         ++down;
     }
-    if (up > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, path, up);
-    if (down > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Downlinks, path, down);
+    if (up > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, access.path, up);
+    if (down > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Downlinks, access.path, down);
     header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, static_cast<std::uint16_t>(up));
     header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, static_cast<std::uint16_t>(down));
     return {};

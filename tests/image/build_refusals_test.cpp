@@ -54,6 +54,17 @@ TEST(Build_Banks, RefusalIsInTheLanguageOfTheUser) {
               QStringLiteral("ParGen.xml: die Wurzel steht nicht am Anfang"));
 }
 
+// Anything but a file in a document's place, a folder here, is refused naming
+// the document rather than taken for a missing one.
+TEST(Build_Banks, FolderInPlaceOfADocumentIsRefused) {
+    Image_Project p;
+    ASSERT_TRUE(QDir().mkpath(p.ws.state.CAN_Send_File));
+    Bank_Images images;
+    const QString reason = test::Failure_Text(Build_Banks(p.ws.state, images));
+    EXPECT_TRUE(reason.contains(QLatin1String("CAN_Send_Frames.xml"))) << reason.toStdString();
+    EXPECT_TRUE(images.bank1.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     All, Build_Refusal,
     ::testing::Values(
