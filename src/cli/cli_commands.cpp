@@ -165,7 +165,7 @@ int Run_Check(const QStringList& arguments, Io& io) {
     if (report.Usable(transmit, send_load))
         report.Verdict(transmit, Check_CAN_Transmit(rows, lang), send_load.exists);
 
-    if (const Status checked = Check_Config_LoraWAN(state); checked)
+    if (const Status checked = Check_Config_LoraWAN(Load_Configuration_Documents(state)); checked)
         report.Pass(QStringLiteral("payload check"));
     else
         report.Fail(QStringLiteral("payload check"), lang.Message(checked.Failure()));
@@ -182,7 +182,9 @@ int Run_Build(const QStringList& arguments, Io& io) {
 }
 
 int Build_Images(const App_State& state, bool strict, Io& io) {
-    if (const Status checked = Check_Config_LoraWAN(state); !checked) {
+    // The documents are read once, for the check and for the build.
+    const Configuration_Documents documents = Load_Configuration_Documents(state);
+    if (const Status checked = Check_Config_LoraWAN(documents); !checked) {
         io.err << state.Lang.Message(checked.Failure()) << "\n";
         return Exit_Refused;
     }
@@ -192,7 +194,7 @@ int Build_Images(const App_State& state, bool strict, Io& io) {
         strict)
         return Exit_Refused;
     Bank_Images images;
-    if (const Status built = Build_Banks(state, images); !built) {
+    if (const Status built = Build_Banks(documents, images); !built) {
         io.err << state.Lang.Message(built.Failure()) << "\n";
         return Exit_Refused;
     }
