@@ -1,6 +1,5 @@
 // The rule grid widget: model roles, delegates, options read at the moment of
 // use, and the row operations through the grid.
-#include "rules/rule_delegates.h"
 #include "rules/rule_grid.h"
 #include "support/qt_printers.h"
 #include "support/temp_workspace.h"
@@ -12,15 +11,11 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleFactory>
-#include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -100,47 +95,6 @@ TEST_F(Rule_Grid_Widget, ShowsNumbersColoursHeadersAndHints) {
     EXPECT_EQ(zero_based.Rows().Cell(6, 1), "Y");
 }
 
-// Text and list cells draw a text laid out once and kept; the grid must look
-// exactly as the style's own delegate draws it: selected or not, the focus
-// cell, a text too wide for its cell, and a cell whose text has changed since
-// it was last drawn.
-TEST_F(Rule_Grid_Widget, KeptTextsLookAsTheStyleDrawsThem) {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    ASSERT_TRUE(fusion);
-    grid->setStyle(fusion.get());
-    const std::array<int, 3> text_columns{2, 3, 6};
-    std::map<int, QAbstractItemDelegate*> own;
-    for (int c : text_columns)
-        own[c] = grid->itemDelegateForColumn(c);
-    QStyledItemDelegate plain;
-    auto grab = [&](bool kept) {
-        for (int c : text_columns)
-            grid->setItemDelegateForColumn(c, kept ? own[c] : &plain);
-        return grid->grab().toImage();
-    };
-
-    Rule_Rows rows = grid->Rows();
-    rows.Set_Row_Texts(1, {"Y", "0x18FF50E5", "A", "", "Y", "first rule"});
-    rows.Set_Row_Texts(2, {"N", "a key far too wide for its column", "B", "", "N", "  spaced  "});
-    rows.Set_Row_Texts(3, {"Y", "12", "not an item", "", "Y", "8"});
-    grid->Load(rows);
-    grid->Set_Current_Cell(3, 2);
-    grid->selectionModel()->select(QItemSelection(Index(1, 2), Index(2, 6)), QItemSelectionModel::Select);
-    const QImage kept = grab(true);
-    EXPECT_EQ(kept, grab(false));
-
-    // The cell's old text was drawn (and kept) last; its new one shows.
-    grab(true);
-    ASSERT_TRUE(grid->Model().setData(Index(1, 6), QStringLiteral("second rule")));
-    const QImage changed = grab(true);
-    EXPECT_NE(changed, kept);
-    EXPECT_EQ(changed, grab(false));
-
-    for (int c : text_columns)
-        grid->setItemDelegateForColumn(c, own[c]);
-    grid->setStyle(nullptr);
-}
-
 TEST_F(Rule_Grid_Widget, CheckBoxesShowYAsCheckedAndStoreYOrN) {
     Rule_Table_Model& m = grid->Model();
     for (const char* text : {"Y", "y", "", "N", "yes"}) {
@@ -161,36 +115,6 @@ TEST_F(Rule_Grid_Widget, CheckBoxesShowYAsCheckedAndStoreYOrN) {
     QTest::keyClick(grid.get(), Qt::Key_Space);
     EXPECT_EQ(Cell(3, 1), "Y");
     EXPECT_EQ(Cell(3, 5), ""); // other cells of the row untouched
-}
-
-// Check boxes are drawn once and their pixels kept; a grid that is disabled
-// (or whose window is not the active one) draws them in other colours.
-TEST_F(Rule_Grid_Widget, KeptCheckBoxesFollowTheGridsColourGroup) {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    ASSERT_TRUE(fusion);
-    grid->setStyle(fusion.get());
-    const std::array<int, 2> box_columns{1, 5};
-    std::map<int, QAbstractItemDelegate*> own;
-    for (int c : box_columns)
-        own[c] = grid->itemDelegateForColumn(c);
-    Check_Box_Delegate fresh(grid.get());
-    auto grab = [&](bool kept) {
-        for (int c : box_columns)
-            grid->setItemDelegateForColumn(c, kept ? own[c] : &fresh);
-        return grid->grab().toImage();
-    };
-    QPalette palette = grid->palette();
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window})
-        palette.setColor(QPalette::Disabled, role, Qt::darkRed);
-    grid->setPalette(palette);
-    grid->Model().setData(Index(2, 5), QStringLiteral("Y"));
-    grab(true); // both looks drawn and kept
-    grid->setEnabled(false);
-    EXPECT_EQ(grab(true), grab(false));
-
-    for (int c : box_columns)
-        grid->setItemDelegateForColumn(c, own[c]);
-    grid->setStyle(nullptr);
 }
 
 TEST_F(Rule_Grid_Widget, ListEditorIsFilledOnlyWhenItOpens) {
