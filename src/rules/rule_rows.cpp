@@ -170,18 +170,4 @@ bool Rule_Enabled(const QString& enable_cell, Enable_Case match) {
     return match == Enable_Case::Exact ? t == Checked : t.compare(Checked, Qt::CaseInsensitive) == 0;
 }
 
-void Delete_Row(Rule_Rows& rows, int row) {
-    if (row < 1 || row > rows.Row_Count()) return;
-    for (int r = row; r < rows.Row_Count(); ++r)
-        rows.Set_Row_Texts(r, rows.Row_Texts(r + 1));
-    rows.Clear_Row(rows.Row_Count());
-}
-
-void Insert_Row(Rule_Rows& rows, int row) {
-    if (row < 1 || row > rows.Row_Count()) return;
-    for (int r = rows.Row_Count() - 1; r >= row; --r)
-        rows.Set_Row_Texts(r + 1, rows.Row_Texts(r));
-    rows.Reset_Row(row);
-}
-
 } // namespace sw

@@ -1,9 +1,8 @@
 #pragma once
-// The cells of one rule grid as plain data, and the row operations on them. Rows
-// are numbered as the grid numbers them: data row 1 is the first rule, row 0 is
-// the header and holds no data here. Column 0 (the row number) holds no data
-// either; cells are addressed with the grid's column numbers, hidden columns
-// included.
+// The cells of one rule grid as plain data. Rows are numbered as the grid
+// numbers them: data row 1 is the first rule, row 0 is the header and holds no
+// data here. Column 0 (the row number) holds no data either; cells are
+// addressed with the grid's column numbers, hidden columns included.
 //
 // Cells read from a document are not turned into texts while reading: the
 // rows refer to the parsed document (shared with every copy, and never
@@ -143,12 +142,5 @@ int Rule_List_End(const Rule_Rows& rows, int key_column = Key_Column);
 // in any case as the window says.
 enum class Enable_Case { Exact, Any };
 bool Rule_Enabled(const QString& enable_cell, Enable_Case match);
-
-// Delete Row without its question: rows below `row` move up one, the last row
-// becomes empty (Enable too).
-void Delete_Row(Rule_Rows& rows, int row);
-// Insert Row: rows from `row` move down one (the last row's contents are lost),
-// `row` is reset.
-void Insert_Row(Rule_Rows& rows, int row);
 
 } // namespace sw

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,23 @@ Rule_Grid_Setup Small_Setup(int number_base = 1) {
     s.number_base = number_base;
     s.delete_entry = 3461;
     return s;
+}
+
+// Processes events until `widget` has painted: the updates asked for before
+// are on the screen then.
+::testing::AssertionResult Painted(QWidget* widget) {
+    struct Watch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    widget->installEventFilter(&watch);
+    const bool painted = QTest::qWaitFor([&] { return watch.painted; }, 5000);
+    widget->removeEventFilter(&watch);
+    if (painted) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not painted";
 }
 
 class Rule_Grid_Widget : public ::testing::Test {
@@ -220,6 +238,12 @@ TEST_F(Rule_Grid_Widget, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
 
     grid->Grid_Paste_Row(3); // unused row: no question
     EXPECT_EQ(grid->Rows().Row_Texts(3), ws.state.Row_Clipboard);
+    const int steps = grid->Undo_Stack().count();
+    tp.messages.answers = {false};
+    grid->Grid_Delete_Row(1);
+    EXPECT_EQ(tp.messages.log.back().text, "Are you sure to delete the Row number 1");
+    EXPECT_EQ(grid->Rows().Cell(1, 6), "one");
+    EXPECT_EQ(grid->Undo_Stack().count(), steps);
     tp.messages.answers = {true};
     grid->Grid_Delete_Row(1);
     EXPECT_EQ(tp.messages.log.back().kind, test::Message::Kind::Confirm);
@@ -260,10 +284,11 @@ TEST_F(Rule_Grid_Widget, RowOperationsLeaveTheFocusCellAndSelectionInPlace) {
     EXPECT_EQ(Cell(2, 2), "2"); // inserted, then deleted again
 }
 
-// Insert Row and Delete Row move the pixels of the rows that moved and draw
-// only what moved pixels cannot show. What the grid shows must be what drawing
-// it anew shows: the row that came in, the numbers that stay, and the focus
-// cell and selection that stay on their grid rows.
+// Insert Row and Delete Row tell the grid which rows changed, and the grid
+// draws those again. What the grid shows must be what drawing it anew shows:
+// the rows in their new places, the numbers that stay, and the focus cell and
+// selection that stay on their grid rows, also when scrolled or with an editor
+// open.
 TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
     grid->Set_Row_Count(30);
     grid->Model().Edit_Rows([](Rule_Rows& rows) {
@@ -272,9 +297,10 @@ TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
                                    r % 4 ? "N" : "Y", QString("rule %1").arg(r)});
     });
     grid->resize(600, 320);
-    // The pixels on the screen, and the grid drawn anew.
+    // The pixels on the screen once the updates asked for are drawn, and the
+    // grid drawn anew.
     auto shown = [&] {
-        QTest::qWait(20); // the updates asked for are drawn
+        EXPECT_TRUE(Painted(grid->viewport()));
         return grid->screen()->grabWindow(grid->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
     auto drawn_anew = [&] { return grid->grab().toImage().convertToFormat(QImage::Format_RGB32); };
@@ -303,9 +329,9 @@ TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
                                    [&] {
                                        grid->scrollTo(Index(1, 1), QAbstractItemView::PositionAtTop);
                                        grid->edit(Index(3, 2));
-                                       QTest::qWait(20); // the editor is drawn
                                        QLineEdit* editor = grid->findChild<QLineEdit*>();
                                        ASSERT_TRUE(editor);
+                                       ASSERT_TRUE(Painted(editor));
                                        editor->setText(QStringLiteral("typed"));
                                        grid->Grid_Insert_Row(3);
                                    }},
@@ -317,7 +343,7 @@ TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
                                        // scroll may differ from a fresh drawing by
                                        // a shade at a selection's corner.
                                        grid->viewport()->update();
-                                       QTest::qWait(20);
+                                       ASSERT_TRUE(Painted(grid->viewport()));
                                        grid->Grid_Delete_Row(3);
                                    }}};
     for (const Step& step : steps) {
