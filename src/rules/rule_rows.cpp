@@ -59,8 +59,9 @@ void Rule_Rows::Set_Row_Count(int data_rows) {
     const int old_rows = rows_;
     rows_ = std::max(0, data_rows);
     cells_.resize(static_cast<qsizetype>(rows_) * std::max(Column_Count() - 1, 0));
+    // New cells are empty already: a reset row needs only its Enable.
     for (int r = old_rows + 1; r <= rows_; ++r)
-        Reset_Row(r);
+        Set_Cell(r, Enable_Column, Checked);
 }
 
 bool Rule_Rows::Row_Used(int row) const {
