@@ -50,7 +50,7 @@ Rule_Rows New_CAN_Receive_Rows() {
 
 namespace {
 const Flat_Rule_Document Format{CAN_Rec_Schema::Root, CAN_Rec_Schema::Attributes, CAN_Receive_Columns,
-                                CAN_Rec::Data_Rows, [] { return Byte_Position_Items(CAN_Rec::MAX_Byte); }};
+                                CAN_Rec::Data_Rows};
 } // namespace
 
 Rule_Document_Load Read_CAN_Rec_Frames(const QString& path, Rule_Rows& rows) {

@@ -55,7 +55,7 @@ Rule_Rows New_CAN_Transmit_Rows() {
 
 namespace {
 const Flat_Rule_Document Format{CAN_Send_Schema::Root, CAN_Send_Schema::Attributes, CAN_Transmit_Columns,
-                                CAN_Send::Data_Rows, [] { return Byte_Position_Items(CAN_Send::MAX_Byte); }};
+                                CAN_Send::Data_Rows};
 } // namespace
 
 Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows) {
