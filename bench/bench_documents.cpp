@@ -3,6 +3,7 @@
 #include "rules/can_send_document.h"
 
 #include <QFile>
+#include <QList>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -46,12 +47,15 @@ void Parse_File(const QString& path) {
 void Parse_File_Texts(const QString& path) {
     pugi::xml_document doc;
     Load_File(path, doc);
-    qsizetype length = 0;
+    // The texts are kept until every one is read, as a grid's cells keep them:
+    // making and holding one string per attribute is what any reader that
+    // gives cells must do.
+    QList<QString> texts;
     for (const pugi::xml_node row : doc.first_child().children()) {
         for (const pugi::xml_attribute attribute : row.attributes())
-            length += QString::fromUtf8(attribute.value()).size();
+            texts.append(QString::fromUtf8(attribute.value()));
     }
-    benchmark::DoNotOptimize(length);
+    benchmark::DoNotOptimize(texts.constData());
 }
 
 } // namespace sw::bench

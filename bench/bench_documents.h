@@ -15,7 +15,8 @@ void Write_CAN_Documents(const QString& rec_path, const QString& send_path, int 
 void Parse_File(const QString& path);
 
 // The floor of reading a rule document into rows: the file parsed as above,
-// then every attribute of every row element converted to a QString.
+// then every attribute of every row element converted to a QString, the
+// strings kept until all are made.
 void Parse_File_Texts(const QString& path);
 
 } // namespace sw::bench

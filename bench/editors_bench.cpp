@@ -4,7 +4,8 @@
 //   texts (every column, the row numbers included) until it has painted;
 // - reading the document into the grid's rows (no widgets), against reading
 //   the same file, parsing its bytes with pugixml (default options) and
-//   converting every attribute to a QString, which any reader must do;
+//   converting every attribute to a QString kept until all are made, which
+//   any reader that gives cells must do;
 // - Insert Row then Delete Row in the full grid of a shown editor until the
 //   grid has repainted, against one repaint of the same grid.
 // Then the scaling lines: opening and reading at 16, 128 and 512 rules.
@@ -132,7 +133,7 @@ template <class Window> void Editor_Figures(benchmark::State& st, const char* na
                           "bare QTableView on a QStandardItemModel of the same 512 rows of texts",
                           open.floor * 1e3, open.subject * 1e3, "ms", 1.2);
             Record_Figure(std::string("read the 512-row ") + name + " document into the grid's rows",
-                          "parse the same file with pugixml, every attribute converted to QString",
+                          "parse the same file with pugixml, every attribute converted to a kept QString",
                           read.floor * 1e3, read.subject * 1e3, "ms", 1.3);
         }
     }
