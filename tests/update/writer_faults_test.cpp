@@ -315,7 +315,8 @@ TEST_F(Writer_Faults, APipeInPlaceOfAnImageIsRefusedWithoutBlocking) {
     ASSERT_EQ(mkfifo(QFile::encodeName(bank1).constData(), 0600), 0);
 
     const QString told = images.write(*state_);
-    EXPECT_TRUE(told.contains(QStringLiteral("is not an ordinary file; it is not replaced"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("is not an ordinary file; it is not replaced")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("bank1.bin"))) << told.toStdString();
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(bank1).constData(), &st), 0);
