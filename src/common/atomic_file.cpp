@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,12 +20,12 @@ Error Write_Error(const QString& path, int code) {
     return Make_Error(Write_Failed_Entry, QDir::toNativeSeparators(path), qt_error_string(code));
 }
 
-// Creates a new file "<path>.XXXXXX" that did not exist before; -1 and errno
-// when none can be created.
+// Creates a new file "<path>.<process>.XXXXXX" that did not exist before; -1
+// and errno when none can be created.
 int Create_Temporary(const QByteArray& path, mode_t mode, QByteArray& name) {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path + '.';
+        name = path + '.' + QByteArray::number(::getpid()) + '.';
         for (int i = 0; i < 6; ++i)
             name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -31,6 +33,24 @@ int Create_Temporary(const QByteArray& path, mode_t mode, QByteArray& name) {
     }
     errno = EEXIST;
     return -1;
+}
+
+// Removes the temporaries of `path` that a write killed on its way left: those
+// whose process has gone. A live writer's temporary is left alone.
+void Remove_Stale_Temporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QRegularExpression name(
+        QStringLiteral("^%1(\\d+)\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(prefix)));
+    const QDir folder = info.absoluteDir();
+    for (const QString& entry :
+         folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = name.match(entry);
+        if (!m.hasMatch()) continue;
+        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
+        if (pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        ::unlink(QFile::encodeName(folder.filePath(entry)).constData());
+    }
 }
 
 // Writes all of `data`; false with errno on the first failure.
@@ -77,6 +97,7 @@ Status Write_File_Atomic(const QString& path, const QByteArray& data, File_Acces
     const mode_t mode = keep_mode ? (old.st_mode & 0777 & owner_mask) : (0666 & owner_mask);
 
     QByteArray temporary;
+    Remove_Stale_Temporaries(path);
     // The temporary file is never readable by more than the final one.
     const int fd = Create_Temporary(target, keep_mode ? (mode & 0600) : mode, temporary);
     if (fd < 0) return Write_Error(path, errno);

@@ -17,7 +17,8 @@ inline constexpr int Not_Writable_Target_Entry = 10057;
 enum class File_Access { Usual, Owner_Only };
 
 // Writes `data` to `path` as a whole: into a new temporary file beside it,
-// written unbuffered and synced, then renamed over the old name. Every step is
+// written unbuffered and synced, then renamed over the old name (temporaries a
+// killed write left beside it are removed first). Every step is
 // checked, so a failure (a full disk included, for any size) leaves the old file
 // as it was, and reports the system's reason ("No space left on device").
 // An ordinary file or a symbolic link at `path` is replaced, not written into:

@@ -10,10 +10,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <signal.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace sw {
 
@@ -100,6 +109,124 @@ Status Make_Bin_Folder(const QString& bin) {
     return {};
 }
 
+constexpr int Not_Exchanged_Entry = 10022; // "The images could not be put in place in "%1": %2."
+
+// Staging folders are named ".bin-<process>-XXXXXX" beside the folder they
+// replace; the process number tells one left by a killed save.
+const QRegularExpression& Staging_Name() {
+    static const QRegularExpression name(QStringLiteral("^\\.bin-(\\d+)-[A-Za-z0-9]{6}$"));
+    return name;
+}
+
+// Removes the staging folders in `parent` whose process has gone: what a save
+// left when it was killed.
+void Remove_Stale_Stagings(const QString& parent) {
+    const QStringList names =
+        QDir(parent).entryList({QStringLiteral(".bin-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = Staging_Name().match(name);
+        if (!m.hasMatch()) continue;
+        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
+        if (pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) continue; // still at work
+        QDir(QDir(parent).filePath(name)).removeRecursively();
+    }
+}
+
+// Puts into `staging` what `bin` holds besides the images (files by a second
+// link, links as links). False when something cannot be carried so.
+bool Carry_Other_Entries(const QString& bin, const QString& staging) {
+    const QStringList names =
+        QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        // The images, and the temporaries a write of them left, are not carried.
+        static const QRegularExpression Image_Or_Temporary(
+            QStringLiteral("^bank[12]\\.bin(\\.(\\d+\\.)?[A-Za-z0-9]{6})?$"));
+        if (Image_Or_Temporary.match(name).hasMatch()) continue;
+        const QByteArray from = QFile::encodeName(QDir(bin).filePath(name));
+        const QByteArray to = QFile::encodeName(QDir(staging).filePath(name));
+        struct stat st {};
+        if (::lstat(from.constData(), &st) != 0) return false;
+        if (S_ISREG(st.st_mode)) {
+            if (::link(from.constData(), to.constData()) != 0) return false;
+        } else if (S_ISLNK(st.st_mode)) {
+            std::vector<char> buffer(static_cast<size_t>(st.st_size) + 1);
+            const ssize_t n = ::readlink(from.constData(), buffer.data(), buffer.size());
+            if (n < 0 || static_cast<size_t>(n) >= buffer.size()) return false;
+            buffer[static_cast<size_t>(n)] = '\0';
+            if (::symlink(buffer.data(), to.constData()) != 0) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Sync_Folder(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The two images written into a new folder beside `bin`, which then takes
+// the place of `bin` in one step (renameat2 with RENAME_EXCHANGE, Linux 3.15
+// and the common local file systems), so that after any interruption `bin`
+// holds both old images or both new ones. False, with nothing changed, when
+// this cannot be done here (the file system cannot exchange, or `bin` holds
+// something other than files and links); a failure when writing fails.
+Result<bool> Save_Pair_By_Exchange(const QString& bin, const Bank_Images& images) {
+    const QString real = QFileInfo(bin).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    // What stands in an image's place and is not a file or a link is not the
+    // save's to drop: refused as the writer refuses it.
+    for (const char* name : {"bank1.bin", "bank2.bin"}) {
+        const QString path = QDir(bin).filePath(QLatin1String(name));
+        struct stat st {};
+        if (::lstat(QFile::encodeName(QDir(real).filePath(QLatin1String(name))).constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            return Make_Error(Write_Failed_Entry, QDir::toNativeSeparators(path), qt_error_string(EISDIR));
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            return Make_Error(Not_Replaced_Entry, QDir::toNativeSeparators(path));
+    }
+    const QString parent = QFileInfo(real).absolutePath();
+    Remove_Stale_Stagings(parent);
+    QByteArray staging_name =
+        QFile::encodeName(QDir(parent).filePath(QStringLiteral(".bin-%1-XXXXXX").arg(::getpid())));
+    if (!::mkdtemp(staging_name.data())) return false;
+    const QString staging = QFile::decodeName(staging_name);
+    const auto drop = [&staging] { QDir(staging).removeRecursively(); };
+    if (!Carry_Other_Entries(real, staging)) {
+        drop();
+        return false;
+    }
+    const QDir to(staging);
+    for (const auto& [name, bytes] :
+         {std::pair{"bank1.bin", &images.bank1}, std::pair{"bank2.bin", &images.bank2}}) {
+        if (Status s = Write_File_Atomic(to.filePath(QLatin1String(name)), *bytes, File_Access::Owner_Only);
+            !s) {
+            drop();
+            // The failure names the file the user knows, not the staging one.
+            Error failure = s.Failure();
+            if (failure.entry == Write_Failed_Entry && failure.args.size() == 2)
+                failure.args[0] = QDir::toNativeSeparators(QDir(bin).filePath(QLatin1String(name)));
+            return failure;
+        }
+    }
+    Sync_Folder(staging_name);
+    const QByteArray real_name = QFile::encodeName(real);
+    if (::renameat2(AT_FDCWD, staging_name.constData(), AT_FDCWD, real_name.constData(), RENAME_EXCHANGE) !=
+        0) {
+        const int code = errno;
+        drop();
+        if (code == EINVAL || code == ENOSYS || code == ENOTSUP || code == EXDEV) return false;
+        return Make_Error(Not_Exchanged_Entry, QDir::toNativeSeparators(bin), qt_error_string(code));
+    }
+    Sync_Folder(QFile::encodeName(parent));
+    drop(); // now the old folder
+    return true;
+}
+
 } // namespace
 
 Status Save_Banks(const App_State& state, const Bank_Images& images) {
@@ -110,9 +237,13 @@ Status Save_Banks(const App_State& state, const Bank_Images& images) {
     if (Status made = Make_Bin_Folder(bin_path); !made) return made;
     const QDir bin(bin_path);
 
-    // Each file is replaced whole or left as it was. The two files must stay a
-    // pair: when bank2.bin cannot be written after bank1.bin was, the previous
-    // bank1.bin is put back.
+    Result<bool> exchanged = Save_Pair_By_Exchange(bin_path, images);
+    if (!exchanged) return exchanged.To_Status();
+    if (exchanged.Value()) return {};
+
+    // Where the folder cannot be exchanged, each file is replaced whole or
+    // left as it was. The two files must stay a pair: when bank2.bin cannot be
+    // written after bank1.bin was, the previous bank1.bin is put back.
     const QString path1 = bin.filePath(QStringLiteral("bank1.bin"));
     const QString path2 = bin.filePath(QStringLiteral("bank2.bin"));
     // A link in place of bank1.bin is put back as that link: what it points to

@@ -37,6 +37,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10013, u"The rules open with the port fixed and no payload size. Save the general parameters again in \"Set Communication\"."},
     {10020, u"The folder \"%1\" could not be created (%2); bank1.bin and bank2.bin are not saved."},
     {10021, u"The configuration images were not saved. To update the firmware alone, choose \"%1\"."},
+    {10022, u"The images could not be put in place in \"%1\": %2."},
     {10049, u"%1 %2"}, // two messages told at once
 
     // Writing and reading files (10050-10099)

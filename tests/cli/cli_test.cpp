@@ -3,10 +3,14 @@
 #include "support/temp_workspace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -322,6 +326,74 @@ TEST_F(Cli_Plant, MissingBinFolderIsCreatedAndImagesAreForTheirOwnerOnly) {
     ASSERT_EQ(Run_Cli({QStringLiteral("build"), folder}).exit_code, 0);
     for (const char* name : {"bank1.bin", "bank2.bin"})
         EXPECT_EQ(mode(Bin(name)), 0600u) << name;
+}
+
+// A build killed at any moment leaves bin/ with both old images or both new
+// ones, never one of each, and what a killed build left is gone after the
+// next one.
+TEST_F(Cli_Plant, KilledBuildsNeverLeaveAMixedPair) {
+    // Two configurations whose images differ in both files.
+    const auto write_documents = [this](int which) {
+        for (const char* name :
+             {"ParGen.xml", "CAN_Rec_Frames.xml", "CAN_Send_Frames.xml", "LoRaWAN_SetAccess.xml"}) {
+            const QString n = QString::fromLatin1(name);
+            QByteArray text = Read(Test_Data_Path(QStringLiteral("cli/plant/") + n));
+            if (which == 1) {
+                text.replace("<Ethernet_IP4>50<", "<Ethernet_IP4>51<");
+                text.replace("COBID=\"419364865\"", "COBID=\"419364866\"");
+            }
+            Write(folder + u'/' + n, text);
+        }
+    };
+    std::array<std::pair<QByteArray, QByteArray>, 2> pairs;
+    QElapsedTimer clock;
+    for (int k = 0; k < 2; ++k) {
+        write_documents(k);
+        clock.start();
+        ASSERT_EQ(Run_Cli({QStringLiteral("build"), folder}).exit_code, 0);
+        pairs[static_cast<size_t>(k)] = {Read(Bin("bank1.bin")), Read(Bin("bank2.bin"))};
+    }
+    const qint64 build_ms = std::max<qint64>(clock.elapsed(), 10);
+    ASSERT_NE(pairs[0].first, pairs[1].first);
+    ASSERT_NE(pairs[0].second, pairs[1].second);
+
+    std::mt19937 random(26);
+    int old_pairs = 0, new_pairs = 0, mixed = 0;
+    int target = 1; // the pair on disk now
+    constexpr int Kills = 60;
+    for (int k = 0; k < Kills; ++k) {
+        const int next = 1 - target;
+        write_documents(next);
+        QProcess build;
+        build.start(QStringLiteral(SW52L07_CLI), {QStringLiteral("build"), folder});
+        ASSERT_TRUE(build.waitForStarted());
+        ::usleep(static_cast<useconds_t>(random() % static_cast<unsigned>(build_ms * 1000)));
+        build.kill();
+        build.waitForFinished();
+        const std::pair<QByteArray, QByteArray> on_disk{Read(Bin("bank1.bin")), Read(Bin("bank2.bin"))};
+        if (on_disk == pairs[static_cast<size_t>(target)]) {
+            ++old_pairs;
+        } else if (on_disk == pairs[static_cast<size_t>(next)]) {
+            ++new_pairs;
+            target = next;
+        } else {
+            ++mixed;
+        }
+    }
+    std::cout << "kills: " << Kills << ", old pairs " << old_pairs << ", new pairs " << new_pairs
+              << ", mixed " << mixed << "\n";
+    EXPECT_EQ(mixed, 0);
+
+    // A build after the kills leaves the images alone in bin/ and nothing
+    // beside it.
+    ASSERT_EQ(Run_Cli({QStringLiteral("build"), folder}).exit_code, 0);
+    const auto entries = [](const QString& path) {
+        QStringList names = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.sort();
+        return names.join(u' ').toStdString();
+    };
+    EXPECT_EQ(entries(folder + QStringLiteral("/bin")), "bank1.bin bank2.bin");
+    EXPECT_EQ(entries(folder), "CAN_Rec_Frames.xml CAN_Send_Frames.xml LoRaWAN_SetAccess.xml ParGen.xml bin");
 }
 
 // An export goes where the user says: a new file, standard output ("-"), a

@@ -290,6 +290,7 @@ TEST(Save_Banks, FailureOfTheSecondFileKeepsTheOldPair) {
     const QString reason = test::Failure_Text(Save_Banks(p.ws.state, images));
     EXPECT_TRUE(reason.contains(QStringLiteral("bank2.bin"))) << reason.toStdString();
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), old_bank1);
+    EXPECT_TRUE(QFileInfo(p.Bin(QStringLiteral("bank2.bin"))).isDir()); // the folder is not dropped
 }
 
 // The conversions by themselves, where a build cannot show the difference.
