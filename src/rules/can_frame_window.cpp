@@ -12,6 +12,10 @@ CAN_Frame_Window::CAN_Frame_Window(App_State& state, Platform& platform, const C
                                    QWidget* parent)
     : Rule_Window(state, platform, parent), table_(table) {
     setObjectName(QString::fromLatin1(table_.window_name));
+}
+
+void CAN_Frame_Window::Build_Controls() {
+    Rule_Window::Build_Controls();
     Rule_Grid_Setup setup;
     setup.columns = table_.document.columns();
     setup.data_rows = table_.document.data_rows;
@@ -27,12 +31,14 @@ CAN_Frame_Window::CAN_Frame_Window(App_State& state, Platform& platform, const C
 }
 
 void CAN_Frame_Window::Set_Lang() {
+    Ensure_Built();
     Apply_Frame_Texts(table_.title_entry, table_.desc_entry, table_.first_caption_entry,
                       table_.first_hint_entry);
     grid_->Apply_Texts();
 }
 
 void CAN_Frame_Window::FormShow() {
+    Ensure_Built();
     // Load below replaces every cell and the history, as Reset would.
     MAX_Byte = table_.max_byte;
     grid_->Apply_Texts();
@@ -49,6 +55,7 @@ void CAN_Frame_Window::FormShow() {
 }
 
 bool CAN_Frame_Window::Controllo_dati() {
+    Ensure_Built();
     const std::optional<Rule_Failure> failure =
         Find_CAN_Frame_Failure(table_, grid_->Rows(), state_.Lang, MAX_Byte);
     if (!failure) return true;
@@ -57,6 +64,7 @@ bool CAN_Frame_Window::Controllo_dati() {
 }
 
 void CAN_Frame_Window::Btn_OKClick() {
+    Ensure_Built();
     grid_->Commit_Editing();
     if (!Controllo_dati()) return;
     const QString& file = state_.*table_.file;

@@ -23,8 +23,10 @@ class CAN_Frame_Window : public Rule_Window {
   protected:
     CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Table& table, QWidget* parent);
 
+    void Build_Controls() override;
+
     const CAN_Frame_Table& table_;
-    Rule_Grid* grid_;
+    Rule_Grid* grid_ = nullptr; // built with the controls
 };
 
 } // namespace sw

@@ -37,6 +37,10 @@ Rule_Grid* Make_Grid(App_State& state, Platform& platform, const Column_Table& c
 TFLoRa_Set_Access::TFLoRa_Set_Access(App_State& state, Platform& platform, QWidget* parent)
     : Rule_Window(state, platform, parent) {
     setObjectName(QStringLiteral("FLoRa_Set_Access"));
+}
+
+void TFLoRa_Set_Access::Build_Controls() {
+    Rule_Window::Build_Controls();
     PC_LoRa = new QTabWidget(this);
     PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
     TS_LoRa_Uplink = new QWidget;
@@ -56,6 +60,7 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(App_State& state, Platform& platform, QWidg
 }
 
 void TFLoRa_Set_Access::Set_Lang() {
+    Ensure_Built();
     Apply_Frame_Texts(1200, 1201, 1202, 1208);
     PC_LoRa->setTabText(0, state_.Txt(LoRa_Access::Uplink_Tab_Entry));
     PC_LoRa->setTabText(1, state_.Txt(LoRa_Access::Downlink_Tab_Entry));
@@ -80,6 +85,7 @@ void TFLoRa_Set_Access::Row_Copied(Rule_Grid* grid) {
 }
 
 void TFLoRa_Set_Access::FormShow() {
+    Ensure_Built();
     ACG_LoRa_Uplink->Reset();
     ACG_LoRa_Downlink->Reset();
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
@@ -108,6 +114,7 @@ void TFLoRa_Set_Access::FormShow() {
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {
+    Ensure_Built();
     const LoRa_Access_Rules rules{ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()};
     const std::optional<Rule_Failure> failure =
         Find_LoRa_Access_Failure(rules, MaxPayloadSize, !FPortFixed, state_.Lang);
@@ -117,6 +124,7 @@ bool TFLoRa_Set_Access::Controllo_dati() {
 }
 
 void TFLoRa_Set_Access::Btn_OKClick() {
+    Ensure_Built();
     ACG_LoRa_Uplink->Commit_Editing();
     ACG_LoRa_Downlink->Commit_Editing();
     if (!Controllo_dati()) return;
