@@ -8,6 +8,12 @@
 
 namespace sw {
 
+namespace {
+
+constexpr int Window_Height = 337;
+
+} // namespace
+
 CAN_Frame_Window::CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Table& table,
                                    QWidget* parent)
     : Rule_Window(state, platform, parent), table_(table) {
@@ -26,7 +32,7 @@ void CAN_Frame_Window::Build_Controls() {
     Set_Csv_Table(grid_, table_.csv_table);
     grid_->Set_List_Items({table_.layout.type_column}, CAN_Type_Items());
     Set_Grid_Area(grid_);
-    resize(table_.width, 337);
+    resize(table_.width, Window_Height);
     Set_Lang();
 }
 
