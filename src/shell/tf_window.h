@@ -13,8 +13,9 @@ namespace sw {
 // windows a session never opens. Until then the window holds only its state.
 // The rule for a window not yet built: a call that only sets state (a setting
 // handed over at start-up) stores it, and the build applies it; every public
-// entry point that acts on controls (Set_Lang, FormShow, loading a document,
-// reading or checking the controls) builds the window first.
+// entry point that changes or acts on controls (Set_Lang, FormShow, loading a
+// document, the checks, OK) builds the window first. Const accessors of the
+// controls (Values(), Progress() ...) cannot build: call Ensure_Built() first.
 class TF_Window : public QDialog {
     Q_OBJECT
   public:
