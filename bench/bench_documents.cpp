@@ -26,13 +26,32 @@ void Write_CAN_Documents(const QString& rec_path, const QString& send_path, int 
     if (!Write_CAN_Rec_Frames(rec_path, rec) || !Write_CAN_Send_Frames(send_path, send)) std::abort();
 }
 
-void Parse_File(const QString& path) {
+namespace {
+
+void Load_File(const QString& path, pugi::xml_document& doc) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) std::abort();
     const QByteArray bytes = file.readAll();
-    pugi::xml_document doc;
     if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()))) std::abort();
+}
+
+} // namespace
+
+void Parse_File(const QString& path) {
+    pugi::xml_document doc;
+    Load_File(path, doc);
     benchmark::DoNotOptimize(doc.first_child());
+}
+
+void Parse_File_Texts(const QString& path) {
+    pugi::xml_document doc;
+    Load_File(path, doc);
+    qsizetype length = 0;
+    for (const pugi::xml_node row : doc.first_child().children()) {
+        for (const pugi::xml_attribute attribute : row.attributes())
+            length += QString::fromUtf8(attribute.value()).size();
+    }
+    benchmark::DoNotOptimize(length);
 }
 
 } // namespace sw::bench

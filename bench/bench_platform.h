@@ -15,7 +15,9 @@ struct No_Http : Http_Client {
     std::optional<QByteArray> Get(const QString&) override { return std::nullopt; }
 };
 struct No_Echo : Echo_Client {
-    Echo_Result Echo(const QString&, const QByteArray&, int) override { return {}; }
+    Result<std::unique_ptr<Echo_Request>> Send(const QString&, const QByteArray&, Report) override {
+        return Error{};
+    }
 };
 struct No_Runner : Program_Runner {
     void Start(const QString&, const QStringList&, int, Watch) override {}

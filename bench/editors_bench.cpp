@@ -3,13 +3,11 @@
 //   against a bare QTableView on a QStandardItemModel filled with the same
 //   texts (every column, the row numbers included) until it has painted;
 // - reading the document into the grid's rows (no widgets), against reading
-//   the same file and parsing its bytes with pugixml (default options), which
-//   any reader must do;
+//   the same file, parsing its bytes with pugixml (default options) and
+//   converting every attribute to a QString, which any reader must do;
 // - Insert Row then Delete Row in the full grid of a shown editor until the
-//   grid has repainted, against one cell edit (through the model, as a view
-//   edits) until it has repainted.
-// Then the scaling lines: opening and reading at 16, 128 and 512 rules, and
-// reading then reading every cell of the rows (which the checks and saving do).
+//   grid has repainted, against one repaint of the same grid.
+// Then the scaling lines: opening and reading at 16, 128 and 512 rules.
 #include "bench_documents.h"
 #include "bench_platform.h"
 #include "bench_support.h"
@@ -94,16 +92,6 @@ class Bare_Table {
     std::unique_ptr<QStandardItemModel> model_;
 };
 
-// Reads every cell of `rows`.
-qsizetype Every_Cell_Length(const Rule_Rows& rows) {
-    qsizetype length = 0;
-    for (int r = 1; r <= rows.Row_Count(); ++r) {
-        for (int c = 1; c < rows.Column_Count(); ++c)
-            length += rows.Cell(r, c).size();
-    }
-    return length;
-}
-
 template <class Window> void Open_Window(Window& window, Rule_Grid* grid) {
     window.show(); // FormShow: the lists, the document
     Wait_Painted(grid->viewport());
@@ -129,25 +117,14 @@ template <class Window> void Editor_Figures(benchmark::State& st, const char* na
             Bare_Table bare(rows, n, window.size());
             const Paired_Times open =
                 Measure_Pair([&] { bare.Open(); }, [&] { Open_Window(window, grid); }, 5, 3);
-            const Paired_Times read = Measure_Pair([&] { Parse_File(document); },
+            const Paired_Times read = Measure_Pair([&] { Parse_File_Texts(document); },
                                                    [&] {
                                                        Rule_Rows r;
                                                        benchmark::DoNotOptimize(kind.read(document, r));
                                                    },
                                                    7, 10);
-            // Where reading leaves the decoding of the cells: the checks and
-            // saving read every cell once.
-            const Paired_Times every_cell = Measure_Pair([&] { Parse_File(document); },
-                                                         [&] {
-                                                             Rule_Rows r;
-                                                             (void)kind.read(document, r);
-                                                             benchmark::DoNotOptimize(Every_Cell_Length(r));
-                                                         },
-                                                         3, 5);
             Record_Scaling(std::string("open ") + name + " editor", n, open.subject, open.floor);
             Record_Scaling(std::string("read ") + name + " document", n, read.subject, read.floor);
-            Record_Scaling(std::string("read ") + name + " + every cell", n, every_cell.subject,
-                           every_cell.floor);
             if (n != 512) continue;
             st.counters["open_ratio"] = open.Ratio();
             st.counters["read_ratio"] = read.Ratio();
@@ -155,8 +132,8 @@ template <class Window> void Editor_Figures(benchmark::State& st, const char* na
                           "bare QTableView on a QStandardItemModel of the same 512 rows of texts",
                           open.floor * 1e3, open.subject * 1e3, "ms", 1.2);
             Record_Figure(std::string("read the 512-row ") + name + " document into the grid's rows",
-                          "read the same file and parse it with pugixml", read.floor * 1e3,
-                          read.subject * 1e3, "ms", 1.5);
+                          "parse the same file with pugixml, every attribute converted to QString",
+                          read.floor * 1e3, read.subject * 1e3, "ms", 1.3);
         }
     }
     if (grid->Rows().Cell(512, kind.filled_column).isEmpty()) st.SkipWithError("document not loaded");
@@ -175,7 +152,7 @@ void BM_Receive_Editor(benchmark::State& st) {
 BENCHMARK(BM_Receive_Editor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Insert Row and Delete Row at a visible row of the full, shown transmit grid,
-// against one cell edit of the same grid; each until the grid has repainted.
+// against one repaint of the same grid; each until the grid has repainted.
 void BM_Insert_Delete_Row(benchmark::State& st) {
     Editor_Setup& s = Setup();
     s.state.CAN_Send_File = s.Send_File(512);
@@ -183,10 +160,8 @@ void BM_Insert_Delete_Row(benchmark::State& st) {
     window.show();
     Rule_Grid* grid = window.ACG_CAN_Transmit;
     Wait_Painted(grid->viewport());
-    const QModelIndex cell = grid->Model().index(4, CAN_Send::Mnemonic);
-    int edits = 0;
-    auto edit = [&] {
-        grid->Model().setData(cell, QStringLiteral("edited %1").arg(++edits));
+    auto repaint = [&] {
+        grid->viewport()->update();
         Wait_Painted(grid->viewport());
     };
     auto insert_delete = [&] {
@@ -195,11 +170,11 @@ void BM_Insert_Delete_Row(benchmark::State& st) {
         Wait_Painted(grid->viewport());
     };
     for (auto _ : st) {
-        const Paired_Times t = Measure_Pair(edit, insert_delete, 9, 5);
+        const Paired_Times t = Measure_Pair(repaint, insert_delete, 9, 5);
         grid->Undo_Stack().clear();
         st.counters["ratio"] = t.Ratio();
         Record_Figure("insert + delete one row in the full transmit grid, repainted",
-                      "one cell edit of the same grid, repainted", t.floor * 1e3, t.subject * 1e3, "ms", 3.0);
+                      "one repaint of the same grid", t.floor * 1e3, t.subject * 1e3, "ms", 1.5);
     }
     window.hide();
 }

@@ -3,10 +3,8 @@
 // order, separated by the byte 0x1E; a missing or empty part is a missing
 // document. A build either fails and gives no images, or gives two images of
 // their sizes with the fixed addresses and a checksum that verifies, the same
-// as a fresh compiler gives. A document the quick row scan reads gives the
-// parser's values.
-#include "common/flat_rows.h"
-#include "common/xml_io.h"
+// as a fresh compiler gives.
+#include "core/app_state.h"
 #include "fuzz_support.h"
 #include "image/bank_builder.h"
 #include "image/bank_listing.h"
@@ -15,12 +13,7 @@
 
 #include <QFile>
 
-#include <array>
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 using namespace sw;
 
@@ -31,53 +24,6 @@ std::uint32_t U32(const QByteArray& b, qsizetype at) {
     for (int i = 3; i >= 0; --i)
         v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
     return v;
-}
-
-using Rows = std::vector<std::vector<std::optional<std::string>>>;
-
-// A document the quick row scan reads is one the parser reads to the same
-// values: its rows (the root's elements, or for the rule document the
-// elements of the root's elements), attribute by attribute.
-void Check_Scan(const QByteArray& text, bool sectioned) {
-    static constexpr std::array<const char*, 4> Names{"Enable", "COBID", "NumByte", "Byte1"};
-    Rows scanned;
-    auto row = [&scanned](std::span<const std::string_view> values) {
-        auto& r = scanned.emplace_back();
-        for (const std::string_view v : values)
-            r.push_back(v.data() ? std::optional<std::string>(v) : std::nullopt);
-    };
-    std::vector<std::string_view> sections;
-    const bool read =
-        sectioned ? Scan_Sectioned_Rows(text, Names, sections, row) : Scan_Flat_Rows(text, Names, row);
-    if (!read) return;
-    pugi::xml_document doc;
-    FUZZ_CHECK(Load_Xml_Text(doc, text, QStringLiteral("scanned.xml")).Ok(), QString::fromUtf8(text));
-    const pugi::xml_node root = First_Node(doc);
-    FUZZ_CHECK(root.type() == pugi::node_element, QString::fromUtf8(text));
-    Rows parsed;
-    auto add = [&parsed](const pugi::xml_node& parent) {
-        for (const pugi::xml_node r : parent.children()) {
-            if (r.type() != pugi::node_element) continue;
-            std::array<const char*, Names.size()> values{};
-            Attribute_Values(r, Names, values);
-            auto& out = parsed.emplace_back();
-            for (const char* v : values)
-                out.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-        }
-    };
-    if (sectioned) {
-        // The sections by name too: the rule readers look them up by name.
-        std::vector<std::string_view> names;
-        for (const pugi::xml_node section : root.children()) {
-            if (section.type() != pugi::node_element) continue;
-            names.emplace_back(section.name());
-            add(section);
-        }
-        FUZZ_CHECK(names == sections, QString::fromUtf8(text));
-    } else {
-        add(root);
-    }
-    FUZZ_CHECK(scanned == parsed, QString::fromUtf8(text));
 }
 
 } // namespace
@@ -94,14 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             QFile::remove(paths[i] = fuzz::Folder() + u'/' + name);
     }
-    const Bank_Sources sources{paths[0], paths[1], paths[2], paths[3]};
-    for (int i = 1; i < 4 && i < parts.size(); ++i)
-        Check_Scan(parts[i], i == 3);
+    static App_State state;
+    state.ParGen_File = paths[0];
+    state.CAN_Rec_File = paths[1];
+    state.CAN_Send_File = paths[2];
+    state.LoRaWAN_Access_File = paths[3];
+    const Configuration_Documents documents = Load_Configuration_Documents(state);
 
     // One compiler for every input, as the configurator keeps one for a session.
     static Bank_Builder builder;
     Bank_Images images;
-    if (const Status built = builder.Build(sources, images); !built) {
+    if (const Status built = builder.Build(documents, images); !built) {
         FUZZ_CHECK(images.bank1.isEmpty() && images.bank2.isEmpty(),
                    Default_Language_Table().Message(built.Failure()));
         return 0;
@@ -124,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing of an earlier build survives into a later one.
     auto fresh = std::make_unique<Bank_Builder>();
     Bank_Images again;
-    FUZZ_CHECK(fresh->Build(sources, again).Ok(), QString());
+    FUZZ_CHECK(fresh->Build(documents, again).Ok(), QString());
     FUZZ_CHECK(again.bank1 == images.bank1 && again.bank2 == images.bank2, QString());
     return 0;
 }

@@ -2,7 +2,6 @@
 #include "cli/cli_warnings.h"
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
-#include "common/atomic_file.h"
 #include "core/app_state.h"
 #include "core/settings_file.h"
 #include "core/workspace.h"
@@ -166,7 +165,7 @@ int Run_Check(const QStringList& arguments, Io& io) {
     if (report.Usable(transmit, send_load))
         report.Verdict(transmit, Check_CAN_Transmit(rows, lang), send_load.exists);
 
-    if (const Status checked = Check_Config_LoraWAN(state); checked)
+    if (const Status checked = Check_Config_LoraWAN(Load_Configuration_Documents(state)); checked)
         report.Pass(QStringLiteral("payload check"));
     else
         report.Fail(QStringLiteral("payload check"), lang.Message(checked.Failure()));
@@ -183,7 +182,9 @@ int Run_Build(const QStringList& arguments, Io& io) {
 }
 
 int Build_Images(const App_State& state, bool strict, Io& io) {
-    if (const Status checked = Check_Config_LoraWAN(state); !checked) {
+    // The documents are read once, for the check and for the build.
+    const Configuration_Documents documents = Load_Configuration_Documents(state);
+    if (const Status checked = Check_Config_LoraWAN(documents); !checked) {
         io.err << state.Lang.Message(checked.Failure()) << "\n";
         return Exit_Refused;
     }
@@ -193,7 +194,7 @@ int Build_Images(const App_State& state, bool strict, Io& io) {
         strict)
         return Exit_Refused;
     Bank_Images images;
-    if (const Status built = Build_Banks(state, images); !built) {
+    if (const Status built = Build_Banks(documents, images); !built) {
         io.err << state.Lang.Message(built.Failure()) << "\n";
         return Exit_Refused;
     }
@@ -298,11 +299,11 @@ int Run_Export(const QStringList& args, Io& io) {
     Csv_Target target;
     if (!Load_Csv_Target(args, state, target, io)) return Exit_Usage;
     const QByteArray csv = Export_Rule_Csv(Rule_Csv_Table(target.table), target.Grid());
-    if (args.size() == 2) {
+    if (args.size() == 2 || args[2] == QLatin1String("-")) {
         io.out << QString::fromUtf8(csv);
         return Exit_Ok;
     }
-    if (const Status written = Write_File_Atomic(args[2], csv); !written) {
+    if (const Status written = Write_Export_File(state, args[2], csv); !written) {
         io.err << "sw52l07-cli: " << state.Lang.Message(written.Failure()) << "\n";
         return Exit_Usage;
     }

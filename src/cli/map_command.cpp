@@ -1,5 +1,4 @@
 #include "cli/map_command.h"
-#include "common/atomic_file.h"
 #include "core/app_state.h"
 #include "image/data_memory_map.h"
 #include "image/data_memory_picture.h"
@@ -33,7 +32,8 @@ bool Parse(const QStringList& args, Map_Args& out) {
             out.folder = a;
         }
     }
-    return !out.folder.isEmpty();
+    // Standard output takes one thing: the picture or the JSON.
+    return !out.folder.isEmpty() && !(out.json && out.svg == QLatin1String("-"));
 }
 
 QJsonObject Touch_Json(const Map_Touch& t) {
@@ -88,8 +88,15 @@ int Run_Map(const QStringList& args, Io& io) {
         io.err << "sw52l07-cli: " << state.Lang.Message(map.Failure()) << "\n";
         return Exit_Usage;
     }
+    const int exit_code = map.Value().Has_Conflicts() ? Exit_Refused : Exit_Ok;
+    if (a.svg == QLatin1String("-")) {
+        // The picture alone on standard output; the exit code still tells.
+        io.out << QString::fromUtf8(Map_Svg(map.Value(), state.Lang));
+        return exit_code;
+    }
     if (!a.svg.isEmpty()) {
-        if (const Status written = Write_File_Atomic(a.svg, Map_Svg(map.Value(), state.Lang)); !written) {
+        if (const Status written = Write_Export_File(state, a.svg, Map_Svg(map.Value(), state.Lang));
+            !written) {
             io.err << "sw52l07-cli: " << state.Lang.Message(written.Failure()) << "\n";
             return Exit_Usage;
         }
@@ -100,7 +107,7 @@ int Run_Map(const QStringList& args, Io& io) {
         for (const Map_Finding& f : map.Value().findings)
             io.out << Finding_Text(f, state.Lang) << "\n";
     }
-    return map.Value().Has_Conflicts() ? Exit_Refused : Exit_Ok;
+    return exit_code;
 }
 
 } // namespace sw::cli

@@ -105,14 +105,43 @@ constexpr int Hex_W = Control_W - Count_W - Count_Gap;
 // system does not tell before the window is shown.
 constexpr int Frame_Allowance = 40;
 
-// The fixed-width font of the hexadecimal edits, at the largest size (down to
+// Whether the sixteen hexadecimal digits all have one advance in `font`, so
+// that the digits of keys stand in columns and a key's length shows in its
+// width. This is what the edits need of a font; whether the font calls itself
+// fixed-pitch does not say it (Noto Sans Mono does not).
+bool Hex_Digits_Even(const QFont& font) {
+    const QFontMetrics m(font);
+    const int advance = m.horizontalAdvance(u'0');
+    for (const QChar c : QStringLiteral("123456789ABCDEF")) {
+        if (m.horizontalAdvance(c) != advance) return false;
+    }
+    return true;
+}
+
+// The font of the hexadecimal edits: the system's fixed-width font when its
+// hexadecimal digits are even, else the first font that has them so (the
+// "Monospace" alias, then the installed families), else the system's.
+QFont Even_Digit_Font() {
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (Hex_Digits_Even(system)) return system;
+    QFont f = system;
+    f.setStyleHint(QFont::Monospace);
+    QStringList families{QStringLiteral("Monospace")};
+    families.append(QFontDatabase::families());
+    for (const QString& family : families) {
+        f.setFamily(family);
+        if (Hex_Digits_Even(f)) return f;
+    }
+    return system;
+}
+
+// The even-digit font of the hexadecimal edits, at the largest size (down to
 // 6 points, in steps of half a point from the system's size) at which `digits`
 // digits fit an edit of `width` pixels. Each size measured loads a font, so the
 // search starts where the width at the system's size says the answer is, and
 // checks its neighbours: widths grow with the size.
 QFont Hex_Font(int digits, int width) {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setStyleHint(QFont::Monospace);
+    QFont f = Even_Digit_Font();
     const int room = width - 10; // frame and text margins
     const QString sample(digits, u'D');
     const qreal largest = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;

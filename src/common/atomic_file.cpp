@@ -59,21 +59,29 @@ bool Sync(int fd) {
 
 } // namespace
 
-Status Write_File_Atomic(const QString& path, const QByteArray& data) {
+Status Write_File_Atomic(const QString& path, const QByteArray& data, File_Access access) {
     const QByteArray target = QFile::encodeName(path);
     struct stat old {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
     // A folder cannot be replaced; say so before anything is written.
     if (exists && S_ISDIR(old.st_mode)) return Write_Error(path, EISDIR);
+    // Nor is a pipe, a device or a socket in a file's place: the program's
+    // files are ordinary files, and a rename over /dev/null would break the
+    // system for everyone.
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return Make_Error(Not_Replaced_Entry, QDir::toNativeSeparators(path));
     // A new file gets the usual permissions (0666 less the umask); an ordinary
-    // file keeps its own.
+    // file keeps its own. A file for its owner only never gets more than 0600.
     const bool keep_mode = exists && S_ISREG(old.st_mode);
+    const mode_t owner_mask = access == File_Access::Owner_Only ? 0600 : 0777;
+    const mode_t mode = keep_mode ? (old.st_mode & 0777 & owner_mask) : (0666 & owner_mask);
 
     QByteArray temporary;
-    const int fd = Create_Temporary(target, keep_mode ? 0600 : 0666, temporary);
+    // The temporary file is never readable by more than the final one.
+    const int fd = Create_Temporary(target, keep_mode ? (mode & 0600) : mode, temporary);
     if (fd < 0) return Write_Error(path, errno);
     int failure = 0;
-    if (keep_mode && ::fchmod(fd, old.st_mode & 0777) != 0) failure = errno;
+    if (keep_mode && ::fchmod(fd, mode) != 0) failure = errno;
     if (failure == 0 && !Write_All(fd, data)) failure = errno;
     if (failure == 0 && !Sync(fd)) failure = errno;
     // A file system may report a failed write only when the file is closed.
@@ -92,6 +100,24 @@ Status Write_File_Atomic(const QString& path, const QByteArray& data) {
         ::fsync(dir);
         ::close(dir);
     }
+    return {};
+}
+
+Status Write_Output_File(const QString& path, const QByteArray& data) {
+    const QByteArray target = QFile::encodeName(path);
+    struct stat st {};
+    // What the name leads to, links followed: a link to a pipe is a pipe.
+    if (::stat(target.constData(), &st) != 0 || S_ISREG(st.st_mode)) return Write_File_Atomic(path, data);
+    if (S_ISDIR(st.st_mode)) return Write_Error(path, EISDIR);
+    if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode))
+        return Make_Error(Not_Writable_Target_Entry, QDir::toNativeSeparators(path));
+    // A stream is written into; nothing is created, and a terminal does not
+    // become the program's controlling terminal.
+    const int fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Write_Error(path, errno);
+    int failure = Write_All(fd, data) ? 0 : errno;
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure != 0) return Write_Error(path, failure);
     return {};
 }
 

@@ -5,10 +5,7 @@
 #include <QDir>
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <sstream>
-#include <vector>
 
 namespace sw {
 
@@ -66,61 +63,11 @@ Status Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QStr
                       QString::number(failure->line), QString::number(failure->column));
 }
 
-namespace {
-
-struct Passed_On {
-    QString path;
-    QByteArray bytes;
-    std::unique_ptr<pugi::xml_document> doc;
-};
-
-std::mutex Passed_On_Lock;
-std::vector<Passed_On> Passed_On_Documents;
-
-// Moves the document handed on for `path` into `doc` when it was parsed from
-// `bytes`; false (and `doc` untouched) otherwise. Either way it is dropped.
-bool Take_Passed_On(const QString& path, const QByteArray& bytes, pugi::xml_document& doc) {
-    const std::lock_guard<std::mutex> guard(Passed_On_Lock);
-    const auto it = std::find_if(Passed_On_Documents.begin(), Passed_On_Documents.end(),
-                                 [&path](const Passed_On& p) { return p.path == path; });
-    if (it == Passed_On_Documents.end()) return false;
-    const bool same = it->bytes == bytes;
-    if (same) doc = std::move(*it->doc);
-    Passed_On_Documents.erase(it);
-    return same;
-}
-
-} // namespace
-
-void Pass_On_Xml(const QString& path, const QByteArray& bytes, pugi::xml_document&& doc) {
-    auto kept = std::make_unique<pugi::xml_document>(std::move(doc));
-    const std::lock_guard<std::mutex> guard(Passed_On_Lock);
-    for (Passed_On& p : Passed_On_Documents) {
-        if (p.path != path) continue;
-        p.bytes = bytes;
-        p.doc = std::move(kept);
-        return;
-    }
-    Passed_On_Documents.push_back({path, bytes, std::move(kept)});
-}
-
 Status Load_Xml_File(pugi::xml_document& doc, const QString& path, qint64 limit) {
-    QByteArray bytes;
-    return Load_Xml_File(doc, path, bytes, limit);
-}
-
-Status Load_Xml_File(pugi::xml_document& doc, const QString& path, QByteArray& bytes, qint64 limit) {
     doc.reset();
-    bytes.clear();
-    Result<QByteArray> read = Read_File_Bounded(path, limit);
-    if (!read) return read.To_Status();
-    bytes = std::move(read).Value();
-    return Load_Xml_Bytes(doc, bytes, path);
-}
-
-Status Load_Xml_Bytes(pugi::xml_document& doc, const QByteArray& bytes, const QString& path) {
-    if (Take_Passed_On(path, bytes, doc)) return {};
-    return Load_Xml_Text(doc, bytes, path);
+    const Result<QByteArray> bytes = Read_File_Bounded(path, limit);
+    if (!bytes) return bytes.To_Status();
+    return Load_Xml_Text(doc, bytes.Value(), path);
 }
 
 Status Load_Xml_Document(pugi::xml_document& doc, const QString& path, qint64 limit) {

@@ -21,22 +21,7 @@ inline constexpr int Not_Well_Formed_Entry = 10054;
 // empty and the error gives the parser's text and position, or the reason the
 // file could not be read; a file larger than `limit` is refused unread.
 Status Load_Xml_File(pugi::xml_document& doc, const QString& path, qint64 limit = Max_Document_Bytes);
-// The same, giving as well the bytes the document was parsed from.
-Status Load_Xml_File(pugi::xml_document& doc, const QString& path, QByteArray& bytes,
-                     qint64 limit = Max_Document_Bytes);
-
-// Parses `bytes`, just read from `path`, into `doc`, or takes the document
-// handed on for `path` (see Pass_On_Xml) when it was parsed from the same
-// bytes; a failure names `path`.
-Status Load_Xml_Bytes(pugi::xml_document& doc, const QByteArray& bytes, const QString& path);
-
-// Parsing a file once for two readers that follow each other (the payload
-// check, then the image build): the first hands its document on, and the next
-// Load_Xml_File or Load_Xml_Bytes of `path` takes it instead of parsing again,
-// provided the file still holds exactly `bytes`, what `doc` was parsed from.
-// A document handed on for a path replaces the one before; one that nobody
-// takes stays until then.
-void Pass_On_Xml(const QString& path, const QByteArray& bytes, pugi::xml_document&& doc);
+// The same for `text`, whose failure names `name`.
 Status Load_Xml_Text(pugi::xml_document& doc, const QByteArray& text, const QString& name);
 
 // Loads `path` as a document that must begin with its root element. Its

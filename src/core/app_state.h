@@ -1,8 +1,10 @@
 #pragma once
 // The program-wide shared state: one instance for the whole run, created at
 // start-up and handed by reference to every window.
+#include "common/error.h"
 #include "lang/language_table.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -57,5 +59,15 @@ void Activate_Project(App_State& state, const QString& name);
 
 // The settings file in the workspace.
 QString Settings_Path(const App_State& state);
+
+// "\"%1\" is one of the configuration's own files; export to another file."
+inline constexpr int Own_File_Entry = 10058;
+
+// Writes what the user exports (a table as CSV, a picture) to the file named,
+// as Write_Output_File writes it. A file the program keeps is refused under
+// any name that leads to it (a relative path, a link, a hard link): a
+// document or an image of the active configuration, the settings file, the
+// operations file.
+Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data);
 
 } // namespace sw

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace sw {
@@ -33,18 +34,37 @@ class Http_Client {
     virtual std::optional<QByteArray> Get(const QString& url) = 0;
 };
 
-// One ICMP echo request to an IPv4 address.
+// What became of one ICMP echo request to an IPv4 address.
 struct Echo_Result {
-    enum class Kind { Reply, Timeout, Error };
+    enum class Kind {
+        Reply,   // a reply came back
+        Timeout, // none came in the time given to it (told by the waiting side, never by a client)
+        Error    // no reply can come
+    };
     Kind kind = Kind::Error;
     int bytes_received = 0; // with Reply: data bytes that came back
-    sw::Error error;        // with Error: why no request could be sent
+    sw::Error error;        // with Error: why no reply can come
 };
 
+// An echo request that was sent: its replies are reported until it is destroyed.
+class Echo_Request {
+  public:
+    virtual ~Echo_Request() = default;
+};
+
+// ICMP echo requests whose replies come from the event loop; nothing waits.
 class Echo_Client {
   public:
+    using Report = std::function<void(const Echo_Result&)>;
     virtual ~Echo_Client() = default;
-    virtual Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) = 0;
+    // Sends one echo request carrying `data` to the dotted IPv4 address `host`.
+    // From the event loop, never from within Send, `report` then receives each
+    // reply carrying the data back (Reply), or once a failure to receive
+    // (Error, nothing after it), until the request is destroyed, which `report`
+    // may itself do. No time-out is ever reported: how long to wait is the
+    // caller's choice. A request that cannot be sent is the failure.
+    virtual Result<std::unique_ptr<Echo_Request>> Send(const QString& host, const QByteArray& data,
+                                                       Report report) = 0;
 };
 
 // How a program started by the Program_Runner came to an end.

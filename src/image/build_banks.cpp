@@ -2,6 +2,7 @@
 #include "common/atomic_file.h"
 #include "common/input_limits.h"
 #include "common/read_file.h"
+#include "common/xml_io.h"
 #include "image/bank_builder.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
@@ -16,24 +17,42 @@
 
 namespace sw {
 
-Bank_Sources Bank_Sources_Of(const App_State& state) {
-    return {state.ParGen_File, state.CAN_Rec_File, state.CAN_Send_File, state.LoRaWAN_Access_File};
+namespace {
+
+// A document is read when anything stands at its path: what is not an
+// ordinary file is refused by the reader, naming it.
+void Load(Configuration_Document& document, const QString& path) {
+    document.path = path;
+    document.present = !path.isEmpty() && QFileInfo::exists(path);
+    if (document.present) document.loaded = Load_Xml_File(document.doc, path);
 }
 
-Status Bank_Builder::Build(const Bank_Sources& sources, Bank_Images& images) {
+} // namespace
+
+Configuration_Documents Load_Configuration_Documents(const App_State& state) {
+    Configuration_Documents documents;
+    Load(documents.par_gen, state.ParGen_File);
+    Load(documents.lorawan_access, state.LoRaWAN_Access_File);
+    Load(documents.can_rec, state.CAN_Rec_File);
+    Load(documents.can_send, state.CAN_Send_File);
+    return documents;
+}
+
+Status Bank_Builder::Build(const Configuration_Documents& documents, Bank_Images& images) {
     images = {};
     // The order matters: the checksum sealed in the last steps covers the
     // addresses and the frame count stored before it.
     Reset_General_Bank(general_);
     Reset_LoRaWAN_Block(lorawan_);
     Reset_CAN_Frame_Table(can_);
-    if (Status s = Read_Par_Gen(sources.par_gen, general_, lorawan_.header); !s) return s;
+    if (Status s = Read_Par_Gen(documents.par_gen, general_, lorawan_.header); !s) return s;
     general_.Put_U32(General_Bank_Layout::Can_Table_Addr, CAN_Table_Address);
     general_.Put_U32(General_Bank_Layout::LoRaWAN_Block_Addr, LoRaWAN_Block_Address);
     int count = 0;
-    if (Status s = Read_CAN_Frames(sources.can_rec, sources.can_send, can_, count); !s) return s;
+    if (Status s = Read_CAN_Frames(documents.can_rec, documents.can_send, can_, count); !s) return s;
     general_.Put_U32(General_Bank_Layout::Can_Entry_Count, static_cast<std::uint32_t>(count));
-    if (Status s = Read_LoRaWAN_Rules(sources.lorawan_access, LoRaWAN_Block_Address, lorawan_); !s) return s;
+    if (Status s = Read_LoRaWAN_Rules(documents.lorawan_access, LoRaWAN_Block_Address, lorawan_); !s)
+        return s;
 
     Bank_Images out;
     Seal_General_Bank(general_, out.bank1, 0);
@@ -47,10 +66,14 @@ Status Bank_Builder::Build(const Bank_Sources& sources, Bank_Images& images) {
     return {};
 }
 
-Status Build_Banks(const App_State& state, Bank_Images& images) {
+Status Build_Banks(const Configuration_Documents& documents, Bank_Images& images) {
     // About 43 kB of records: kept off the stack.
     auto builder = std::make_unique<Bank_Builder>();
-    return builder->Build(Bank_Sources_Of(state), images);
+    return builder->Build(documents, images);
+}
+
+Status Build_Banks(const App_State& state, Bank_Images& images) {
+    return Build_Banks(Load_Configuration_Documents(state), images);
 }
 
 namespace {
@@ -64,8 +87,11 @@ constexpr int Both_Told_Entry = 10049;           // "%1 %2": two failures told a
 Status Make_Bin_Folder(const QString& bin) {
     const std::filesystem::path path(QFile::encodeName(bin).toStdString());
     std::error_code error;
-    std::filesystem::create_directory(path, error);
+    // Like a new configuration's, a folder made here is for its owner only:
+    // the images hold the keys.
     std::error_code unused;
+    if (std::filesystem::create_directory(path, error))
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, unused);
     if (!error && !std::filesystem::is_directory(path, unused))
         error = std::make_error_code(std::errc::not_a_directory);
     if (error)
@@ -103,10 +129,10 @@ Status Save_Banks(const App_State& state, const Bank_Images& images) {
         if (had_bank1) old_bank1 = std::move(old).Value();
     }
 
-    if (Status s = Write_File_Atomic(path1, images.bank1); !s) return s;
-    if (Status s = Write_File_Atomic(path2, images.bank2); !s) {
+    if (Status s = Write_File_Atomic(path1, images.bank1, File_Access::Owner_Only); !s) return s;
+    if (Status s = Write_File_Atomic(path2, images.bank2, File_Access::Owner_Only); !s) {
         if (had_bank1) {
-            if (const Status back = Write_File_Atomic(path1, old_bank1); !back)
+            if (const Status back = Write_File_Atomic(path1, old_bank1, File_Access::Owner_Only); !back)
                 return Error{Both_Told_Entry, {}, {s.Failure(), back.Failure()}};
         } else {
             QFile::remove(path1);

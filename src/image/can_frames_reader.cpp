@@ -1,16 +1,11 @@
 // Reading CAN_Rec_Frames.xml and CAN_Send_Frames.xml into CAN_Frame_Table.
-#include "common/flat_rows.h"
-#include "common/input_limits.h"
 #include "common/int_text.h"
-#include "common/read_file.h"
-#include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
 #include "image/row_values.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <string_view>
 
 namespace sw {
@@ -103,41 +98,26 @@ void Fill_Entry(const Frame_Row& row, Frame_Kind kind, CAN_Frame_Entry& e) {
         e.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, words[k]);
 }
 
-Status Read_Frames(const QString& path, Frame_Kind kind, CAN_Frame_Table& table, int& index) {
-    if (!Image_Document_Present(path)) return {};
-    Result<QByteArray> read = Read_File_Bounded(path, Max_Document_Bytes);
-    if (!read) return read.To_Status();
-    const QByteArray bytes = std::move(read).Value();
+Status Read_Frames(const Configuration_Document& document, Frame_Kind kind, CAN_Frame_Table& table,
+                   int& index) {
+    pugi::xml_node root;
+    if (Status s = Document_Root(document, root); !s || !root) return s;
 
-    // The enabled rows fill the table from `index` on while it has room, and
-    // are all counted, for the refusal of a document that holds too many.
+    // Each element under the root is one row; comments and text between rows
+    // are not rows. The enabled rows fill the table from `index` on while it
+    // has room, and are all counted, for the refusal of a document that holds
+    // too many.
     const int first = index;
     int enabled = 0;
-    auto take = [&](const Frame_Row& r) {
-        if (!Compiled(r)) return;
+    for (const pugi::xml_node& node : root.children()) {
+        const Frame_Row row(node);
+        if (!Compiled(row)) continue;
         const std::size_t at = static_cast<std::size_t>(first) + static_cast<std::size_t>(enabled);
-        if (at < CAN_Frame_Capacity) Fill_Entry(r, kind, table.entries[at]);
+        if (at < CAN_Frame_Capacity) Fill_Entry(row, kind, table.entries[at]);
         ++enabled;
-    };
-    // A document as the editors write it is read in one scan of its bytes;
-    // any other through the parser, from the start again.
-    const bool scanned =
-        Scan_Flat_Rows(bytes, Frame_Attribute_Names,
-                       [&take](std::span<const std::string_view> values) { take(Frame_Row(values)); });
-    if (!scanned) {
-        for (int i = first; i < std::min(first + enabled, static_cast<int>(CAN_Frame_Capacity)); ++i)
-            Reset_CAN_Frame_Entry(table.entries[static_cast<std::size_t>(i)]);
-        enabled = 0;
-        pugi::xml_document doc;
-        pugi::xml_node root;
-        if (Status loaded = Load_Image_Text(doc, bytes, path, root); !loaded) return loaded;
-        // Each element under the root is one row; comments and text between
-        // rows are not rows.
-        for (const pugi::xml_node& row : root.children())
-            take(Frame_Row(row));
     }
     if (first + enabled > static_cast<int>(CAN_Frame_Capacity)) {
-        const QString name = QFileInfo(path).fileName();
+        const QString name = QFileInfo(document.path).fileName();
         const QString capacity = QString::number(CAN_Frame_Capacity);
         if (first == 0)
             return Make_Error(Image_Entry::Too_Many_Frames, name, QString::number(enabled), capacity);
@@ -159,12 +139,12 @@ std::array<std::uint16_t, 8> CAN_Frame_Positions(const pugi::xml_node& row) {
     return Positions(Frame_Row(row));
 }
 
-Status Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table,
-                       int& count) {
+Status Read_CAN_Frames(const Configuration_Document& rec, const Configuration_Document& send,
+                       CAN_Frame_Table& table, int& count) {
     count = 0;
     int index = 0;
-    if (Status s = Read_Frames(rec_path, Frame_Kind::Receive, table, index); !s) return s;
-    if (Status s = Read_Frames(send_path, Frame_Kind::Transmit, table, index); !s) return s;
+    if (Status s = Read_Frames(rec, Frame_Kind::Receive, table, index); !s) return s;
+    if (Status s = Read_Frames(send, Frame_Kind::Transmit, table, index); !s) return s;
     count = index;
     return {};
 }

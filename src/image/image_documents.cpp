@@ -39,11 +39,11 @@ Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::x
     return Root_Of(doc, path, root);
 }
 
-Status Load_Image_Text(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
-                       pugi::xml_node& root) {
+Status Document_Root(const Configuration_Document& document, pugi::xml_node& root) {
     root = pugi::xml_node();
-    if (Status loaded = Load_Xml_Bytes(doc, bytes, path); !loaded) return loaded;
-    return Root_Of(doc, path, root);
+    if (!document.present) return {};
+    if (!document.loaded) return document.loaded;
+    return Root_Of(document.doc, document.path, root);
 }
 
 bool Image_Document_Present(const QString& path) {
@@ -57,11 +57,12 @@ Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi:
     return Sections_Of(root, path, uplink, downlink);
 }
 
-Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
-                             pugi::xml_node& uplink, pugi::xml_node& downlink) {
+Status LoRaWAN_Sections(const Configuration_Document& document, pugi::xml_node& uplink,
+                        pugi::xml_node& downlink) {
+    uplink = downlink = pugi::xml_node();
     pugi::xml_node root;
-    if (Status loaded = Load_Image_Text(doc, bytes, path, root); !loaded) return loaded;
-    return Sections_Of(root, path, uplink, downlink);
+    if (Status s = Document_Root(document, root); !s || !root) return s;
+    return Sections_Of(root, document.path, uplink, downlink);
 }
 
 } // namespace sw

@@ -3,6 +3,7 @@
 // that fill the image records from them. Every reader fails with the reason
 // the build must stop.
 #include "common/error.h"
+#include "image/build_banks.h"
 #include "image/image_records.h"
 
 #include <QString>
@@ -19,10 +20,9 @@ namespace sw {
 // hand) is refused rather than compiled from fallbacks.
 Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root);
 
-// The same for the bytes just read from `path` (or the document handed on for
-// them, see Pass_On_Xml).
-Status Load_Image_Text(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
-                       pugi::xml_node& root);
+// The same for a document read with the others: `root` stays null when the
+// document is missing, and the reason it could not be read is its failure.
+Status Document_Root(const Configuration_Document& document, pugi::xml_node& root);
 
 // Whether there is a document at `path` to read: a missing one adds nothing.
 bool Image_Document_Present(const QString& path);
@@ -31,23 +31,25 @@ bool Image_Document_Present(const QString& path);
 // document without either section is refused.
 Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi::xml_node& uplink,
                              pugi::xml_node& downlink);
-// The same for the bytes just read from `path`.
-Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QByteArray& bytes, const QString& path,
-                             pugi::xml_node& uplink, pugi::xml_node& downlink);
+// The same for the document read with the others; both stay null when it is
+// missing.
+Status LoRaWAN_Sections(const Configuration_Document& document, pugi::xml_node& uplink,
+                        pugi::xml_node& downlink);
 
 // ParGen.xml into both records. A missing file leaves them as they are.
-Status Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header);
+Status Read_Par_Gen(const Configuration_Document& par_gen, General_Bank& bank, LoRaWAN_Header& header);
 
 // The enabled rows of the receive document, then of the transmit document, into
 // the table from entry 0 upward; `count` receives the number of entries filled.
 // A missing document adds nothing. More enabled rows than the table holds
 // refuse the build.
-Status Read_CAN_Frames(const QString& rec_path, const QString& send_path, CAN_Frame_Table& table, int& count);
+Status Read_CAN_Frames(const Configuration_Document& rec, const Configuration_Document& send,
+                       CAN_Frame_Table& table, int& count);
 
 // Stores the table addresses (`address` + 1024 and + 4096) and the rule counts in
 // the header and fills both rule tables from LoRaWAN_SetAccess.xml. The port
 // mode must already be in the header.
-Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block);
+Status Read_LoRaWAN_Rules(const Configuration_Document& access, std::uint32_t address, LoRaWAN_Block& block);
 
 // The readers' decisions on one row element, for views of what an image holds.
 // Whether a row of a CAN frame document is compiled (Enable exactly "Y" or absent).

@@ -58,15 +58,12 @@ void Reset_LoRaWAN_Block(LoRaWAN_Block& block) {
         s.Fill(0);
 }
 
-void Reset_CAN_Frame_Entry(CAN_Frame_Entry& entry) {
-    entry.Fill(0);
-    for (std::size_t k = 0; k < 8; ++k)
-        entry.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, 0xFFFF);
-}
-
 void Reset_CAN_Frame_Table(CAN_Frame_Table& table) {
-    for (CAN_Frame_Entry& e : table.entries)
-        Reset_CAN_Frame_Entry(e);
+    for (CAN_Frame_Entry& e : table.entries) {
+        e.Fill(0);
+        for (std::size_t k = 0; k < 8; ++k)
+            e.Put_U16(CAN_Frame_Layout::Byte_Words + 2 * k, 0xFFFF);
+    }
 }
 
 qsizetype Seal_General_Bank(General_Bank& bank, QByteArray& buffer, qsizetype position) {

@@ -116,7 +116,6 @@ inline constexpr std::size_t LoRaWAN_Block_Size = 8192;
 void Reset_General_Bank(General_Bank& bank);
 void Reset_LoRaWAN_Block(LoRaWAN_Block& block); // header and every rule slot
 void Reset_CAN_Frame_Table(CAN_Frame_Table& table);
-void Reset_CAN_Frame_Entry(CAN_Frame_Entry& entry);
 
 // Stores the checksum of bytes 0..2043 at 2044 and copies the 2048 bytes into
 // `buffer` at `position` (the buffer grows as needed); returns position + 2048.

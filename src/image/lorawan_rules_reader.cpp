@@ -1,19 +1,13 @@
 // Reading LoRaWAN_SetAccess.xml into the uplink and downlink rule tables.
-#include "common/flat_rows.h"
-#include "common/input_limits.h"
 #include "common/int_text.h"
-#include "common/read_file.h"
-#include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "image/image_texts.h"
 #include "image/row_values.h"
 #include "rules/rule_schemas.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <array>
 #include <string_view>
-#include <vector>
 
 namespace sw {
 
@@ -21,8 +15,6 @@ namespace {
 
 // The attributes a rule is compiled from, read in one pass over the row.
 enum Rule_Attribute { Enable, StartByte, NumByte, FPort, OnChange, OnCMD, OnTimer, Time, Attribute_Count };
-constexpr const std::array<const char*, Attribute_Count>& Rule_Attribute_Names =
-    LoRa_Access_Schema::Compiled_Attributes;
 
 using Rule_Row = Row_Values<Rule_Attribute, Attribute_Count, LoRa_Access_Schema::Compiled_Attributes>;
 
@@ -83,62 +75,34 @@ Rule_Range LoRaWAN_Rule_Range(const pugi::xml_node& row) {
     return Range(Rule_Row(row));
 }
 
-Status Read_LoRaWAN_Rules(const QString& path, std::uint32_t address, LoRaWAN_Block& block) {
+Status Read_LoRaWAN_Rules(const Configuration_Document& access, std::uint32_t address, LoRaWAN_Block& block) {
     LoRaWAN_Header& header = block.header;
     header.Put_U32(LoRaWAN_Header_Layout::Uplink_Table_Addr, address + Uplink_Table_Offset);
     header.Put_U32(LoRaWAN_Header_Layout::Downlink_Table_Addr, address + Downlink_Table_Offset);
     header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, 0);
     header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, 0);
-    if (!Image_Document_Present(path)) return {};
-    Result<QByteArray> read = Read_File_Bounded(path, Max_Document_Bytes);
-    if (!read) return read.To_Status();
-    const QByteArray bytes = std::move(read).Value();
+    pugi::xml_node up_rows, down_rows;
+    if (Status s = LoRaWAN_Sections(access, up_rows, down_rows); !s || !up_rows) return s;
 
     // The enabled rows of each section fill its table while it has room, and
     // are all counted, for the refusal of a section that holds too many.
     const bool variable_port = header.U8(LoRaWAN_Header_Layout::Port_Mode) == 1;
     std::size_t up = 0;
-    std::size_t down = 0;
-    auto take_up = [&](const Rule_Row& r) {
-        if (!Compiled(r)) return;
-        if (up < Rule_Slot_Capacity) Fill_Uplink(r, variable_port, block.uplink[up]);
+    for (const pugi::xml_node& node : up_rows.children()) {
+        const Rule_Row row(node);
+        if (!Compiled(row)) continue;
+        if (up < Rule_Slot_Capacity) Fill_Uplink(row, variable_port, block.uplink[up]);
         ++up;
-    };
-    auto take_down = [&](const Rule_Row& r) {
-        if (!Compiled(r)) return;
-        if (down < Rule_Slot_Capacity) Fill_Common(r, variable_port, block.downlink[down]);
-        ++down;
-    };
-
-    // A document as the editor writes it is read in one scan of its bytes
-    // (the payload check's, when it has just read the same bytes); only the
-    // first section of each name counts, as for the parser's child().
-    const std::shared_ptr<const Scanned_Sections> scanned = Scan_Sections(bytes, Rule_Attribute_Names);
-    const Scanned_Sections::Section* up_rows = scanned ? scanned->Find(LoRa_Access_Schema::Uplink) : nullptr;
-    const Scanned_Sections::Section* down_rows =
-        scanned ? scanned->Find(LoRa_Access_Schema::Downlink) : nullptr;
-    if (up_rows && down_rows) {
-        const auto take_all = [](const Scanned_Sections::Section& section, const auto& take) {
-            const std::span<const std::string_view> values(section.values);
-            for (std::size_t at = 0; at < values.size(); at += Attribute_Count)
-                take(Rule_Row(values.subspan(at, Attribute_Count)));
-        };
-        take_all(*up_rows, take_up);
-        take_all(*down_rows, take_down);
-    } else {
-        // Any other document, or one without both sections (which the
-        // parser's reading refuses), is read by the parser.
-        pugi::xml_document doc;
-        pugi::xml_node up_nodes, down_nodes;
-        if (Status loaded = Load_LoRaWAN_Sections(doc, bytes, path, up_nodes, down_nodes); !loaded)
-            return loaded;
-        for (const pugi::xml_node& row : up_nodes.children())
-            take_up(Rule_Row(row));
-        for (const pugi::xml_node& row : down_nodes.children())
-            take_down(Rule_Row(row));
     }
-    if (up > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, path, up);
-    if (down > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Downlinks, path, down);
+    std::size_t down = 0;
+    for (const pugi::xml_node& node : down_rows.children()) {
+        const Rule_Row row(node);
+        if (!Compiled(row)) continue;
+        if (down < Rule_Slot_Capacity) Fill_Common(row, variable_port, block.downlink[down]);
+        ++down;
+    }
+    if (up > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Uplinks, access.path, up);
+    if (down > Rule_Slot_Capacity) return Too_Many(Image_Entry::Too_Many_Downlinks, access.path, down);
     header.Put_U16(LoRaWAN_Header_Layout::Uplink_Count, static_cast<std::uint16_t>(up));
     header.Put_U16(LoRaWAN_Header_Layout::Downlink_Count, static_cast<std::uint16_t>(down));
     return {};

@@ -60,12 +60,9 @@ void Apply_Enable_Rule(const Par_Gen_Source& src, const char* enable, std::size_
 
 } // namespace
 
-Status Read_Par_Gen(const QString& path, General_Bank& bank, LoRaWAN_Header& header) {
-    if (!Image_Document_Present(path)) return {};
-
-    pugi::xml_document doc;
+Status Read_Par_Gen(const Configuration_Document& par_gen, General_Bank& bank, LoRaWAN_Header& header) {
     Par_Gen_Source src;
-    if (Status loaded = Load_Image_Document(doc, path, src.root); !loaded) return loaded;
+    if (Status s = Document_Root(par_gen, src.root); !s || !src.root) return s;
 
     header.Put_U8(LoRaWAN_Header_Layout::Band, Band_Code(src.Text(E::RF_Band).value_or(QString())));
     header.Put_U8(LoRaWAN_Header_Layout::Network,

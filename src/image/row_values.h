@@ -1,14 +1,12 @@
 #pragma once
 // The values of one row of a frame or rule document as the compiler reads
-// them, from a parsed element or from the row scan of the written form.
+// them from the parsed element.
 #include "common/xml_io.h"
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <span>
 #include <string_view>
 
 namespace sw {
@@ -30,10 +28,6 @@ struct Row_Values {
         for (std::size_t i = 0; i < Count; ++i) {
             if (found[i]) values[i] = found[i];
         }
-    }
-    // The values the scan read, in the order of `Names`.
-    explicit Row_Values(std::span<const std::string_view> scanned) : element(true) {
-        std::copy(scanned.begin(), scanned.end(), values.begin());
     }
     std::string_view operator[](Attribute a) const { return values[static_cast<std::size_t>(a)]; }
 

@@ -46,6 +46,9 @@ constexpr Added_Entry Added_Texts[] = {
     {10053, u"\"%1\" is not read: it holds %2 bytes, more than the %3 bytes such a file may hold."},
     {10054, u"\"%1\" is not well-formed XML: %2 (line %3, column %4)."},
     {10055, u"\"%1\" is not a bank1.bin or bank2.bin image: it holds %2 bytes; an image holds 2048 or 40960 bytes."},
+    {10056, u"\"%1\" is not an ordinary file; it is not replaced."},
+    {10057, u"\"%1\" is neither a file nor a pipe or terminal; nothing is written to it."},
+    {10058, u"\"%1\" is one of the configuration's own files; export to another file."},
 
     // Rule grids (10100-10199)
     {10100, u"The changes have not been saved. Discard them and close the window?"},

@@ -1,5 +1,4 @@
 #include "launcher/data_memory_map_window.h"
-#include "common/atomic_file.h"
 #include "image/data_memory_picture.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
@@ -280,11 +279,11 @@ Status TFData_Memory_Map::Export_Png(const QString& path) const {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return Make_Error(Map_Window_Entry::Not_Saved, path);
-    return Write_File_Atomic(path, bytes);
+    return Write_Export_File(state_, path, bytes);
 }
 
 Status TFData_Memory_Map::Export_Svg(const QString& path) const {
-    return Write_File_Atomic(path, Map_Svg(map_, state_.Lang));
+    return Write_Export_File(state_, path, Map_Svg(map_, state_.Lang));
 }
 
 void TFData_Memory_Map::Export(bool svg) {

@@ -1,15 +1,16 @@
 #include "platform/icmp_echo_client.h"
 
+#include <QSocketNotifier>
 #include <QStringList>
-#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+#include <memory>
 #include <netinet/in.h>
-#include <poll.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -30,18 +31,10 @@ constexpr int Neither_Available_Entry = 10717; // "ICMP echo is not available on
 constexpr int Datagram_Refused_Entry = 10718;  // "ICMP datagram socket: %1"
 constexpr int Raw_Refused_Entry = 10719;       // "raw ICMP socket: %1"
 constexpr int Send_Failed_Entry = 10720;       // "Cannot send an echo request to %1: %2"
-constexpr int Wait_Failed_Entry = 10721;       // "Waiting for the echo reply failed: %1"
 constexpr int Receive_Failed_Entry = 10722;    // "Receiving the echo reply failed: %1"
 
 QString Errno_Text(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-Echo_Result Error_Result(Error reason) {
-    Echo_Result r;
-    r.kind = Echo_Result::Kind::Error;
-    r.error = std::move(reason);
-    return r;
 }
 
 // Closes the socket on every way out.
@@ -54,6 +47,7 @@ class Socket_Handle {
     Socket_Handle(const Socket_Handle&) = delete;
     Socket_Handle& operator=(const Socket_Handle&) = delete;
     int Fd() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
 
   private:
     int fd_;
@@ -67,6 +61,82 @@ void Write_U16(unsigned char* p, std::uint16_t v) {
     p[0] = static_cast<unsigned char>(v >> 8);
     p[1] = static_cast<unsigned char>(v & 0xFF);
 }
+
+// One request sent: the event loop watches its socket, and each datagram that
+// answers it is reported.
+class Icmp_Request : public Echo_Request {
+  public:
+    Icmp_Request(int fd, bool raw, std::uint32_t address, std::uint16_t id, QByteArray data,
+                 Echo_Client::Report report)
+        : socket_(fd), raw_(raw), address_(address), id_(id), data_(std::move(data)),
+          report_(std::move(report)),
+          notifier_(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read)) {
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Read(); });
+    }
+
+  private:
+    // Reads every datagram waiting; stops at the first that answers the request.
+    void Read() {
+        std::vector<unsigned char> buffer(65536);
+        for (;;) {
+            sockaddr_in from{};
+            socklen_t from_size = sizeof from;
+            const ssize_t got = ::recvfrom(socket_.Fd(), buffer.data(), buffer.size(), 0,
+                                           reinterpret_cast<sockaddr*>(&from), &from_size);
+            if (got < 0) {
+                const int error = errno;
+                if (error == EINTR) continue;
+                if (error == EAGAIN || error == EWOULDBLOCK) return;
+                notifier_->setEnabled(false);
+                Echo_Result failed;
+                failed.kind = Echo_Result::Kind::Error;
+                failed.error = Make_Error(Receive_Failed_Entry, Errno_Text(error));
+                return Report(failed);
+            }
+            if (from.sin_addr.s_addr != address_) continue;
+            if (const std::optional<int> size = Answer_Size(buffer.data(), static_cast<std::size_t>(got))) {
+                Echo_Result reply;
+                reply.kind = Echo_Result::Kind::Reply;
+                reply.bytes_received = *size;
+                return Report(reply);
+            }
+        }
+    }
+
+    // The data size of an echo reply answering this request; nothing for any
+    // other datagram (an answer to somebody else's request, say).
+    std::optional<int> Answer_Size(const unsigned char* icmp, std::size_t size) const {
+        if (raw_) { // a raw socket delivers the IP header too
+            const std::size_t header = size > 0 ? static_cast<std::size_t>(icmp[0] & 0x0F) * 4 : 0;
+            if (header < 20 || header > size) return std::nullopt;
+            icmp += header;
+            size -= header;
+        }
+        if (size < Icmp_Header_Size || icmp[0] != Icmp_Echo_Reply || icmp[1] != 0) return std::nullopt;
+        if (raw_ && Read_U16(icmp + 4) != id_) return std::nullopt;
+        if (Read_U16(icmp + 6) != 0) return std::nullopt;
+        const std::size_t data_size = size - Icmp_Header_Size;
+        if (data_size != static_cast<std::size_t>(data_.size()) ||
+            (data_size > 0 && std::memcmp(icmp + Icmp_Header_Size, data_.constData(), data_size) != 0))
+            return std::nullopt;
+        return static_cast<int>(data_size);
+    }
+
+    // The receiver may destroy this request: it is called through a copy, and
+    // nothing of the request is touched afterwards.
+    void Report(const Echo_Result& result) const {
+        const Echo_Client::Report report = report_;
+        report(result);
+    }
+
+    Socket_Handle socket_;
+    bool raw_;
+    std::uint32_t address_; // network byte order
+    std::uint16_t id_;
+    QByteArray data_;
+    Echo_Client::Report report_;
+    std::unique_ptr<QSocketNotifier> notifier_; // goes before the socket closes
+};
 
 } // namespace
 
@@ -98,10 +168,11 @@ std::uint16_t Icmp_Checksum(const unsigned char* bytes, std::size_t size) {
     return static_cast<std::uint16_t>(~sum & 0xFFFF);
 }
 
-Echo_Result Icmp_Echo_Client::Echo(const QString& host, const QByteArray& data, int timeout_ms) {
+Result<std::unique_ptr<Echo_Request>> Icmp_Echo_Client::Send(const QString& host, const QByteArray& data,
+                                                             Report report) {
     const std::optional<std::uint32_t> address = Parse_IPv4(host);
-    if (!address) return Error_Result(Make_Error(Not_IPv4_Entry, host));
-    if (data.size() > Max_Data_Size) return Error_Result(Make_Error(Data_Too_Long_Entry));
+    if (!address) return Make_Error(Not_IPv4_Entry, host);
+    if (data.size() > Max_Data_Size) return Make_Error(Data_Too_Long_Entry);
 
     // A datagram ICMP socket needs no privilege where the system allows it
     // (net.ipv4.ping_group_range); a raw socket needs CAP_NET_RAW.
@@ -109,11 +180,11 @@ Echo_Result Icmp_Echo_Client::Echo(const QString& host, const QByteArray& data, 
     bool raw = false;
     std::vector<Error> refused;
     if (kind_ != Socket_Kind::Raw) {
-        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (fd < 0) refused.push_back(Make_Error(Datagram_Refused_Entry, Errno_Text(errno)));
     }
     if (fd < 0 && kind_ != Socket_Kind::Datagram) {
-        fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+        fd = ::socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (fd < 0)
             refused.push_back(Make_Error(Raw_Refused_Entry, Errno_Text(errno)));
         else
@@ -121,9 +192,9 @@ Echo_Result Icmp_Echo_Client::Echo(const QString& host, const QByteArray& data, 
     }
     if (fd < 0) {
         const int entry = refused.size() > 1 ? Neither_Available_Entry : Not_Available_Entry;
-        return Error_Result(Error{entry, {}, std::move(refused)});
+        return Error{entry, {}, std::move(refused)};
     }
-    const Socket_Handle socket(fd);
+    Socket_Handle socket(fd);
 
     // Datagram sockets get their identifier from the kernel, which also passes
     // them only the replies that carry it; raw sockets see every ICMP packet.
@@ -142,55 +213,9 @@ Echo_Result Icmp_Echo_Client::Echo(const QString& host, const QByteArray& data, 
     target.sin_addr.s_addr = *address;
     if (::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&target),
                  sizeof target) < 0)
-        return Error_Result(Make_Error(Send_Failed_Entry, host, Errno_Text(errno)));
-
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
-    std::vector<unsigned char> buffer(65536);
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return Error_Result(Make_Error(Wait_Failed_Entry, Errno_Text(errno)));
-        if (ready == 0) break;
-
-        sockaddr_in from{};
-        socklen_t from_size = sizeof from;
-        const ssize_t got =
-            ::recvfrom(fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &from_size);
-        if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            return Error_Result(Make_Error(Receive_Failed_Entry, Errno_Text(errno)));
-        }
-        if (from.sin_addr.s_addr != *address) continue;
-
-        const unsigned char* icmp = buffer.data();
-        std::size_t size = static_cast<std::size_t>(got);
-        if (raw) { // a raw socket delivers the IP header too
-            const std::size_t header = size > 0 ? static_cast<std::size_t>(buffer[0] & 0x0F) * 4 : 0;
-            if (header < 20 || header > size) continue;
-            icmp += header;
-            size -= header;
-        }
-        if (size < Icmp_Header_Size || icmp[0] != Icmp_Echo_Reply || icmp[1] != 0) continue;
-        if (raw && Read_U16(icmp + 4) != id) continue;
-        if (Read_U16(icmp + 6) != 0) continue;
-        const std::size_t data_size = size - Icmp_Header_Size;
-        if (data_size != static_cast<std::size_t>(data.size()) ||
-            (data_size > 0 && std::memcmp(icmp + Icmp_Header_Size, data.constData(), data_size) != 0))
-            continue; // an answer to somebody else's request
-
-        Echo_Result r;
-        r.kind = Echo_Result::Kind::Reply;
-        r.bytes_received = static_cast<int>(data_size);
-        return r;
-    }
-    Echo_Result r;
-    r.kind = Echo_Result::Kind::Timeout;
-    return r;
+        return Make_Error(Send_Failed_Entry, host, Errno_Text(errno));
+    return std::unique_ptr<Echo_Request>(
+        std::make_unique<Icmp_Request>(socket.Release(), raw, *address, id, data, std::move(report)));
 }
 
 } // namespace sw

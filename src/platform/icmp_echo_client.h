@@ -1,5 +1,6 @@
 #pragma once
-// The real echo client: one ICMP echo request to a dotted IPv4 address.
+// The real echo client: ICMP echo requests to dotted IPv4 addresses, their
+// replies read when the event loop sees them arrive.
 #include "core/platform.h"
 
 #include <cstdint>
@@ -15,11 +16,13 @@ class Icmp_Echo_Client : public Echo_Client {
 
     explicit Icmp_Echo_Client(Socket_Kind kind = Socket_Kind::Auto) : kind_(kind) {}
 
-    // Sends one echo request (sequence number 0, `data` as its data) and waits up
-    // to `timeout_ms` for the matching reply. Reply: the data bytes that came
-    // back; Timeout: no reply in time; Error: the address is not a dotted IPv4
-    // address or no ICMP socket could be used, with the reason.
-    Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) override;
+    // Sends one echo request (sequence number 0, `data` as its data) on a
+    // socket of its own, which the event loop watches for the matching replies
+    // until the request is destroyed. Fails when the address is not a dotted
+    // IPv4 address, no ICMP socket can be used or the request cannot be sent,
+    // with the reason.
+    Result<std::unique_ptr<Echo_Request>> Send(const QString& host, const QByteArray& data,
+                                               Report report) override;
 
   private:
     Socket_Kind kind_;

@@ -37,8 +37,12 @@ Create_Result Create_Project(const QString& projects_dir, const QString& name) {
     const QDir projects(projects_dir);
     const QString folder = projects.filePath(name);
     if (QFileInfo(folder).isDir()) return Create_Result::Already_Exists;
-    if (!QFileInfo(projects_dir).isDir() || !projects.mkdir(name)) return Create_Result::Not_Creatable;
-    QDir().mkpath(QDir(folder).filePath(QStringLiteral("bin")));
+    // A configuration holds the LoRaWAN keys: its folders are for their owner
+    // only.
+    const auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QFileInfo(projects_dir).isDir() || !projects.mkdir(name, owner_only))
+        return Create_Result::Not_Creatable;
+    QDir(folder).mkdir(QStringLiteral("bin"), owner_only);
     return Create_Result::Created;
 }
 

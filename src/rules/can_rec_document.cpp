@@ -62,7 +62,7 @@ const Column_Table& CAN_Receive_Columns() {
 const CAN_Frame_Table& CAN_Receive_Table() {
     static const CAN_Frame_Table table{
         .document = {CAN_Rec_Schema::Root, CAN_Rec_Schema::Attributes, CAN_Receive_Columns,
-                     CAN_Rec::Data_Rows, [] { return Byte_Position_Items(CAN_Rec::MAX_Byte); }},
+                     CAN_Rec::Data_Rows},
         .max_byte = CAN_Rec::MAX_Byte,
         .window_name = "FReceiveCAN",
         .grid_name = "ACG_CAN_Receive",

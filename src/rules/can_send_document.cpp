@@ -73,7 +73,7 @@ const Column_Table& CAN_Transmit_Columns() {
 const CAN_Frame_Table& CAN_Transmit_Table() {
     static const CAN_Frame_Table table{
         .document = {CAN_Send_Schema::Root, CAN_Send_Schema::Attributes, CAN_Transmit_Columns,
-                     CAN_Send::Data_Rows, [] { return Byte_Position_Items(CAN_Send::MAX_Byte); }},
+                     CAN_Send::Data_Rows},
         .max_byte = CAN_Send::MAX_Byte,
         .window_name = "FTransmitCAN",
         .grid_name = "ACG_CAN_Transmit",

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <array>
-#include <memory>
 #include <utility>
 
 namespace sw {
@@ -46,9 +45,9 @@ LoRa_Access_Rules New_LoRa_Access_Rules(int data_rows) {
 
 Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, LoRa_Access_Rules& rules) {
     rules = New_LoRa_Access_Rules(data_rows);
-    const auto doc = std::make_shared<pugi::xml_document>();
+    pugi::xml_document doc;
     pugi::xml_node root;
-    Rule_Document_Load load = Open_Rule_Document(path, *doc, root);
+    Rule_Document_Load load = Open_Rule_Document(path, doc, root);
     if (!root) return load;
     const pugi::xml_node uplink = root.child(LoRa_Access_Schema::Uplink);
     const pugi::xml_node downlink = root.child(LoRa_Access_Schema::Downlink);
@@ -60,9 +59,9 @@ Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, L
             return load;
         }
     }
-    const int uplink_rows = Read_Row_Nodes(doc, uplink, LoRa_Access_Schema::Uplink_Attributes, rules.uplink);
+    const int uplink_rows = Read_Row_Nodes(uplink, LoRa_Access_Schema::Uplink_Attributes, rules.uplink);
     const int downlink_rows =
-        Read_Row_Nodes(doc, downlink, LoRa_Access_Schema::Downlink_Attributes, rules.downlink);
+        Read_Row_Nodes(downlink, LoRa_Access_Schema::Downlink_Attributes, rules.downlink);
     for (const Dropped_Rows& d :
          {Find_Dropped_Rows(rules.uplink, uplink_rows, LoRa_Uplink_Columns(), LoRa_Access::Uplink_Tab_Entry),
           Find_Dropped_Rows(rules.downlink, downlink_rows, LoRa_Downlink_Columns(),

@@ -11,6 +11,15 @@
 
 namespace sw {
 
+namespace LoRa_Access {
+namespace {
+constexpr int Title_Entry = 1200;             // "Set LoRaWAN Access"
+constexpr int Description_Entry = 1201;       // "Set LoRaWAN Access"
+constexpr int First_Button_Entry = 1202;      // "OK", then the other buttons' captions
+constexpr int First_Button_Hint_Entry = 1208; // "Confirm and save the LoRaWAN Access List", ...
+} // namespace
+} // namespace LoRa_Access
+
 namespace {
 
 namespace Up = LoRa_Access::Up;
@@ -61,7 +70,8 @@ void TFLoRa_Set_Access::Build_Controls() {
 
 void TFLoRa_Set_Access::Set_Lang() {
     Ensure_Built();
-    Apply_Frame_Texts(1200, 1201, 1202, 1208);
+    Apply_Frame_Texts(LoRa_Access::Title_Entry, LoRa_Access::Description_Entry,
+                      LoRa_Access::First_Button_Entry, LoRa_Access::First_Button_Hint_Entry);
     PC_LoRa->setTabText(0, state_.Txt(LoRa_Access::Uplink_Tab_Entry));
     PC_LoRa->setTabText(1, state_.Txt(LoRa_Access::Downlink_Tab_Entry));
     ACG_LoRa_Uplink->Apply_Texts();

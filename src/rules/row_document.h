@@ -9,7 +9,6 @@
 #include "rules/rule_rows.h"
 
 #include <QString>
-#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <span>
@@ -42,20 +41,13 @@ struct Row_Attribute {
     int missing_only_if_y = 0;
 };
 
-// Fills rows 1, 2, ... from the child elements of `parent` (a node of `doc`)
-// in document order, each element one row, attribute by attribute; comments,
-// processing instructions and text are skipped. Returns the number of rows the
-// document holds (its child elements), those that found no row in the grid
-// included. The rows keep `doc` and decode a row when first reading it (see
-// Rule_Rows); of two attributes with one name the first counts. A
-// `missing_only_if_y` column must come before the attribute's own.
-//
-// `numbers`, when given, is a list whose item n + 1 is the decimal text of n
-// (a byte position list): a value that is one of those texts shares the
-// list's text instead of holding a copy of its own.
-int Read_Row_Nodes(std::shared_ptr<const pugi::xml_document> doc, const pugi::xml_node& parent,
-                   std::span<const Row_Attribute> attributes, Rule_Rows& rows,
-                   const QStringList* numbers = nullptr);
+// Fills rows 1, 2, ... from the child elements of `parent` in document order,
+// each element one row, attribute by attribute; comments, processing
+// instructions and text are skipped. Returns the number of rows the document
+// holds (its child elements), those that found no row in the grid included. Of
+// two attributes with one name the first counts. A `missing_only_if_y` column
+// must come before the attribute's own.
+int Read_Row_Nodes(const pugi::xml_node& parent, std::span<const Row_Attribute> attributes, Rule_Rows& rows);
 
 // Appends one `row` element per rule (rows 1 to `rule_count`) to `parent`, every
 // attribute written with its cell's text exactly.
@@ -107,8 +99,6 @@ struct Flat_Rule_Document {
     std::span<const Row_Attribute> attributes;
     const Column_Table& (*columns)();
     int data_rows;
-    // The list whose texts the cells share (see Read_Row_Nodes), or null.
-    QStringList (*numbers)() = nullptr;
 };
 
 // Resets `rows` to the format's reset rows and fills them from the document at

@@ -11,17 +11,6 @@ bool Confirm_Delete_Row(int row_count, int row, int delete_entry, const Language
     return messages.Confirm(lang.Text(delete_entry) + QString::number(row));
 }
 
-bool Grid_Delete_Row(Rule_Rows& rows, int row, int delete_entry, const Language_Table& lang,
-                     Messages& messages) {
-    if (!Confirm_Delete_Row(rows.Row_Count(), row, delete_entry, lang, messages)) return false;
-    Delete_Row(rows, row);
-    return true;
-}
-
-void Grid_Insert_Row(Rule_Rows& rows, int row) {
-    Insert_Row(rows, row);
-}
-
 void Grid_Copy_Row(const Rule_Rows& rows, int row, QStringList& clipboard) {
     if (row < 1 || row > rows.Row_Count()) return;
     clipboard.clear();

@@ -1,7 +1,8 @@
 #pragma once
-// The four row operations of the rule grids with their questions and messages,
-// and the common validation pattern. They work on plain row data, so the grids
-// of every rule window and the tests share them.
+// What the row operations of the rule grids share: the question before Delete
+// Row, Copy Row and Paste Row with their messages on plain row data (Insert Row
+// and Delete Row themselves are steps of Rule_Table_Model), and the common
+// validation pattern.
 #include "core/platform.h"
 #include "rules/rule_rows.h"
 
@@ -25,14 +26,6 @@ inline constexpr int Copy_First_Error = 1102;   // "Error!!! Copy a valid row be
 // `row_count` rows (no question for a row outside them). True on Yes.
 bool Confirm_Delete_Row(int row_count, int row, int delete_entry, const Language_Table& lang,
                         Messages& messages);
-
-// Asks the window's delete entry followed by `row`; on Yes deletes the row.
-// Returns true when the row was deleted.
-bool Grid_Delete_Row(Rule_Rows& rows, int row, int delete_entry, const Language_Table& lang,
-                     Messages& messages);
-
-// Inserts a reset row at `row`; no question.
-void Grid_Insert_Row(Rule_Rows& rows, int row);
 
 // Replaces the clipboard with the texts of columns 1 to last of `row`, empty
 // texts included. The caller sets the grid's row-copied flag.

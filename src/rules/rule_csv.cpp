@@ -58,8 +58,12 @@ QString Quoted(QString field) {
 
 } // namespace
 
-Result<std::vector<QStringList>> Parse_Csv(const QByteArray& bytes, std::vector<int>* first_lines,
-                                           QChar separator) {
+namespace {
+
+// Reads the records of CSV text one after the other: `take(record, line)` gets
+// each record with the line of the text on which it begins, and stops the
+// reading by returning a failure. Only the record being read is held.
+template <class Take> Status Read_Csv_Records(const QByteArray& bytes, QChar separator, Take&& take) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) return Make_Error(Csv_Entry::Not_Utf8);
@@ -67,12 +71,10 @@ Result<std::vector<QStringList>> Parse_Csv(const QByteArray& bytes, std::vector<
     if (!text.isEmpty() && text.front() == QChar(0xFEFF)) i = 1;
     if (separator.isNull()) separator = Find_Separator(text.mid(i));
 
-    std::vector<QStringList> records;
-    std::vector<int> lines;
     int line = 1;
     const qsizetype n = text.size();
     while (i < n) {
-        lines.push_back(line);
+        const int first_line = line;
         QStringList record;
         QString field;
         bool end_of_record = false;
@@ -122,10 +124,66 @@ Result<std::vector<QStringList>> Parse_Csv(const QByteArray& bytes, std::vector<
             }
             end_of_record = true;
         }
-        records.push_back(std::move(record));
+        if (Status taken = take(std::move(record), first_line); !taken) return taken;
     }
+    return {};
+}
+
+// The characters that may begin a spreadsheet formula, after any number of
+// guarding quotes. A text cell that begins so is exported behind one quote,
+// which spreadsheets show as text and import takes away again (OWASP, "CSV
+// Injection").
+bool Formula_Start(const QString& field) {
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == QLatin1Char('\''))
+        ++i;
+    if (i == field.size()) return false;
+    const QChar c = field[i];
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@') ||
+           c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+// Whether an XML 1.0 document can carry `c`: not the control characters other
+// than tab, line feed and carriage return, nor U+FFFE and U+FFFF, nor half
+// of a surrogate pair (XML 1.0, section 2.2, production [2] Char).
+bool Xml_Char(const QString& text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x20) return c == u'\t' || c == u'\n' || c == u'\r';
+    if (c == 0xFFFE || c == 0xFFFF) return false;
+    if (QChar::isHighSurrogate(c)) return i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(c)) return i > 0 && text[i - 1].isHighSurrogate();
+    return true;
+}
+
+} // namespace
+
+Result<std::vector<QStringList>> Parse_Csv(const QByteArray& bytes, std::vector<int>* first_lines,
+                                           QChar separator) {
+    std::vector<QStringList> records;
+    std::vector<int> lines;
+    const Status read = Read_Csv_Records(bytes, separator, [&](QStringList&& record, int line) -> Status {
+        records.push_back(std::move(record));
+        lines.push_back(line);
+        return {};
+    });
+    if (!read) return read.Failure();
     if (first_lines) *first_lines = std::move(lines);
     return records;
+}
+
+QString Shown_Value(const QString& value) {
+    constexpr qsizetype Most = 80;
+    QString shown;
+    qsizetype i = 0;
+    for (; i < value.size() && shown.size() < Most; ++i) {
+        const char16_t c = value[i].unicode();
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            shown += QStringLiteral("\\x%1").arg(static_cast<int>(c), 2, 16, QLatin1Char('0'));
+        else
+            shown += value[i];
+    }
+    if (i < value.size()) shown += QChar(0x2026); // "…": cut short
+    return shown;
 }
 
 QByteArray Write_Csv(const std::vector<QStringList>& records) {
@@ -144,6 +202,11 @@ QByteArray Write_Csv(const std::vector<QStringList>& records) {
 std::optional<QString> Accepted_Cell_Text(Column_Kind kind, const QStringList& items, const QString& text) {
     switch (kind) {
     case Column_Kind::Text:
+        // What the document cannot hold is refused here, not cut or mangled
+        // when it is written.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!Xml_Char(text, i)) return std::nullopt;
+        }
         return text;
     case Column_Kind::List:
         if (Trim_Ctl(text).isEmpty()) return QString();
@@ -227,48 +290,50 @@ QByteArray Export_Rule_Csv(const Csv_Table& table, const Rule_Rows& rows) {
     const int columns = static_cast<int>(table.attributes.size());
     for (int r = 1; r <= last; ++r) {
         QStringList record{QString::number(r - 1 + table.number_base)};
-        for (int c = 1; c <= columns; ++c)
-            record.append(rows.Cell(r, c));
+        for (int c = 1; c <= columns; ++c) {
+            const QString& cell = rows.Cell(r, c);
+            record.append(Formula_Start(cell) ? QLatin1Char('\'') + cell : cell);
+        }
         records.push_back(record);
     }
     return Write_Csv(records);
 }
 
 Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& bytes, int data_rows) {
-    std::vector<int> lines;
-    Result<std::vector<QStringList>> parsed = Parse_Csv(bytes, &lines);
-    if (!parsed) return parsed.Failure();
-    const std::vector<QStringList>& records = parsed.Value();
-    if (records.empty() || Blank_Record(records.front())) return Make_Error(Csv_Entry::Empty_File);
-
-    // Which grid column each field of a record fills; 0 for N.
-    const QStringList& header = records.front();
-    std::vector<int> field_column(static_cast<size_t>(header.size()), -1);
-    for (qsizetype f = 0; f < header.size(); ++f) {
-        const QString key = Trim_Ctl(header[f]);
-        int column = -1;
-        if (key.compare(Number_Key, Qt::CaseInsensitive) == 0) column = 0;
-        for (size_t a = 0; a < table.attributes.size() && column < 0; ++a) {
-            if (key.compare(QString::fromUtf8(table.attributes[a].name), Qt::CaseInsensitive) == 0)
-                column = static_cast<int>(a) + 1;
-        }
-        if (column < 0) return Make_Error(Csv_Entry::Unknown_Key, key);
-        if (std::find(field_column.begin(), field_column.end(), column) != field_column.end())
-            return Make_Error(Csv_Entry::Twice_Key, key);
-        field_column[static_cast<size_t>(f)] = column;
-    }
-    for (size_t a = 0; a < table.attributes.size(); ++a) {
-        if (std::find(field_column.begin(), field_column.end(), static_cast<int>(a) + 1) ==
-            field_column.end())
-            return Make_Error(Csv_Entry::Missing_Key, QString::fromUtf8(table.attributes[a].name));
-    }
-
+    // Which grid column each field of a record fills (0 for N), from the
+    // first record; then the rows, one record at a time, so that memory
+    // follows the rows kept and not the size of the file.
+    QStringList header;
+    std::vector<int> field_column;
     Rule_Rows rows(*table.columns, data_rows);
     int row = 0;
-    for (size_t k = 1; k < records.size(); ++k) {
-        const QStringList& record = records[k];
-        const QString line = QString::number(lines[k]);
-        if (Blank_Record(record)) continue;
+    const auto take_header = [&](QStringList&& record) -> Status {
+        header = std::move(record);
+        if (header.size() == 1 && header.front().isEmpty()) return Make_Error(Csv_Entry::Empty_File);
+        field_column.assign(static_cast<size_t>(header.size()), -1);
+        for (qsizetype f = 0; f < header.size(); ++f) {
+            const QString key = Trim_Ctl(header[f]);
+            int column = -1;
+            if (key.compare(Number_Key, Qt::CaseInsensitive) == 0) column = 0;
+            for (size_t a = 0; a < table.attributes.size() && column < 0; ++a) {
+                if (key.compare(QString::fromUtf8(table.attributes[a].name), Qt::CaseInsensitive) == 0)
+                    column = static_cast<int>(a) + 1;
+            }
+            if (column < 0) return Make_Error(Csv_Entry::Unknown_Key, Shown_Value(key));
+            if (std::find(field_column.begin(), field_column.end(), column) != field_column.end())
+                return Make_Error(Csv_Entry::Twice_Key, Shown_Value(key));
+            field_column[static_cast<size_t>(f)] = column;
+        }
+        for (size_t a = 0; a < table.attributes.size(); ++a) {
+            if (std::find(field_column.begin(), field_column.end(), static_cast<int>(a) + 1) ==
+                field_column.end())
+                return Make_Error(Csv_Entry::Missing_Key, QString::fromUtf8(table.attributes[a].name));
+        }
+        return {};
+    };
+    const auto take_row = [&](QStringList&& record, int first_line) -> Status {
+        if (Blank_Record(record)) return {};
+        const QString line = QString::number(first_line);
         if (record.size() != header.size())
             return Make_Error(Csv_Entry::Field_Count, line, QString::number(record.size()),
                               QString::number(header.size()));
@@ -276,14 +341,26 @@ Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& byte
         for (qsizetype f = 0; f < record.size(); ++f) {
             const int column = field_column[static_cast<size_t>(f)];
             if (column == 0) continue;
+            QString& value = record[f];
+            // The quote that export puts before a formula-like text.
+            if (value.startsWith(QLatin1Char('\'')) && Formula_Start(value)) value.remove(0, 1);
             const std::optional<QString> text =
-                Accepted_Cell_Text(rows.Kind(column), table.items[static_cast<size_t>(column)], record[f]);
+                Accepted_Cell_Text(rows.Kind(column), table.items[static_cast<size_t>(column)], value);
             if (!text)
-                return Make_Error(Csv_Entry::Bad_Value, line, QString::number(f + 1), Trim_Ctl(header[f]),
-                                  record[f]);
+                return Make_Error(Csv_Entry::Bad_Value, line, QString::number(f + 1),
+                                  Shown_Value(Trim_Ctl(header[f])), Shown_Value(value));
             rows.Set_Cell(row, column, *text);
         }
-    }
+        return {};
+    };
+    bool first = true;
+    const Status read = Read_Csv_Records(bytes, QChar(), [&](QStringList&& record, int line) -> Status {
+        if (!first) return take_row(std::move(record), line);
+        first = false;
+        return take_header(std::move(record));
+    });
+    if (!read) return read.Failure();
+    if (first) return Make_Error(Csv_Entry::Empty_File);
     return rows;
 }
 

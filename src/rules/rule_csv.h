@@ -41,6 +41,11 @@ inline constexpr int Not_Imported = 10210;  // "The file was not imported, the l
 Result<std::vector<QStringList>> Parse_Csv(const QByteArray& bytes, std::vector<int>* first_lines = nullptr,
                                            QChar separator = {});
 
+// A value as a message shows it: at most 80 characters (then "…"), control
+// characters as \xNN, so that a message never prints a whole file or a
+// terminal's escape sequence.
+QString Shown_Value(const QString& value);
+
 // CSV text of `records`: comma-separated, CRLF line ends, UTF-8 without a byte
 // order mark; a field is quoted when it holds a comma, a semicolon, a quote, a
 // line break or blanks at either end.
@@ -48,7 +53,9 @@ QByteArray Write_Csv(const std::vector<QStringList>& records);
 
 // The text a cell takes when `text` is typed or pasted into a cell of `kind`,
 // or nothing when the cell refuses it:
-// - a text cell takes the text as it is;
+// - a text cell takes the text as it is, unless it holds a character an XML
+//   document cannot hold (a control character other than tab, line feed and
+//   carriage return, U+FFFE, U+FFFF);
 // - a list cell takes the item the text picks as typing picks it
 //   (Typed_List_Item), and an empty text stays empty;
 // - a check box takes "Y" for "Y", "1" or "X", "N" for "N" or "0", and an empty
@@ -71,13 +78,18 @@ Csv_Table Rule_Csv_Table(Rule_Table table);
 int Rule_Table_Rows(Rule_Table table, bool fport_fixed);
 
 // The CSV file of the rows of `rows` that matter: row 1 to the end of the rule
-// list, or to the last used row when that is further.
+// list, or to the last used row when that is further. A cell that begins as a
+// spreadsheet formula would (with "=", "+", "-", "@", a tab or a carriage
+// return, after any quotes) is written behind one more "'", so that a
+// spreadsheet shows it as text; import takes exactly that quote away again.
 QByteArray Export_Rule_Csv(const Csv_Table& table, const Rule_Rows& rows);
 
 // Reads a CSV file into `data_rows` reset rows, record after record from row 1.
 // The first line names the columns by key ("N" may be missing; the order is
 // free; every other key must be there once). Blank lines are skipped. Every
-// value must be accepted by its cell; the first refusal is the failure.
+// value must be accepted by its cell (a text cell refuses the characters an
+// XML document cannot hold); the first refusal is the failure. The file is
+// read one record at a time: the rows kept bound the memory taken.
 Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& bytes, int data_rows);
 
 // The bytes of the CSV file at `path`: an ordinary file of at most

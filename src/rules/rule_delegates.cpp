@@ -5,20 +5,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QStringListModel>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
-#include <QTextLayout>
 #include <QTimer>
-#include <QtMath>
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace sw {
@@ -29,147 +24,7 @@ namespace {
 constexpr int List_Delegate_Rows = 20;
 } // namespace
 
-// A text laid out as the style lays out a cell's text: `size` is the size the
-// style gives the text (its own layout, one line of any width), `drawn` the
-// layout it draws, in lines of `line_width`.
-struct Rule_Cell_Delegate::Laid_Out_Text {
-    QSize size;
-    std::shared_ptr<QTextLayout> drawn; // shared: the table copies its entries
-    int line_width = -1;
-    bool fits = false; // one line no wider than its line: drawn whole, not cut
-};
-
-// The texts laid out for one font, direction and alignment, by text and cell
-// width (a text such as "8" shows in columns of several widths); cleared when
-// one of them changes or when it holds as many texts as a few screens show.
-struct Rule_Cell_Delegate::Text_Cache {
-    static constexpr qsizetype Most_Texts = 1024; // a screen shows a few hundred
-    QFont font;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
-    Qt::Alignment alignment;
-    QHash<std::pair<QString, int>, Laid_Out_Text> texts;
-};
-
-Rule_Cell_Delegate::Rule_Cell_Delegate(Rule_Grid* grid)
-    : QStyledItemDelegate(grid), grid_(grid), texts_(std::make_unique<Text_Cache>()) {}
-
-Rule_Cell_Delegate::~Rule_Cell_Delegate() = default;
-
-namespace {
-
-// The width the style lays a text out in to learn its size: any.
-constexpr int Any_Width = std::numeric_limits<int>::max() / 256;
-
-// Whether `style` is one whose drawing of a cell's text the kept layouts copy
-// (checked pixel for pixel); other styles draw their cells themselves.
-bool Draws_Common_Cells(const QStyle* style) {
-    return qstrcmp(style->metaObject()->className(), "QFusionStyle") == 0;
-}
-
-// The style's layout of a cell's text: its lines of `line_width`.
-QSizeF Lay_Out_Lines(QTextLayout& layout, int line_width) {
-    qreal height = 0;
-    qreal width = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(line_width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        width = std::max(width, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    return {width, height};
-}
-
-} // namespace
-
-Rule_Cell_Delegate::Laid_Out_Text& Rule_Cell_Delegate::Laid_Out(const QStyleOptionViewItem& cell) const {
-    Text_Cache& cache = *texts_;
-    if (cache.font != cell.font || cache.direction != cell.direction ||
-        cache.alignment != cell.displayAlignment || cache.texts.size() >= Text_Cache::Most_Texts) {
-        cache.texts.clear();
-        cache.font = cell.font;
-        cache.direction = cell.direction;
-        cache.alignment = cell.displayAlignment;
-    }
-    const std::pair<QString, int> key{cell.text, cell.rect.width()};
-    if (const auto it = cache.texts.find(key); it != cache.texts.end()) return *it;
-
-    Laid_Out_Text text;
-    // The size the style gives the text: one line of any width.
-    QTextOption sizing;
-    sizing.setWrapMode(QTextOption::WordWrap);
-    QTextLayout sized(cell.text, cell.font);
-    sized.setTextOption(sizing);
-    const QSizeF natural = Lay_Out_Lines(sized, Any_Width);
-    text.size = QSize(qCeil(natural.width()), qCeil(natural.height()));
-    // The layout the style draws, its lines laid out when their width is known.
-    QTextOption drawing;
-    drawing.setWrapMode(QTextOption::ManualWrap);
-    drawing.setTextDirection(cell.direction);
-    drawing.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-    text.drawn = std::make_shared<QTextLayout>(cell.text, cell.font);
-    text.drawn->setTextOption(drawing);
-    text.drawn->setCacheEnabled(true);
-    return *cache.texts.insert(key, text);
-}
-
-void Rule_Cell_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
-    QStyleOptionViewItem cell = option;
-    initStyleOption(&cell, index);
-    const QWidget* widget = cell.widget;
-    const QStyle* style = widget ? widget->style() : QApplication::style();
-    constexpr auto Other_Features = QStyleOptionViewItem::HasCheckIndicator |
-                                    QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
-    const bool plain_text = !cell.text.isEmpty() && (cell.features & QStyleOptionViewItem::HasDisplay) &&
-                            !(cell.features & Other_Features) &&
-                            !(cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
-                            cell.decorationPosition == QStyleOptionViewItem::Left &&
-                            (cell.showDecorationSelected || !(cell.state & QStyle::State_Selected)) &&
-                            Draws_Common_Cells(style);
-    if (!plain_text) {
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        return;
-    }
-    // Where the style puts the text: the whole cell, or the text's own size
-    // aligned in it; then the margins.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, widget) + 1;
-    Laid_Out_Text& text = Laid_Out(cell);
-    QRect text_rect = cell.rect;
-    if (!cell.showDecorationSelected) {
-        const QSize size =
-            QSize(text.size.width() + 2 * margin, text.size.height()).boundedTo(cell.rect.size());
-        text_rect = QStyle::alignedRect(cell.direction, cell.displayAlignment, size, cell.rect);
-    }
-    text_rect.adjust(margin, 0, -margin, 0);
-    if (text.line_width != text_rect.width()) {
-        text.line_width = text_rect.width();
-        Lay_Out_Lines(*text.drawn, text.line_width);
-        text.fits =
-            text.drawn->lineCount() == 1 && text.drawn->lineAt(0).naturalTextWidth() <= text.line_width;
-    }
-    if (!text.fits) {
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        return;
-    }
-    // The cell without its text, then the text in the style's colour.
-    QStyleOptionViewItem empty = cell;
-    empty.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &empty, painter, widget);
-    QPalette::ColorGroup group = (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && !(cell.state & QStyle::State_Active)) group = QPalette::Inactive;
-    const QPalette::ColorRole role =
-        (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
-    const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
-                                        text.drawn->boundingRect().size().toSize(), text_rect)
-                        .top();
-    painter->save();
-    painter->setClipRect(cell.rect);
-    painter->setPen(cell.palette.color(group, role));
-    text.drawn->draw(painter, QPointF(text_rect.x(), top));
-    painter->restore();
-}
+Rule_Cell_Delegate::Rule_Cell_Delegate(Rule_Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 bool Rule_Cell_Delegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -215,6 +70,9 @@ void Toggle(QAbstractItemModel* model, const QModelIndex& index) {
 
 void Check_Box_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
+    // The style's own item puts its check box at the cell's left; the rule
+    // grids show it centred. So the style draws the cell without it, then the
+    // box in the middle.
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
@@ -225,30 +83,8 @@ void Check_Box_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyleOptionButton box;
     if (cell.widget) box.initFrom(cell.widget);
     box.rect = Indicator_Rect(option);
-    const bool checked = Is_Checked(index);
-    box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    painter->drawPixmap(box.rect.topLeft(), Box_Pixels(style, box, cell.widget, ratio, checked));
-}
-
-const QPixmap& Check_Box_Delegate::Box_Pixels(const QStyle* style, const QStyleOptionButton& box,
-                                              const QWidget* widget, qreal ratio, bool checked) const {
-    Drawn_Box& drawn = drawn_[checked ? 1 : 0];
-    if (!drawn.pixels.isNull() && drawn.style == style && drawn.palette == box.palette.cacheKey() &&
-        drawn.group == box.palette.currentColorGroup() && drawn.size == box.rect.size() &&
-        drawn.direction == box.direction && drawn.ratio == ratio)
-        return drawn.pixels;
-    QPixmap pixels(box.rect.size() * ratio);
-    pixels.setDevicePixelRatio(ratio);
-    pixels.fill(Qt::transparent);
-    QStyleOptionButton at_origin = box;
-    at_origin.rect.moveTopLeft({0, 0});
-    QPainter painter(&pixels);
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &at_origin, &painter, widget);
-    painter.end();
-    drawn = {pixels,        style, box.palette.cacheKey(), box.palette.currentColorGroup(), box.rect.size(),
-             box.direction, ratio};
-    return drawn.pixels;
+    box.state = QStyle::State_Enabled | (Is_Checked(index) ? QStyle::State_On : QStyle::State_Off);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, cell.widget);
 }
 
 bool Check_Box_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model,

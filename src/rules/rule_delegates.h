@@ -3,14 +3,10 @@
 // a widget per cell: check boxes are drawn, and a list's editor exists only
 // while one cell is being edited.
 #include <QComboBox>
-#include <QPalette>
-#include <QPixmap>
 #include <QStringList>
 #include <QStyledItemDelegate>
-#include <memory>
 
 class QStringListModel;
-class QStyleOptionButton;
 
 namespace sw {
 
@@ -18,30 +14,16 @@ class Rule_Grid;
 
 // What every rule-grid delegate shares: with the grid's Enter option on, Enter in
 // an open editor commits the cell, closes the editor and moves on as the grid
-// moves on Enter, so the key never reaches the editor.
-//
-// A cell's text is laid out once and kept: a grid repaints the same texts
-// over and over (scrolling, row moves), and laying a text out costs more than
-// drawing it. The kept layout is drawn exactly where the style draws the text;
-// a cell the style would draw otherwise (a cut text, the focus cell, an open
-// editor, another style) is drawn by the style.
+// moves on Enter, so the key never reaches the editor. Cells are drawn by the
+// style, as QStyledItemDelegate draws them.
 class Rule_Cell_Delegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
     explicit Rule_Cell_Delegate(Rule_Grid* grid);
-    ~Rule_Cell_Delegate() override;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override;
     Rule_Grid* grid_;
-
-  private:
-    struct Laid_Out_Text;
-    struct Text_Cache;
-    Laid_Out_Text& Laid_Out(const QStyleOptionViewItem& cell) const;
-    std::unique_ptr<Text_Cache> texts_;
 };
 
 // Free text, no length limit and no character filter.
@@ -66,24 +48,6 @@ class Check_Box_Delegate : public Rule_Cell_Delegate {
     QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override {
         return nullptr;
     }
-
-  private:
-    // The style draws the box with gradients, far dearer than copying its
-    // pixels: each look (checked or not) is drawn once and kept while the
-    // style, palette and its colour group (a disabled grid, an inactive
-    // window), size, direction and pixel ratio stay the same.
-    struct Drawn_Box {
-        QPixmap pixels;
-        const QStyle* style = nullptr;
-        qint64 palette = 0; // the palette's key leaves out its colour group
-        QPalette::ColorGroup group = QPalette::Active;
-        QSize size;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-        qreal ratio = 0;
-    };
-    const QPixmap& Box_Pixels(const QStyle* style, const QStyleOptionButton& box, const QWidget* widget,
-                              qreal ratio, bool checked) const;
-    mutable Drawn_Box drawn_[2]; // unchecked, checked
 };
 
 // The editor of a list cell: a line in which typing picks the first item that

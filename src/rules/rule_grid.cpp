@@ -7,10 +7,8 @@
 #include "rules/rule_csv.h"
 #include "rules/rule_delegates.h"
 
-#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -56,7 +54,6 @@ Rule_Grid::Rule_Grid(App_State& state, Messages& messages, const Rule_Grid_Setup
             [this](int column) { Auto_Size_Column(0, column); });
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int column) { Auto_Size_Column(0, column); });
-    connect(model_, &Rule_Table_Model::Row_Moved, this, &Rule_Grid::Shift_Rows);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Auto_Size_Column(Rule_Table_Model::Grid_Row(index), index.column());
     });
@@ -194,8 +191,7 @@ void Rule_Grid::Redo() {
 void Rule_Grid::Follow_Step(const std::function<void()>& step) {
     Commit_Editing();
     // The focus cell goes to the first row the step changed, in its column, so
-    // that the user sees what was undone or redone. A step changes cells, or
-    // moves a row (which changes every row between its old and its new place).
+    // that the user sees what was undone or redone.
     constexpr int None = std::numeric_limits<int>::max();
     int changed_row = None;
     const QMetaObject::Connection cells_watch =
@@ -284,9 +280,9 @@ bool Rule_Grid::Paste_Text(const QString& text) {
             const std::optional<QString> cell =
                 Accepted_Cell_Text(rows.Kind(column), List_Items(column), lines[i][f]);
             if (!cell) {
-                messages_.Error(state_.Lang.Message(
-                    Make_Error(Paste_Entry::Refused, line, QString::number(f + 1),
-                               model_->headerData(column, Qt::Horizontal).toString(), lines[i][f])));
+                messages_.Error(state_.Lang.Message(Make_Error(
+                    Paste_Entry::Refused, line, QString::number(f + 1),
+                    model_->headerData(column, Qt::Horizontal).toString(), Shown_Value(lines[i][f]))));
                 return false;
             }
             rows.Set_Cell(row, column, *cell);
@@ -333,56 +329,6 @@ void Rule_Grid::Grid_Delete_Row(int row) {
 void Rule_Grid::Grid_Insert_Row(int row) {
     Commit_Editing();
     model_->Insert_Row(row);
-}
-
-bool Rule_Grid::Shift_Rows(int from, int to) {
-    // Only plain rows of one height, nothing over them (an editor), and no
-    // assistive technology that follows each cell's change.
-    if (!isVisible() || !viewport()->updatesEnabled() || state() == EditingState || QAccessible::isActive())
-        return false;
-    const int first = std::min(from, to) - 1; // model rows
-    const int last = std::max(from, to) - 1;
-    const QRect area = viewport()->rect();
-    const int top = std::max(first, rowAt(area.top()));
-    const int shown_bottom = rowAt(area.bottom());
-    const int bottom = std::min(last, shown_bottom < 0 ? model_->rowCount() - 1 : shown_bottom);
-    if (top < 0 || top > bottom) return false; // none of them is shown
-    const int height = rowHeight(top);
-    for (int r = top; r <= bottom; ++r) {
-        if (isRowHidden(r) || rowHeight(r) != height) return false;
-    }
-    // The rows from one place to the other, but column N: its numbers stay.
-    const int band_top = rowViewportPosition(first);
-    const int band_bottom = rowViewportPosition(last) + rowHeight(last);
-    const QRect band = QRect(area.left(), band_top, area.width(), band_bottom - band_top) & area;
-    QRegion moved(band);
-    if (!isColumnHidden(0))
-        moved -= QRect(columnViewportPosition(0), band.top(), columnWidth(0), band.height());
-    // A row moved up (Insert Row) pushes the rows between down one.
-    const int dy = from > to ? height : -height;
-    for (const QRect& r : moved)
-        viewport()->scroll(0, dy, r);
-    // What moved pixels cannot show: the row that came in, and the cells whose
-    // look differs from the cell's they came from (the focus cell, the
-    // selection, the cell under the mouse).
-    QRegion marked = visualRegionForSelection(selectionModel()->selection());
-    if (currentIndex().isValid()) marked += visualRect(currentIndex());
-    if (viewport()->underMouse()) marked += visualRect(indexAt(viewport()->mapFromGlobal(QCursor::pos())));
-    QRegion redraw = (marked + marked.translated(0, dy)) & moved;
-    redraw += QRect(area.left(), rowViewportPosition(to - 1), area.width(), height) & area;
-    viewport()->update(redraw);
-    shifted_first_ = first;
-    shifted_last_ = last;
-    return true;
-}
-
-void Rule_Grid::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
-                            const QList<int>& roles) {
-    const int first = std::exchange(shifted_first_, -1);
-    const int last = std::exchange(shifted_last_, -1);
-    // The cells of rows whose pixels Shift_Rows moved are shown already.
-    if (top_left.row() == first && bottom_right.row() == last) return;
-    QTableView::dataChanged(top_left, bottom_right, roles);
 }
 
 void Rule_Grid::Grid_Copy_Row(int row) {

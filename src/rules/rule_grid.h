@@ -130,8 +130,6 @@ class Rule_Grid : public QTableView {
     // A short list shows its drop-down when its editor opens, unless the editor
     // opened for typing.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
-                     const QList<int>& roles = QList<int>()) override;
 
   private:
     List_Delegate* List_For(int column) const;
@@ -139,11 +137,6 @@ class Rule_Grid : public QTableView {
     // focus cell on row 1.
     void Opened();
     void Follow_Step(const std::function<void()>& step);
-    // A row moved in the model: the pixels of the rows between its two places
-    // move one row, and only what they cannot show is drawn again (the row
-    // that came in, the focus cell and selection, which stay on their grid
-    // rows). False when the rows are drawn anew instead.
-    bool Shift_Rows(int from, int to);
     int Grid_Line() const; // pixels a cell gives up to the grid line
 
     App_State& state_;
@@ -156,10 +149,6 @@ class Rule_Grid : public QTableView {
     QUndoStack* undo_;
     Rule_Rows opened_; // the cells as the window opened
     bool do_copy_ = false;
-    // The model rows whose pixels Shift_Rows moved, until their dataChanged
-    // arrives; -1 when none.
-    int shifted_first_ = -1;
-    int shifted_last_ = -1;
 };
 
 } // namespace sw

@@ -31,23 +31,6 @@ class Rows_Command : public QUndoCommand {
     std::vector<QStringList> after_;
 };
 
-// One undoable step that moves a row: row `from` goes to the place of row `to`
-// and then holds `after`; undone, it goes back and holds `before` again.
-class Move_Command : public QUndoCommand {
-  public:
-    Move_Command(Rule_Table_Model& model, int from, int to, QStringList before, QStringList after)
-        : model_(model), from_(from), to_(to), before_(std::move(before)), after_(std::move(after)) {}
-    void redo() override { model_.Move_Row(from_, to_, after_); }
-    void undo() override { model_.Move_Row(to_, from_, before_); }
-
-  private:
-    Rule_Table_Model& model_;
-    int from_;
-    int to_;
-    QStringList before_;
-    QStringList after_;
-};
-
 } // namespace
 
 Rule_Table_Model::Rule_Table_Model(const Column_Table& columns, int data_rows, int number_base,
@@ -111,36 +94,21 @@ bool Rule_Table_Model::Change_Rows(const Rule_Rows& after) {
 }
 
 bool Rule_Table_Model::Insert_Row(int row) {
-    const int last = rows_.Row_Count();
-    if (row < 1 || row > last || rows_.Column_Count() <= Enable_Column) return false;
-    QStringList reset(rows_.Column_Count() - 1);
-    reset[Enable_Column - 1] = Checked_Text;
-    if (rows_.Rows_Hold(row, reset)) return false;
-    Apply(new Move_Command(*this, last, row, rows_.Row_Texts(last), reset));
-    return true;
+    if (row < 1 || row > rows_.Row_Count()) return false;
+    Rule_Rows after = rows_;
+    for (int r = row + 1; r <= rows_.Row_Count(); ++r)
+        after.Set_Row_Texts(r, rows_.Row_Texts(r - 1));
+    after.Reset_Row(row);
+    return Change_Rows(after);
 }
 
 bool Rule_Table_Model::Delete_Row(int row) {
-    const int last = rows_.Row_Count();
-    if (row < 1 || row > last) return false;
-    const QStringList cleared(rows_.Column_Count() - 1);
-    if (rows_.Rows_Hold(row, cleared)) return false;
-    Apply(new Move_Command(*this, row, last, rows_.Row_Texts(row), cleared));
-    return true;
-}
-
-void Rule_Table_Model::Move_Row(int from, int to, const QStringList& texts) {
-    if (from < 1 || from > rows_.Row_Count() || to < 1 || to > rows_.Row_Count()) return;
-    if (from == to) {
-        Put_Rows(to, {texts});
-        return;
-    }
-    rows_.Move_Row(from, to);
-    rows_.Set_Row_Texts(to, texts);
-    // A grid of row numbers alone shows nothing that moved.
-    if (columnCount() <= 1) return;
-    emit Row_Moved(from, to);
-    emit dataChanged(index(std::min(from, to) - 1, 1), index(std::max(from, to) - 1, columnCount() - 1));
+    if (row < 1 || row > rows_.Row_Count()) return false;
+    Rule_Rows after = rows_;
+    for (int r = row; r < rows_.Row_Count(); ++r)
+        after.Set_Row_Texts(r, rows_.Row_Texts(r + 1));
+    after.Clear_Row(rows_.Row_Count());
+    return Change_Rows(after);
 }
 
 void Rule_Table_Model::Apply(QUndoCommand* step) {

@@ -40,21 +40,14 @@ class Rule_Table_Model : public QAbstractTableModel {
     // the rows that differ change. False when nothing differs.
     bool Change_Rows(const Rule_Rows& after);
 
-    // Insert Row and Delete Row as one step each (see Move_Row). Insert: the
-    // last row leaves the grid, a reset row comes in at `row` and the rows
-    // between move down one. Delete: `row` leaves, the rows below move up one
-    // and an empty row (Enable empty too) comes in last. False, and no step,
-    // when the cells would not change.
+    // Insert Row and Delete Row as one step each, told to the views as changed
+    // cells of the rows that change (the grid rows keep their focus cell and
+    // selection). Insert: the last row leaves the grid, a reset row comes in at
+    // `row` and the rows between move down one. Delete: `row` leaves, the rows
+    // below move up one and an empty row (Enable empty too) comes in last.
+    // False, and no step, when the cells would not change.
     bool Insert_Row(int row);
     bool Delete_Row(int row);
-
-    // Grid row `from` moves to the place of grid row `to`, the rows between
-    // moving to make room, and then holds `texts` (columns 1 to last). Not a
-    // step. The views hear of changed cells in every row from one place to
-    // the other, not of moved rows: the grid rows keep their focus cell and
-    // selection. Row_Moved comes first, so that a view showing those rows can
-    // move their pixels instead of drawing them all again.
-    void Move_Row(int from, int to, const QStringList& texts);
 
     // Columns 1 to last of the rows from `first_row` on take `texts`, one list
     // per row, and the views hear of exactly those rows. Not a step.
@@ -83,12 +76,6 @@ class Rule_Table_Model : public QAbstractTableModel {
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-  signals:
-    // Grid row `from` has moved to the place of grid row `to` (from != to) and
-    // holds new texts there; the rows between moved one place towards `from`.
-    // The cells' dataChanged follows at once.
-    void Row_Moved(int from, int to);
 
   private:
     void Cells_Changed();

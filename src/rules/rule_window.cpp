@@ -1,6 +1,5 @@
 #include "rules/rule_window.h"
 
-#include "common/atomic_file.h"
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "rules/rule_grid.h"
@@ -201,7 +200,8 @@ bool Rule_Window::Export_Csv(const QString& path) {
     const std::optional<Csv_Table> table = grid ? Csv_Table_Of(grid) : std::nullopt;
     if (!table) return false;
     grid->Commit_Editing();
-    if (const Status written = Write_File_Atomic(path, Export_Rule_Csv(*table, grid->Rows())); !written) {
+    if (const Status written = Write_Export_File(state_, path, Export_Rule_Csv(*table, grid->Rows()));
+        !written) {
         platform_.messages.Error(state_.Lang.Message(written.Failure()));
         return false;
     }

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QFrame>
 #include <QKeyEvent>
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace sw {
 
@@ -69,10 +67,10 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    attempt_timer_ = new QTimer(this);
-    attempt_timer_->setSingleShot(true);
-    attempt_timer_->setTimerType(Qt::PreciseTimer);
-    connect(attempt_timer_, &QTimer::timeout, this, &TFBoot::Attempt_Over);
+    ping_ = new Device_Ping(platform_.echo, this);
+    connect(ping_, &Device_Ping::Replied, this, &TFBoot::PingReply);
+    connect(ping_, &Device_Ping::Finished, this,
+            [this](Ping_Outcome outcome) { Ping_Finished(outcome == Ping_Outcome::Answered); });
 }
 
 void TFBoot::Build_Controls() {
@@ -196,7 +194,7 @@ void TFBoot::FormShow() {
     const int option = state_.Update_Option_Index;
     CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
     CB_Update_Option_Read_Back->setChecked(state_.Update_Read_Back);
-    Btn_Update->setEnabled(!ping_running_ && !update_running_);
+    Btn_Update->setEnabled(!Ping_Running() && !update_running_);
     E_IP[0]->setFocus();
 }
 
@@ -235,55 +233,15 @@ void TFBoot::PingReply(const Echo_Result& reply) {
                                                                                   : Ping_Reply::Without_Data;
 }
 
-qint64 TFBoot::Now() const {
-    if (timing.now_ms) return timing.now_ms();
-    QElapsedTimer clock;
-    clock.start();
-    return clock.msecsSinceReference();
+bool TFBoot::Ping_Running() const {
+    return ping_->Running();
 }
 
+// Each request's result comes to PingReply; a failure ends the ping at once
+// and leaves ping_res as it was.
 void TFBoot::Send_Ping() {
-    ping_running_ = true;
     ping_res = Ping_Reply::None;
-    ping_start_ = Now();
-    ping_host_ = Address_Text();
-    ping_data_ = Echo_Data(ping_host_);
-    good_replies_ = 0;
-    Ping_Attempt();
-}
-
-// One echo request after another. A reply with data is followed at once; after
-// a miss the rest of the attempt's time passes on the timer first, however fast
-// the miss was reported, and the window handles its events meanwhile.
-void TFBoot::Ping_Attempt() {
-    for (;;) {
-        attempt_start_ = Now();
-        const Echo_Result reply = platform_.echo.Echo(ping_host_, ping_data_, timing.attempt_ms);
-        // An error ends the ping at once and leaves ping_res as it was.
-        if (reply.kind == Echo_Result::Kind::Error) return Ping_Finished(false);
-        PingReply(reply);
-        if (ping_res == Ping_Reply::With_Data) ++good_replies_;
-        const qint64 left =
-            ping_res == Ping_Reply::With_Data ? 0 : timing.attempt_ms - (Now() - attempt_start_);
-        if (left > 0) {
-            attempt_timer_->start(static_cast<int>(left));
-            return;
-        }
-        if (Ping_Over()) return Ping_Finished(ping_res == Ping_Reply::With_Data);
-    }
-}
-
-void TFBoot::Attempt_Over() {
-    if (!ping_running_) return;
-    if (Ping_Over()) {
-        Ping_Finished(ping_res == Ping_Reply::With_Data);
-    } else {
-        Ping_Attempt();
-    }
-}
-
-bool TFBoot::Ping_Over() const {
-    return good_replies_ >= timing.good_replies || Now() - ping_start_ > timing.total_ms;
+    ping_->Start(Address_Text(), timing);
 }
 
 Update_Request TFBoot::Request() const {
@@ -300,16 +258,15 @@ void TFBoot::reject() {
     // updater running) the window stays until it is over.
     if (update_running_) return;
     // Closing the window while the ping waits abandons the update.
-    if (ping_running_) {
-        attempt_timer_->stop();
-        ping_running_ = false;
+    if (Ping_Running()) {
+        ping_->Stop();
         Btn_Update->setEnabled(true);
     }
     TF_Window::reject();
 }
 
 void TFBoot::Btn_UpdateClick() {
-    if (ping_running_ || update_running_) return; // one ping and one update at a time
+    if (Ping_Running() || update_running_) return; // one ping and one update at a time
     Btn_Update->setEnabled(false);
     Send_Ping();
 }
@@ -317,7 +274,6 @@ void TFBoot::Btn_UpdateClick() {
 // The outcome of the ping: a reply with data as the latest reply lets the update
 // go on; otherwise the message tells what the latest reply was.
 void TFBoot::Ping_Finished(bool answered) {
-    ping_running_ = false;
     if (answered) {
         state_.Last_IP_Address = Address_Text();
         state_.Update_Option_Index = CB_Update_Options->currentIndex();
@@ -368,7 +324,7 @@ void TFBoot::Updater_Ended(const Program_End& end, const Updater_Launch& launch)
     update_running_ = false;
     const QString text = state_.Lang.Message(Updater_End_Message(end, launch, timing.updater_limit_ms));
     progress_->Finish(text);
-    Btn_Update->setEnabled(!ping_running_);
+    Btn_Update->setEnabled(!Ping_Running());
     if (end.kind == Program_End::Kind::Still_Running)
         platform_.messages.Warning(text);
     else if (end.kind != Program_End::Kind::Exited || end.code != 0)

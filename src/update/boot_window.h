@@ -1,8 +1,8 @@
 #pragma once
 // TFBoot: the update window. The user enters the gateway's address and what to
 // update; the window pings the address, writes the operations file and runs the
-// external updater. The ping runs on the window's event loop: between requests
-// a timer waits, and the window stays responsive.
+// external updater. The ping runs on the window's event loop (requests, replies
+// and time-outs all come as events), so the window stays responsive.
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "shell/tf_window.h"
@@ -12,7 +12,6 @@
 #include "update/updater.h"
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +20,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace sw {
 
@@ -41,10 +39,8 @@ class TFBoot : public TF_Window {
     };
     Ping_Reply ping_res = Ping_Reply::None;
 
-    // Pace of the ping before an update, and the clock it is measured with.
+    // Pace of the ping before an update.
     struct Ping_Timing : Ping_Pace {
-        // Milliseconds of a steady clock; empty: the system's monotonic clock.
-        std::function<qint64()> now_ms;
         // How long the updater is waited for; it goes on running afterwards.
         int updater_limit_ms = Updater_Limit_Ms;
     };
@@ -58,7 +54,7 @@ class TFBoot : public TF_Window {
     void Btn_UpdateClick();
     void PingReply(const Echo_Result& reply);
 
-    bool Ping_Running() const { return ping_running_; }
+    bool Ping_Running() const;
     // The updater is being waited for.
     bool Update_Running() const { return update_running_; }
     Update_Progress_Window& Progress() const { return *progress_; }
@@ -75,11 +71,7 @@ class TFBoot : public TF_Window {
     bool KeyPress(QLineEdit* edit, QKeyEvent* key);
     QString Address_Text() const;
     void Place_Panels();
-    qint64 Now() const;
     void Send_Ping();
-    void Ping_Attempt();
-    void Attempt_Over();
-    bool Ping_Over() const;
     void Ping_Finished(bool answered);
     Update_Request Request() const;
     void Run_Update();
@@ -87,17 +79,9 @@ class TFBoot : public TF_Window {
 
     App_State& state_;
     Platform& platform_;
-    bool ping_running_ = false;
     bool update_running_ = false;
     Update_Progress_Window* progress_;
-    // The ping in progress: its host, when it and its latest request began,
-    // the replies with data so far; the timer ends an attempt's wait.
-    QString ping_host_;
-    QByteArray ping_data_; // the echo data of every request of the ping
-    qint64 ping_start_ = 0;
-    qint64 attempt_start_ = 0;
-    int good_replies_ = 0;
-    QTimer* attempt_timer_;
+    Device_Ping* ping_;
 
     QFrame* P_Title;
     QLabel* L_SW_Code;

@@ -1,7 +1,9 @@
 #include "update/device_ping.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <optional>
 
 namespace sw {
 
@@ -12,29 +14,96 @@ QByteArray Echo_Data(const QString& host) {
     return data;
 }
 
-Ping_Outcome Ping_Device(Echo_Client& echo, const QString& host, const Ping_Pace& pace, Error* error) {
-    const QByteArray data = Echo_Data(host);
-    QElapsedTimer since_start;
-    since_start.start();
-    int good = 0;
-    bool latest_with_data = false;
-    for (;;) {
-        QElapsedTimer attempt;
-        attempt.start();
-        const Echo_Result reply = echo.Echo(host, data, pace.attempt_ms);
-        if (reply.kind == Echo_Result::Kind::Error) {
-            if (error) *error = reply.error;
-            return Ping_Outcome::Failed;
-        }
-        latest_with_data = reply.kind == Echo_Result::Kind::Reply && reply.bytes_received > 0;
-        if (latest_with_data) ++good;
-        if (good >= pace.good_replies) break;
-        // After a miss the rest of the attempt's time passes first.
-        if (!latest_with_data && attempt.elapsed() < pace.attempt_ms)
-            QThread::msleep(static_cast<unsigned long>(pace.attempt_ms - attempt.elapsed()));
-        if (since_start.elapsed() > pace.total_ms) break;
+Device_Ping::Device_Ping(Echo_Client& echo, QObject* parent) : QObject(parent), echo_(echo) {
+    attempt_timer_ = new QTimer(this);
+    attempt_timer_->setSingleShot(true);
+    attempt_timer_->setTimerType(Qt::PreciseTimer);
+    connect(attempt_timer_, &QTimer::timeout, this, &Device_Ping::Attempt_Over);
+    total_timer_ = new QTimer(this);
+    total_timer_->setSingleShot(true);
+    total_timer_->setTimerType(Qt::PreciseTimer);
+    connect(total_timer_, &QTimer::timeout, this, [this] { time_up_ = true; });
+}
+
+void Device_Ping::Start(const QString& host, const Ping_Pace& pace) {
+    if (running_) return;
+    running_ = true;
+    pace_ = pace;
+    host_ = host;
+    data_ = Echo_Data(host);
+    time_up_ = false;
+    latest_with_data_ = false;
+    good_replies_ = 0;
+    total_timer_->start(std::max(pace_.total_ms, 0));
+    Attempt();
+}
+
+void Device_Ping::Stop() {
+    running_ = false;
+    request_.reset();
+    attempt_timer_->stop();
+    total_timer_->stop();
+}
+
+void Device_Ping::Attempt() {
+    attempt_answered_ = false;
+    attempt_timer_->start(std::max(pace_.attempt_ms, 0));
+    Result<std::unique_ptr<Echo_Request>> sent =
+        echo_.Send(host_, data_, [this](const Echo_Result& result) { Reported(result); });
+    if (!sent) return Finish(Ping_Outcome::Failed, sent.Failure());
+    request_ = std::move(sent).Value();
+}
+
+// The first reply decides the attempt; a failure to receive ends the ping.
+void Device_Ping::Reported(const Echo_Result& result) {
+    if (!running_ || attempt_answered_) return;
+    if (result.kind == Echo_Result::Kind::Error) return Finish(Ping_Outcome::Failed, result.error);
+    attempt_answered_ = true;
+    request_.reset();
+    latest_with_data_ = result.kind == Echo_Result::Kind::Reply && result.bytes_received > 0;
+    emit Replied(result);
+    if (!running_ || !latest_with_data_) return; // a miss waits for the attempt's end
+    ++good_replies_;
+    attempt_timer_->stop();
+    Next();
+}
+
+void Device_Ping::Attempt_Over() {
+    if (!running_) return;
+    if (!attempt_answered_) {
+        request_.reset();
+        latest_with_data_ = false;
+        Echo_Result timeout;
+        timeout.kind = Echo_Result::Kind::Timeout;
+        emit Replied(timeout);
+        if (!running_) return;
     }
-    return latest_with_data ? Ping_Outcome::Answered : Ping_Outcome::Not_Found;
+    Next();
+}
+
+void Device_Ping::Next() {
+    if (good_replies_ >= pace_.good_replies || time_up_)
+        return Finish(latest_with_data_ ? Ping_Outcome::Answered : Ping_Outcome::Not_Found);
+    Attempt();
+}
+
+void Device_Ping::Finish(Ping_Outcome outcome, const Error& error) {
+    Stop();
+    emit Finished(outcome, error);
+}
+
+Ping_Outcome Ping_Device(Echo_Client& echo, const QString& host, const Ping_Pace& pace, Error* error) {
+    Device_Ping ping(echo);
+    QEventLoop loop;
+    std::optional<Ping_Outcome> outcome;
+    QObject::connect(&ping, &Device_Ping::Finished, &loop, [&](Ping_Outcome o, const Error& e) {
+        outcome = o;
+        if (error) *error = e;
+        loop.quit();
+    });
+    ping.Start(host, pace);
+    if (!outcome) loop.exec();
+    return *outcome;
 }
 
 } // namespace sw

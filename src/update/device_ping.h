@@ -1,10 +1,15 @@
 #pragma once
-// The ping that precedes an update: its echo data, and the whole ping for
-// callers without an event loop of their own (the command-line tool).
+// The ping that precedes an update: its echo data, the ping itself as a state
+// machine run by the event loop (the update window's), and the whole ping in a
+// local event loop for the command-line tool.
 #include "core/platform.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <memory>
+
+class QTimer;
 
 namespace sw {
 
@@ -26,11 +31,58 @@ struct Ping_Pace {
 enum class Ping_Outcome {
     Answered,  // the latest reply carried data
     Not_Found, // the latest reply carried none (a time-out)
-    Failed     // no request could be sent (an address that cannot be used, no ICMP socket)
+    Failed     // a request could not be sent or its reply not received (an address
+               // that cannot be used, no ICMP socket)
 };
 
-// Pings `host` as the update window does, blocking until it is over; with
-// Failed, `error` receives the echo client's reason.
+// Pings a host: one echo request after another, each given `attempt_ms` for
+// its reply. A reply with data is followed by the next request at once; after
+// a miss (a time-out, or a reply without data) the rest of the attempt's time
+// passes first. No request starts once `total_ms` have passed or `good_replies`
+// replies with data came. Timers and the echo client's reports drive it: it
+// never waits, so the event loop running it goes on handling other events.
+class Device_Ping : public QObject {
+    Q_OBJECT
+  public:
+    explicit Device_Ping(Echo_Client& echo, QObject* parent = nullptr);
+
+    // Starts pinging `host`. When the first request cannot be sent, Finished
+    // comes from within Start. Does nothing while a ping runs.
+    void Start(const QString& host, const Ping_Pace& pace);
+    // Abandons the running ping: no further request, result or outcome.
+    void Stop();
+    bool Running() const { return running_; }
+
+  signals:
+    // The result of each request: its reply, or a time-out when the attempt's
+    // time passed without one. Not sent for a request that failed.
+    void Replied(const sw::Echo_Result& reply);
+    // The end of the ping; with Failed, `error` says why.
+    void Finished(sw::Ping_Outcome outcome, const sw::Error& error);
+
+  private:
+    void Attempt();
+    void Reported(const Echo_Result& result);
+    void Attempt_Over();
+    void Next();
+    void Finish(Ping_Outcome outcome, const Error& error = {});
+
+    Echo_Client& echo_;
+    Ping_Pace pace_;
+    QString host_;
+    QByteArray data_; // of every request of the ping
+    bool running_ = false;
+    bool time_up_ = false;          // no new request
+    bool attempt_answered_ = false; // the current request had its reply
+    bool latest_with_data_ = false;
+    int good_replies_ = 0;
+    std::unique_ptr<Echo_Request> request_;
+    QTimer* attempt_timer_;
+    QTimer* total_timer_;
+};
+
+// Pings `host` in a local event loop until the ping is over; with Failed,
+// `error` receives the reason.
 Ping_Outcome Ping_Device(Echo_Client& echo, const QString& host, const Ping_Pace& pace,
                          Error* error = nullptr);
 

@@ -1,20 +1,12 @@
 #include "update/payload_check.h"
 #include "comm_params/par_gen_schema.h"
-#include "common/flat_rows.h"
-#include "common/input_limits.h"
 #include "common/int_text.h"
-#include "common/read_file.h"
 #include "common/xml_io.h"
 #include "rules/rule_schemas.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <array>
 #include <cstring>
-#include <memory>
-#include <span>
-#include <string_view>
-#include <utility>
 
 namespace sw {
 
@@ -24,79 +16,38 @@ constexpr int Missing_Element_Entry = 10710; // "%1: the element "%2" is missing
 
 } // namespace
 
-Status Check_Config_LoraWAN(const App_State& state) {
+Status Check_Config_LoraWAN(const Configuration_Documents& documents) {
     // Payload size of the general parameters; 0 without the document or the value.
     std::int32_t payload = 0;
-    if (QFileInfo::exists(state.ParGen_File)) {
-        pugi::xml_document par_gen;
-        QByteArray par_gen_bytes;
-        if (Status loaded = Load_Xml_File(par_gen, state.ParGen_File, par_gen_bytes); !loaded) return loaded;
-        const std::optional<QString> size = Child_Text(First_Node(par_gen), Par_Gen_Schema::Payload_Size);
+    if (const Configuration_Document& par_gen = documents.par_gen; par_gen.present) {
+        if (!par_gen.loaded) return par_gen.loaded;
+        const std::optional<QString> size = Child_Text(First_Node(par_gen.doc), Par_Gen_Schema::Payload_Size);
         payload = size ? Str_To_Int_Def(*size, 0) : 0;
-        // The image build that follows a passed check reads it again.
-        Pass_On_Xml(state.ParGen_File, par_gen_bytes, std::move(par_gen));
     }
 
-    if (!QFileInfo::exists(state.LoRaWAN_Access_File)) return {};
-
-    // 64-bit so that a payload size near the lower limit cannot wrap.
-    const std::int64_t limit = static_cast<std::int64_t>(payload) - 2;
-    // Whether an enabled uplink rule's Num. Byte (nothing when absent or not
-    // a number) fits the payload.
-    auto fits = [limit](const std::optional<std::int32_t>& num_byte) {
-        const std::int32_t n = num_byte.value_or(-1);
-        return n >= 0 && n <= limit;
-    };
-
-    Result<QByteArray> read = Read_File_Bounded(state.LoRaWAN_Access_File, Max_Document_Bytes);
-    if (!read) return read.To_Status();
-    const QByteArray rules_bytes = std::move(read).Value();
-
-    // A document as the editor writes it is read in one scan of its bytes,
-    // for the attributes the image build reads, so that the build that
-    // follows finds it read; the rows of its first uplink section whose
-    // Enable is exactly "Y" are checked.
-    const std::shared_ptr<const Scanned_Sections> scanned =
-        Scan_Sections(rules_bytes, LoRa_Access_Schema::Compiled_Attributes);
-    if (const Scanned_Sections::Section* uplink =
-            scanned ? scanned->Find(LoRa_Access_Schema::Uplink) : nullptr) {
-        constexpr std::size_t Enable = 0;
-        constexpr std::size_t Num_Byte = 2;
-        static_assert(
-            std::string_view(LoRa_Access_Schema::Compiled_Attributes[Enable]) == Rule_Attr::Enable &&
-            std::string_view(LoRa_Access_Schema::Compiled_Attributes[Num_Byte]) == Rule_Attr::NumByte);
-        const std::span<const std::string_view> values(uplink->values);
-        for (std::size_t at = 0; at < values.size(); at += scanned->columns) {
-            if (values[at + Enable] != "Y") continue;
-            const std::string_view num_byte = values[at + Num_Byte];
-            if (!fits(num_byte.data() ? Parse_Whole_Number_Utf8(num_byte) : std::nullopt))
-                return Make_Error(Payload_Not_Conforming_Entry);
-        }
-        return {};
-    }
-
-    // Any other document through the parser, from the same bytes; the image
-    // build that follows a passed check takes it on.
-    pugi::xml_document rules;
-    if (Status loaded = Load_Xml_Bytes(rules, rules_bytes, state.LoRaWAN_Access_File); !loaded) return loaded;
-    const pugi::xml_node uplink = First_Node(rules).child(LoRa_Access_Schema::Uplink);
+    const Configuration_Document& rules = documents.lorawan_access;
+    if (!rules.present) return {};
+    if (!rules.loaded) return rules.loaded;
+    const pugi::xml_node uplink = First_Node(rules.doc).child(LoRa_Access_Schema::Uplink);
     if (!uplink) {
-        return Make_Error(Missing_Element_Entry, QDir::toNativeSeparators(state.LoRaWAN_Access_File),
+        return Make_Error(Missing_Element_Entry, QDir::toNativeSeparators(rules.path),
                           QLatin1String(LoRa_Access_Schema::Uplink));
     }
 
+    // 64-bit so that a payload size near the lower limit cannot wrap.
+    const std::int64_t limit = static_cast<std::int64_t>(payload) - 2;
     for (const pugi::xml_node row : uplink.children()) {
         // Every element is a row, whatever its name, as for the image compiler;
-        // only rows whose Enable is exactly "Y" are checked.
+        // only rows whose Enable is exactly "Y" are checked, and their Num. Byte
+        // (nothing when absent or not a number) must fit the payload.
         if (row.type() != pugi::node_element) continue;
         static constexpr std::array<const char*, 2> Names{Rule_Attr::Enable, Rule_Attr::NumByte};
         std::array<const char*, 2> values{};
         Attribute_Values(row, Names, values);
         if (!values[0] || std::strcmp(values[0], "Y") != 0) continue;
-        const std::optional<std::int32_t> n = values[1] ? Parse_Whole_Number_Utf8(values[1]) : std::nullopt;
-        if (!fits(n)) return Make_Error(Payload_Not_Conforming_Entry);
+        const std::int32_t n = (values[1] ? Parse_Whole_Number_Utf8(values[1]) : std::nullopt).value_or(-1);
+        if (n < 0 || n > limit) return Make_Error(Payload_Not_Conforming_Entry);
     }
-    Pass_On_Xml(state.LoRaWAN_Access_File, rules_bytes, std::move(rules));
     return {};
 }
 

@@ -2,7 +2,7 @@
 // The check that precedes every device update: each enabled uplink rule must fit
 // the LoRaWAN payload size of the general parameters, less 2.
 #include "common/error.h"
-#include "core/app_state.h"
+#include "image/build_banks.h"
 
 namespace sw {
 
@@ -12,8 +12,9 @@ inline constexpr int Payload_Not_Conforming_Entry = 30;
 
 // Passes when every uplink rule whose Enable is exactly "Y" has a NumByte from
 // 0 to LoRa_Payload_Size - 2 (ParGen.xml missing: the size is 0); otherwise
-// fails with Payload_Not_Conforming_Entry. A document that cannot be parsed, or
-// a rules document without its uplink section, fails with the reason.
-Status Check_Config_LoraWAN(const App_State& state);
+// fails with Payload_Not_Conforming_Entry. Reads ParGen.xml and
+// LoRaWAN_SetAccess.xml of `documents`: one that could not be read, or a rules
+// document without its uplink section, fails with the reason.
+Status Check_Config_LoraWAN(const Configuration_Documents& documents);
 
 } // namespace sw

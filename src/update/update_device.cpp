@@ -43,7 +43,9 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
         return;
     }
 
-    if (const Status checked = Check_Config_LoraWAN(state); !checked) {
+    // The documents are read once, for the check and for the build.
+    const Configuration_Documents documents = Load_Configuration_Documents(state);
+    if (const Status checked = Check_Config_LoraWAN(documents); !checked) {
         // The check's verdict is an error of the configuration; a document it
         // could not read is told as the reader's message.
         if (checked.Failure().entry == Payload_Not_Conforming_Entry)
@@ -56,7 +58,7 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
     if (!Identity_Accepted(state, platform)) return;
 
     Bank_Images images;
-    if (const Status built = Build_Banks(state, images); !built) {
+    if (const Status built = Build_Banks(documents, images); !built) {
         platform.messages.Show_Error_Text(state.Lang.Message(built.Failure()));
         return;
     }

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -300,12 +302,65 @@ TEST_F(Cli_Plant, WarningsAndExitCodesOfCheckAndBuild) {
     }
 }
 
-TEST_F(Cli_Plant, MissingBinFolderIsCreated) {
+// The images hold the LoRaWAN keys: they, and a bin folder made for them, are
+// for their owner only, also where images readable by others stood before.
+TEST_F(Cli_Plant, MissingBinFolderIsCreatedAndImagesAreForTheirOwnerOnly) {
     ASSERT_TRUE(QDir(folder + QStringLiteral("/bin")).removeRecursively());
     const Run_Result r = Run_Cli({QStringLiteral("build"), folder});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(Read(Bin("bank1.bin")).size(), 2048);
     EXPECT_EQ(Read(Bin("bank2.bin")).size(), 40960);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(mode(folder + QStringLiteral("/bin")), 0700u);
+    for (const char* name : {"bank1.bin", "bank2.bin"}) {
+        EXPECT_EQ(mode(Bin(name)), 0600u) << name;
+        ASSERT_EQ(::chmod(QFile::encodeName(Bin(name)).constData(), 0644), 0);
+    }
+    ASSERT_EQ(Run_Cli({QStringLiteral("build"), folder}).exit_code, 0);
+    for (const char* name : {"bank1.bin", "bank2.bin"})
+        EXPECT_EQ(mode(Bin(name)), 0600u) << name;
+}
+
+// An export goes where the user says: a new file, standard output ("-"), a
+// pipe written into; never over one of the configuration's own files.
+TEST_F(Cli_Plant, ExportWritesWhereTheUserSaysButNeverOverTheConfiguration) {
+    const QString table = QStringLiteral("receive");
+    const Run_Result plain = Run_Cli({QStringLiteral("export"), folder, table});
+    ASSERT_EQ(plain.exit_code, 0) << plain.err.toStdString();
+    const Run_Result dash = Run_Cli({QStringLiteral("export"), folder, table, QStringLiteral("-")});
+    EXPECT_EQ(dash.exit_code, 0);
+    EXPECT_EQ(dash.out, plain.out);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("-")));
+
+    const QString fifo = tmp.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray streamed;
+    std::thread reader([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::ReadOnly)) streamed = f.readAll();
+    });
+    const Run_Result piped = Run_Cli({QStringLiteral("export"), folder, table, fifo});
+    reader.join();
+    EXPECT_EQ(piped.exit_code, 0) << piped.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(streamed), plain.out);
+    EXPECT_FALSE(QFileInfo(fifo).isFile()); // still the pipe
+
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("/ParGen.xml"), tmp.filePath(QStringLiteral("link.xml"))));
+    for (const QString& own :
+         {folder + QStringLiteral("/CAN_Rec_Frames.xml"), folder + QStringLiteral("/bin/../ParGen.xml"),
+          tmp.filePath(QStringLiteral("link.xml")), folder + QStringLiteral("/bin/bank2.bin")}) {
+        SCOPED_TRACE(own.toStdString());
+        const QByteArray before = Read(own);
+        const Run_Result r = Run_Cli({QStringLiteral("export"), folder, table, own});
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("one of the configuration's own files")))
+            << r.err.toStdString();
+        EXPECT_EQ(Read(own), before);
+    }
 }
 
 TEST_F(Cli_Plant, BinFolderThatCannotBeMadeIsAnOutputError) {

@@ -36,7 +36,7 @@ class Cli_Update : public ::testing::Test {
         Write(QStringLiteral("MASTER/Sim52L07.sim"), "firmware");
         Updater("exit 0");
         // The real echo where the system allows it, else a fake that answers.
-        const Echo_Result probe = icmp.Echo(QStringLiteral("127.0.0.1"), "probe", 1000);
+        const Echo_Result probe = Echo_Once(icmp, QStringLiteral("127.0.0.1"), "probe", 1000);
         use_icmp = probe.kind == Echo_Result::Kind::Reply;
         fake.result.kind = Echo_Result::Kind::Reply;
         fake.result.bytes_received = 1024;
@@ -144,17 +144,22 @@ TEST_F(Cli_Update, DeviceNotFoundIsRefusedBeforeAnythingIsSent) {
     EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("seen.xml"))));
 }
 
-// An echo that cannot be sent at all is an error of this machine, not a
-// refusal: exit 2 with the client's reason, and nothing written.
+// An echo that cannot be sent, or whose reply cannot be received, is an error
+// of this machine, not a refusal: exit 2 with the client's reason, and nothing
+// written.
 TEST_F(Cli_Update, PingThatCannotBeSentGivesTheReason) {
-    Fake_Echo_Client broken;
-    broken.result.kind = Echo_Result::Kind::Error;
-    broken.result.error =
-        Make_Error(10720, QStringLiteral("127.0.0.1"), QStringLiteral("no route")); // "Cannot send ..."
-    EXPECT_EQ(Run(Args(), &broken), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("(Cannot send an echo request to 127.0.0.1: no route)")))
-        << err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("Ethernet_Update.xml"))));
+    for (const bool when_receiving : {false, true}) {
+        SCOPED_TRACE(when_receiving ? "receiving" : "sending");
+        Fake_Echo_Client broken;
+        broken.result.kind = Echo_Result::Kind::Error;
+        broken.result.error =
+            Make_Error(10720, QStringLiteral("127.0.0.1"), QStringLiteral("no route")); // "Cannot send ..."
+        broken.error_received = when_receiving;
+        EXPECT_EQ(Run(Args(), &broken), 2);
+        EXPECT_TRUE(err.contains(QStringLiteral("(Cannot send an echo request to 127.0.0.1: no route)")))
+            << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("Ethernet_Update.xml"))));
+    }
 }
 
 TEST_F(Cli_Update, UsageAndMissingPiecesAreErrorsWithNothingStarted) {

@@ -4,6 +4,7 @@
 
 #include "support/qt_printers.h"
 #include <QDir>
+#include <QFile>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,9 @@ TEST(Par_Gen_Document, WrittenDocumentReadsBackTheSameValues) {
     const Par_Gen_Read read = Load_Par_Gen_File(path, back);
     ASSERT_TRUE(read.applied && read.exists && !read.unusable);
     EXPECT_EQ(back, v);
+    // The document holds the keys: for its owner only.
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(
         ws.Read("ParGen.xml").contains("<LoRa_DataRate>8  -\tLoRa: SF12/500kHz 980 [bit/s]</LoRa_DataRate>"));
 }

@@ -601,9 +601,12 @@ TEST_F(Par_Gen_Window, HexFieldsCountTheirDigitsAndMarkWhatTheDeviceCannotTake) 
     EXPECT_FALSE(count->isVisible());
     EXPECT_TRUE(Label("LoRa_Application_Key_Count")->isVisible());
 
-    // A fixed-width font in which 32 digits fit the edit.
-    const QFontInfo info(edit->font());
-    EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
+    // A font whose hexadecimal digits have one advance, in which 32 digits fit
+    // the edit.
+    const QFontMetrics metrics(edit->font());
+    for (const QChar c : QStringLiteral("0123456789ABCDEF"))
+        EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(u'0'))
+            << QFontInfo(edit->font()).family().toStdString() << " " << c.toLatin1();
     EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(QString(32, u'D')), edit->width() - 8);
     // The largest such size up to the system's: half a point more and they
     // would no longer fit.

@@ -6,8 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +184,142 @@ TEST_F(Atomic_File, LinkInPlaceOfTheFileIsReplacedNotWrittenThrough) {
     EXPECT_EQ(Read(outside), QByteArray("not yours"));
     EXPECT_FALSE(QFileInfo(path).isSymLink());
     EXPECT_EQ(Read(path), QByteArray(2048, 'i'));
+}
+
+mode_t Mode_Of(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Files holding keys are readable by their owner only: a new one, its
+// temporary, and an old one that others could read, once rewritten.
+TEST_F(Atomic_File, OwnerOnlyFilesAreNeverReadableByOthers) {
+    const mode_t umask_before = ::umask(022);
+    const QString fresh = Path(QStringLiteral("ParGen.xml"));
+    EXPECT_TRUE(sw::Write_File_Atomic(fresh, "keys", sw::File_Access::Owner_Only).Ok());
+    EXPECT_EQ(Mode_Of(fresh), 0600u);
+
+    const QString old = Path(QStringLiteral("bank1.bin"));
+    ASSERT_TRUE(sw::Write_File_Atomic(old, "old").Ok());
+    EXPECT_EQ(Mode_Of(old), 0644u); // the usual mode, for comparison
+    EXPECT_TRUE(sw::Write_File_Atomic(old, "keys", sw::File_Access::Owner_Only).Ok());
+    EXPECT_EQ(Mode_Of(old), 0600u);
+    ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0400), 0);
+    EXPECT_TRUE(sw::Write_File_Atomic(old, "again", sw::File_Access::Owner_Only).Ok());
+    EXPECT_EQ(Mode_Of(old), 0400u); // the owner's own choice stays
+    ::umask(umask_before);
+}
+
+// What stands at a path named as an export's output decides how it is
+// written; the program's own files are refused when they are not files. The
+// device is a node made in the test's folder, never one of the real /dev.
+TEST_F(Atomic_File, OutputTargetsAreWrittenByWhatTheyAre) {
+    enum class Outcome { Replaced, Streamed, Refused };
+    const auto make_fifo = [](const QString& p) {
+        return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> make; // what stands at the path
+        Outcome output;                           // through Write_Output_File
+    };
+    const Case cases[] = {
+        {"new", [](const QString&) { return true; }, Outcome::Replaced},
+        {"regular", [](const QString& p) { return sw::Write_File_Atomic(p, "old").Ok(); }, Outcome::Replaced},
+        {"fifo", make_fifo, Outcome::Streamed},
+        {"link to a fifo",
+         [&](const QString& p) { return make_fifo(p + ".target") && QFile::link(p + ".target", p); },
+         Outcome::Streamed},
+        {"character device",
+         [](const QString& p) {
+             // Needs the right to make devices (root); a copy of /dev/null.
+             return ::mknod(QFile::encodeName(p).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         },
+         Outcome::Streamed},
+        {"folder", [](const QString& p) { return QDir().mkdir(p); }, Outcome::Refused},
+        {"socket",
+         [](const QString& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un a{};
+             a.sun_family = AF_UNIX;
+             const QByteArray name = QFile::encodeName(p);
+             if (fd < 0 || static_cast<size_t>(name.size()) >= sizeof a.sun_path) return false;
+             std::memcpy(a.sun_path, name.constData(), static_cast<size_t>(name.size()));
+             const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+             ::close(fd);
+             return bound;
+         },
+         Outcome::Refused},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QStringLiteral("out%1").arg(++n));
+        if (!c.make(path)) {
+            EXPECT_STREQ(c.name, "character device") << std::strerror(errno);
+            continue; // no right to make a device here
+        }
+        struct stat before {};
+        ::lstat(QFile::encodeName(path).constData(), &before);
+        const bool fifo = c.output == Outcome::Streamed && std::strstr(c.name, "fifo");
+
+        // The program's own file in that place: only a file or a link is replaced.
+        const sw::Status own = sw::Write_File_Atomic(path, "own");
+        const bool replaceable = c.output == Outcome::Replaced || std::strstr(c.name, "link");
+        EXPECT_EQ(own.Ok(), replaceable);
+        if (replaceable) {
+            EXPECT_EQ(Read(path), QByteArray("own"));
+            if (std::strstr(c.name, "link")) {
+                // Put the link back for the export below.
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QFile::link(path + ".target", path));
+            }
+        } else {
+            struct stat after {};
+            ::lstat(QFile::encodeName(path).constData(), &after);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        }
+
+        // An export to it.
+        ::lstat(QFile::encodeName(path).constData(), &before);
+        QByteArray streamed;
+        std::thread reader;
+        if (fifo) {
+            reader = std::thread([&] {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+                char buffer[256];
+                for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+                    streamed.append(buffer, got);
+                if (fd >= 0) ::close(fd);
+            });
+        }
+        const sw::Status out = sw::Write_Output_File(path, "exported");
+        if (reader.joinable()) reader.join();
+        EXPECT_EQ(out.Ok(), c.output != Outcome::Refused);
+        struct stat after {};
+        ::lstat(QFile::encodeName(path).constData(), &after);
+        switch (c.output) {
+        case Outcome::Replaced:
+            EXPECT_EQ(Read(path), QByteArray("exported"));
+            break;
+        case Outcome::Streamed:
+            // Written into, not replaced: the node is the same one.
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+            if (fifo) {
+                EXPECT_EQ(streamed, QByteArray("exported"));
+            }
+            break;
+        case Outcome::Refused:
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            break;
+        }
+    }
+    // No temporary is left behind.
+    const QRegularExpression made(QStringLiteral("^out\\d+(\\.target)?$"));
+    for (const QString& e : Entries())
+        EXPECT_TRUE(made.match(e).hasMatch()) << e.toStdString();
 }
 
 } // namespace

@@ -159,33 +159,6 @@ TEST_F(Xml_Io, ChildTextAndAttributeText) {
     EXPECT_EQ(sw::Attribute_Text(row, "Time"), std::nullopt);
 }
 
-// A document handed on is taken by the next load of its path only while the
-// file holds the bytes it was parsed from; a changed file is parsed anew.
-TEST_F(Xml_Io, AHandedOnDocumentServesOnlyTheSameBytes) {
-    const QString path = Write("p.xml", "<R><V>1</V></R>");
-    for (const bool changed : {false, true}) {
-        SCOPED_TRACE(changed ? "file changed" : "file unchanged");
-        pugi::xml_document first;
-        QByteArray bytes;
-        ASSERT_TRUE(sw::Load_Xml_File(first, path, bytes).Ok());
-        EXPECT_EQ(bytes, Read(path));
-        first.first_child().append_child("Marker"); // shows which document the next load gives
-        sw::Pass_On_Xml(path, bytes, std::move(first));
-        if (changed) Write("p.xml", "<R><V>2</V></R>");
-
-        pugi::xml_document next;
-        ASSERT_TRUE(sw::Load_Xml_File(next, path).Ok());
-        EXPECT_EQ(sw::Child_Text(sw::First_Node(next), "V"), changed ? "2" : "1");
-        EXPECT_EQ(static_cast<bool>(sw::First_Node(next).child("Marker")), !changed);
-
-        // Taken or not, it is gone: a further load parses the file.
-        pugi::xml_document again;
-        ASSERT_TRUE(sw::Load_Xml_File(again, path).Ok());
-        EXPECT_FALSE(sw::First_Node(again).child("Marker"));
-        Write("p.xml", "<R><V>1</V></R>");
-    }
-}
-
 // Each element's attributes are read in one pass, whatever their order; the
 // first of two with one name counts, and a name not asked for is skipped.
 TEST_F(Xml_Io, AttributeValuesInOnePass) {

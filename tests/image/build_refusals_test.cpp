@@ -54,6 +54,17 @@ TEST(Build_Banks, RefusalIsInTheLanguageOfTheUser) {
               QStringLiteral("ParGen.xml: die Wurzel steht nicht am Anfang"));
 }
 
+// Anything but a file in a document's place, a folder here, is refused naming
+// the document rather than taken for a missing one.
+TEST(Build_Banks, FolderInPlaceOfADocumentIsRefused) {
+    Image_Project p;
+    ASSERT_TRUE(QDir().mkpath(p.ws.state.CAN_Send_File));
+    Bank_Images images;
+    const QString reason = test::Failure_Text(Build_Banks(p.ws.state, images));
+    EXPECT_TRUE(reason.contains(QLatin1String("CAN_Send_Frames.xml"))) << reason.toStdString();
+    EXPECT_TRUE(images.bank1.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     All, Build_Refusal,
     ::testing::Values(
@@ -170,6 +181,42 @@ TEST(Build_Rows, OnlyElementsAreRows) {
     ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
     EXPECT_EQ(images.bank1.mid(112, 4), Hex("02 00 00 00"));
     EXPECT_EQ(images.bank2.mid(Header_At + 80, 4), Hex("01 00 00 00"));
+}
+
+Bank_Images Built(Image_Project& p) {
+    Bank_Images images;
+    EXPECT_TRUE(Build_Banks(p.ws.state, images).Ok());
+    return images;
+}
+
+// A document edited by hand (a comment between rows, a character reference in
+// a value) compiles as the same rows written as the editors write them.
+TEST(Build_Rows, HandEditedDocumentCompilesAsItsRows) {
+    const QByteArray written =
+        Rows_Xml("Receive_Frames", {R"(COBID="1" Byte1="4")", R"(Enable="N" COBID="2")",
+                                    R"(COBID="3" Dim="2")", R"(COBID="49")"});
+    QByteArray by_hand = written;
+    by_hand.replace("<row COBID=\"3\"", "<!-- by hand --><row COBID=\"3\"").replace("\"49\"", "\"&#52;9\"");
+    Image_Project plain;
+    plain.CAN_Rec(written);
+    Image_Project edited;
+    edited.CAN_Rec(by_hand);
+    const Bank_Images images = Built(edited);
+    EXPECT_EQ(images.bank1, Built(plain).bank1);
+    EXPECT_EQ(images.bank2, Built(plain).bank2);
+    EXPECT_EQ(images.bank1.mid(112, 4), Hex("03 00 00 00"));
+}
+
+// Only the first section of each name of the rule document is compiled.
+TEST(Build_Rows, OnlyTheFirstSectionOfEachNameIsCompiled) {
+    Image_Project p;
+    p.Access(QByteArray(
+        "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"4\" NumByte=\"2\" Time=\"9\"/></LoRaWAN_Uplink>"
+        "<LoRaWAN_Uplink><row StartByte=\"8\"/></LoRaWAN_Uplink><LoRaWAN_Downlink/>"
+        "<LoRaWAN_Downlink><row StartByte=\"7\"/></LoRaWAN_Downlink></LoRaWAN_Set_Access>"));
+    const QByteArray image = Built(p).bank2;
+    EXPECT_EQ(image.mid(Uplink_At, 2), Hex("04 00"));
+    EXPECT_EQ(image.mid(Header_At + 80, 4), Hex("01 00 00 00")); // one uplink rule, no downlink rule
 }
 
 QByteArray Read(const QString& path) {

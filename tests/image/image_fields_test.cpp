@@ -360,14 +360,14 @@ TEST(Image_Rebuild, NothingSurvivesFromAnEarlierLargerBuild) {
                         {R"~(StartByte="4" NumByte="4")~", R"~(StartByte="5" NumByte="5")~"}));
     Bank_Builder builder;
     Bank_Images first;
-    ASSERT_TRUE(builder.Build(Bank_Sources_Of(p.ws.state), first).Ok());
+    ASSERT_TRUE(builder.Build(Load_Configuration_Documents(p.ws.state), first).Ok());
     ASSERT_EQ(first.bank2.mid(Uplink_At + 24, 2), Hex("03 00"));
 
     p.Par_Gen(std::nullopt);
     p.CAN_Rec(Rec({R"~(COBID="9")~"}));
     p.Access(Access_Xml({R"~(StartByte="7" NumByte="1")~"}, {}));
     Bank_Images second;
-    ASSERT_TRUE(builder.Build(Bank_Sources_Of(p.ws.state), second).Ok());
+    ASSERT_TRUE(builder.Build(Load_Configuration_Documents(p.ws.state), second).Ok());
 
     Image_Project empty;
     empty.CAN_Rec(Rec({R"~(COBID="9")~"}));

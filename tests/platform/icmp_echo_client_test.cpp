@@ -2,9 +2,13 @@
 // 127.0.0.1.
 #include "lang/language_table.h"
 #include "platform/icmp_echo_client.h"
+#include "support/test_platform.h"
 
+#include <QTest>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,7 +64,7 @@ TEST(Icmp_Echo_Client, UnusableAddressIsAnErrorWithTheReason) {
     Icmp_Echo_Client client;
     for (const char* host : {"abc.1.2.3", "192.168.2", "300.1.1.1", ""}) {
         SCOPED_TRACE(host);
-        const Echo_Result r = client.Echo(QString::fromLatin1(host), "x", 400);
+        const Echo_Result r = sw::test::Echo_Once(client, QString::fromLatin1(host), "x", 400);
         EXPECT_EQ(r.kind, Echo_Result::Kind::Error);
         EXPECT_NE(Reason(r).find("\"" + std::string(host) + "\" is not an IPv4 address"), std::string::npos)
             << Reason(r);
@@ -72,15 +76,34 @@ class Loopback_Echo : public ::testing::TestWithParam<Icmp_Echo_Client::Socket_K
 TEST_P(Loopback_Echo, LocalHostAnswersWithTheSameData) {
     Icmp_Echo_Client client(GetParam());
     const QByteArray data = "127.0.0.1";
-    const Echo_Result r = client.Echo(QStringLiteral("127.0.0.1"), data, 2000);
+    const Echo_Result r = sw::test::Echo_Once(client, QStringLiteral("127.0.0.1"), data, 2000);
     if (Reason(r).find("not available") != std::string::npos) GTEST_SKIP() << Reason(r);
     ASSERT_EQ(r.kind, Echo_Result::Kind::Reply) << Reason(r);
     EXPECT_EQ(r.bytes_received, data.size());
 
-    // A second request on a fresh socket is answered as well.
-    const Echo_Result again = client.Echo(QStringLiteral("127.0.0.1"), QByteArray(1000, 'z'), 2000);
-    ASSERT_EQ(again.kind, Echo_Result::Kind::Reply) << Reason(again);
-    EXPECT_EQ(again.bytes_received, 1000);
+    // Reports come from the event loop only, and none once the request is
+    // destroyed: not the reply to a request destroyed at once, and nothing
+    // after a report that destroys its own request. Each request has a fresh
+    // socket.
+    int dropped_reports = 0;
+    auto dropped = client.Send(QStringLiteral("127.0.0.1"), QByteArray(1000, 'y'),
+                               [&](const Echo_Result&) { ++dropped_reports; });
+    ASSERT_TRUE(dropped) << Reason(Echo_Result{Echo_Result::Kind::Error, 0, dropped.Failure()});
+    std::move(dropped).Value().reset();
+    std::unique_ptr<sw::Echo_Request> kept;
+    std::vector<Echo_Result> reports;
+    auto sent = client.Send(QStringLiteral("127.0.0.1"), QByteArray(1000, 'z'), [&](const Echo_Result& e) {
+        reports.push_back(e);
+        kept.reset();
+    });
+    ASSERT_TRUE(sent);
+    kept = std::move(sent).Value();
+    EXPECT_TRUE(reports.empty()) << "reported from within Send";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kept; }, 2000));
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports[0].kind, Echo_Result::Kind::Reply) << Reason(reports[0]);
+    EXPECT_EQ(reports[0].bytes_received, 1000);
+    EXPECT_EQ(dropped_reports, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sockets, Loopback_Echo,

@@ -43,6 +43,14 @@ TEST(Create_Project, CreatesTheFolderWithItsBinFolder) {
     ASSERT_TRUE(QDir().mkdir(projects));
     EXPECT_EQ(Create_Project(projects, QStringLiteral("Plant1")), Create_Result::Created);
     EXPECT_EQ(Tree(root.path()), (QStringList{projects, projects + "/Plant1", projects + "/Plant1/bin"}));
+    // A configuration holds the LoRaWAN keys: its folders are its owner's only.
+    const auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const char* folder : {"/Plant1", "/Plant1/bin"}) {
+        const auto permissions = QFile::permissions(projects + QLatin1String(folder));
+        EXPECT_EQ(permissions & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  owner_only)
+            << folder;
+    }
 
     EXPECT_EQ(Create_Project(projects, QStringLiteral("Plant1")), Create_Result::Already_Exists);
     // Taken exactly as typed: blanks around the name stay.

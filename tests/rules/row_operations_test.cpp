@@ -1,9 +1,14 @@
-// The row operations and the validation pattern on plain row data.
+// The row operations: Insert Row and Delete Row as steps of the grid's model,
+// Copy Row and Paste Row with their messages; and the validation pattern.
 #include "lang/language_table.h"
 #include "rules/row_operations.h"
+#include "rules/rule_table_model.h"
 #include "support/qt_printers.h"
 #include "support/test_platform.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,12 +56,6 @@ struct Env {
 
 using Operation = std::function<void(Rule_Rows&, Env&)>;
 
-Operation Delete(int row) {
-    return [row](Rule_Rows& rows, Env& env) { Grid_Delete_Row(rows, row, 3461, env.lang, env.messages); };
-}
-Operation Insert(int row) {
-    return [row](Rule_Rows& rows, Env&) { Grid_Insert_Row(rows, row); };
-}
 Operation Paste(int row, bool copied, QStringList clipboard) {
     return [=](Rule_Rows& rows, Env& env) {
         env.clipboard = clipboard;
@@ -79,36 +78,10 @@ struct Row_Case {
     QStringList messages; // every message shown, in order
 };
 
-const QString Delete_Question = QStringLiteral("Are you sure to delete the Row number ");
 const QString Overwrite = QStringLiteral("Row Already used. Do you want to overwrite the values?");
 
-TEST(Row_Operations, Table) {
+TEST(Row_Operations, CopyAndPasteRow) {
     const std::vector<Row_Case> cases{
-        {"delete on the last row only empties it, Enable included",
-         {A, B, C, D},
-         Delete(4),
-         {true},
-         {A, B, C, Empty},
-         {Delete_Question + "4"}},
-        {"delete moves the rows below up and empties the last",
-         {A, B, C, D},
-         Delete(2),
-         {true},
-         {A, C, D, Empty},
-         {Delete_Question + "2"}},
-        {"delete answered No changes nothing",
-         {A, B, C, D},
-         Delete(1),
-         {false},
-         {A, B, C, D},
-         {Delete_Question + "1"}},
-        {"insert drops the rule of the last row without a word",
-         {A, B, C, D},
-         Insert(2),
-         {},
-         {A, Fresh, B, C},
-         {}},
-        {"insert on the last row resets it", {A, B, C, D}, Insert(4), {}, {A, B, C, Fresh}, {}},
         {"paste without a copy in this grid is refused with 1102",
          {A, B, C, D},
          Paste(2, false, A),
@@ -162,6 +135,63 @@ TEST(Row_Operations, Table) {
         EXPECT_EQ(Cells(rows), c.after);
         EXPECT_EQ(env.messages.Texts(), c.messages);
         EXPECT_TRUE(env.messages.answers.empty()) << "a question that was expected was not asked";
+    }
+}
+
+// Insert Row and Delete Row are one step each of the grid's model, told to the
+// views as changed cells of exactly the rows that change; a row operation
+// that changes nothing is no step.
+TEST(Row_Operations, InsertAndDeleteRowAreOneStepOfTheModel) {
+    struct Case {
+        const char* name;
+        Grid before;
+        bool insert;
+        int row;
+        Grid after;
+    };
+    const std::vector<Case> cases{
+        {"delete on the last row only empties it, Enable included", {A, B, C, D}, false, 4, {A, B, C, Empty}},
+        {"delete moves the rows below up and empties the last", {A, B, C, D}, false, 2, {A, C, D, Empty}},
+        {"insert drops the rule of the last row without a word", {A, B, C, D}, true, 2, {A, Fresh, B, C}},
+        {"insert on the last row resets it", {A, B, C, D}, true, 4, {A, B, C, Fresh}},
+        {"insert before equal rows: only those that differ", {A, B, B, B}, true, 3, {A, B, Fresh, B}},
+        {"delete over empty rows: no change", {A, B, Empty, Empty}, false, 3, {A, B, Empty, Empty}},
+        {"insert over reset rows: no change", {A, Fresh, Fresh, Fresh}, true, 2, {A, Fresh, Fresh, Fresh}},
+        {"no row outside the grid", {A, B, C, D}, true, 5, {A, B, C, D}},
+        {"no row 0", {A, B, C, D}, false, 0, {A, B, C, D}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rule_Table_Model model(Columns, 4, 1);
+        const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QUndoStack undo;
+        model.Set_Undo_Stack(&undo);
+        model.Set_Rows(Make(c.before));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        const bool stepped = c.insert ? model.Insert_Row(c.row) : model.Delete_Row(c.row);
+        EXPECT_EQ(Cells(model.Rows()), c.after);
+        int first = -1; // model rows
+        int last = -1;
+        for (int r = 0; r < 4; ++r) {
+            if (c.before[static_cast<size_t>(r)] == c.after[static_cast<size_t>(r)]) continue;
+            if (first < 0) first = r;
+            last = r;
+        }
+        EXPECT_EQ(stepped, first >= 0);
+        EXPECT_EQ(undo.count(), first >= 0 ? 1 : 0);
+        if (first < 0) {
+            EXPECT_TRUE(changed.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(changed.size(), 1);
+        EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(first, 1));
+        EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(last, model.columnCount() - 1));
+
+        undo.undo();
+        EXPECT_EQ(Cells(model.Rows()), c.before);
+        undo.redo();
+        EXPECT_EQ(Cells(model.Rows()), c.after);
     }
 }
 

@@ -132,6 +132,23 @@ TEST(Rule_Csv, ImportsOrRefusesWithTheFirstFault) {
          512,
          {},
          "The file is not UTF-8 text."},
+        // A document cannot hold these: refused, not cut at the NUL or
+        // written as a reference other XML readers reject.
+        {"a NUL in a text",
+         Receive_Keys + "\n" + Pad("1,Y,1") + QByteArray("2,Y,2,,,,,,,,,,,,ab\0cd\n", 23),
+         512,
+         {},
+         "line 3, column 15 (Mnemonic): \"ab\\x00cd\" is not accepted"},
+        {"an escape character in a text",
+         Receive_Keys + "\n" + Pad("1,Y,1") + "2,Y,2,,,,,,,,,,,,\x1B[2J\n",
+         512,
+         {},
+         "line 3, column 15 (Mnemonic): \"\\x1b[2J\" is not accepted"},
+        {"a long refused value is shown cut short",
+         Receive_Keys + "\n" + Pad("1,Y,1,2.0A" + QByteArray(200, 'x')),
+         512,
+         {},
+         "line 2, column 4 (CAN_Type): \"2.0A" + QString(76, u'x') + QChar(0x2026) + "\" is not accepted"},
     };
     for (const Import_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +205,29 @@ TEST(Rule_Csv, ExportThenImportKeepsEveryCell) {
         ASSERT_TRUE(back.Ok()) << English().Message(back.Failure()).toStdString();
         EXPECT_EQ(back.Value(), rows) << "table " << static_cast<int>(t);
     }
+}
+
+// A text that a spreadsheet would run as a formula is exported behind a quote,
+// and the quote is taken away again on import.
+TEST(Rule_Csv, FormulaLikeTextsAreExportedAsTextAndReadBackAsTheyWere) {
+    const Csv_Table table = Rule_Csv_Table(Rule_Table::Downlink);
+    Rule_Rows rows(*table.columns, 256);
+    const QStringList mnemonics{
+        "=2*21", "=HYPERLINK(\"x\")", "+1", "-1", "@SUM(A1)", "\tx", "\rx", "'=x", "''+y", "'", "'a", "a=b",
+        " =c"};
+    for (int r = 1; r <= mnemonics.size(); ++r)
+        rows.Set_Row_Texts(r, {"Y", "0", "1", "", mnemonics[r - 1]});
+    const QByteArray csv = Export_Rule_Csv(table, rows);
+    for (const char* line :
+         {"0,Y,0,1,,'=2*21\r\n", "1,Y,0,1,,\"'=HYPERLINK(\"\"x\"\")\"\r\n", "2,Y,0,1,,'+1\r\n",
+          "3,Y,0,1,,'-1\r\n", "4,Y,0,1,,'@SUM(A1)\r\n", "5,Y,0,1,,'\tx\r\n", "6,Y,0,1,,\"'\rx\"\r\n",
+          "7,Y,0,1,,''=x\r\n", "8,Y,0,1,,'''+y\r\n", "9,Y,0,1,,'\r\n", "10,Y,0,1,,'a\r\n",
+          "11,Y,0,1,,a=b\r\n", "12,Y,0,1,,\" =c\"\r\n"})
+        EXPECT_TRUE(csv.contains(line)) << line << "\n" << csv.toStdString();
+    const Result<Rule_Rows> back = Import_Rule_Csv(table, csv, 256);
+    ASSERT_TRUE(back.Ok()) << English().Message(back.Failure()).toStdString();
+    EXPECT_EQ(back.Value(), rows);
+    EXPECT_EQ(Export_Rule_Csv(table, back.Value()), csv);
 }
 
 TEST(Rule_Csv, AnyBytesGiveRowsOrARefusalAndWrittenRecordsReadBack) {

@@ -1,6 +1,5 @@
 // The rule grid widget: model roles, delegates, options read at the moment of
 // use, and the row operations through the grid.
-#include "rules/rule_delegates.h"
 #include "rules/rule_grid.h"
 #include "support/qt_printers.h"
 #include "support/temp_workspace.h"
@@ -12,15 +11,12 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleFactory>
-#include <QStyledItemDelegate>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,6 +41,23 @@ Rule_Grid_Setup Small_Setup(int number_base = 1) {
     s.number_base = number_base;
     s.delete_entry = 3461;
     return s;
+}
+
+// Processes events until `widget` has painted: the updates asked for before
+// are on the screen then.
+::testing::AssertionResult Painted(QWidget* widget) {
+    struct Watch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    widget->installEventFilter(&watch);
+    const bool painted = QTest::qWaitFor([&] { return watch.painted; }, 5000);
+    widget->removeEventFilter(&watch);
+    if (painted) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not painted";
 }
 
 class Rule_Grid_Widget : public ::testing::Test {
@@ -100,47 +113,6 @@ TEST_F(Rule_Grid_Widget, ShowsNumbersColoursHeadersAndHints) {
     EXPECT_EQ(zero_based.Rows().Cell(6, 1), "Y");
 }
 
-// Text and list cells draw a text laid out once and kept; the grid must look
-// exactly as the style's own delegate draws it: selected or not, the focus
-// cell, a text too wide for its cell, and a cell whose text has changed since
-// it was last drawn.
-TEST_F(Rule_Grid_Widget, KeptTextsLookAsTheStyleDrawsThem) {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    ASSERT_TRUE(fusion);
-    grid->setStyle(fusion.get());
-    const std::array<int, 3> text_columns{2, 3, 6};
-    std::map<int, QAbstractItemDelegate*> own;
-    for (int c : text_columns)
-        own[c] = grid->itemDelegateForColumn(c);
-    QStyledItemDelegate plain;
-    auto grab = [&](bool kept) {
-        for (int c : text_columns)
-            grid->setItemDelegateForColumn(c, kept ? own[c] : &plain);
-        return grid->grab().toImage();
-    };
-
-    Rule_Rows rows = grid->Rows();
-    rows.Set_Row_Texts(1, {"Y", "0x18FF50E5", "A", "", "Y", "first rule"});
-    rows.Set_Row_Texts(2, {"N", "a key far too wide for its column", "B", "", "N", "  spaced  "});
-    rows.Set_Row_Texts(3, {"Y", "12", "not an item", "", "Y", "8"});
-    grid->Load(rows);
-    grid->Set_Current_Cell(3, 2);
-    grid->selectionModel()->select(QItemSelection(Index(1, 2), Index(2, 6)), QItemSelectionModel::Select);
-    const QImage kept = grab(true);
-    EXPECT_EQ(kept, grab(false));
-
-    // The cell's old text was drawn (and kept) last; its new one shows.
-    grab(true);
-    ASSERT_TRUE(grid->Model().setData(Index(1, 6), QStringLiteral("second rule")));
-    const QImage changed = grab(true);
-    EXPECT_NE(changed, kept);
-    EXPECT_EQ(changed, grab(false));
-
-    for (int c : text_columns)
-        grid->setItemDelegateForColumn(c, own[c]);
-    grid->setStyle(nullptr);
-}
-
 TEST_F(Rule_Grid_Widget, CheckBoxesShowYAsCheckedAndStoreYOrN) {
     Rule_Table_Model& m = grid->Model();
     for (const char* text : {"Y", "y", "", "N", "yes"}) {
@@ -161,36 +133,6 @@ TEST_F(Rule_Grid_Widget, CheckBoxesShowYAsCheckedAndStoreYOrN) {
     QTest::keyClick(grid.get(), Qt::Key_Space);
     EXPECT_EQ(Cell(3, 1), "Y");
     EXPECT_EQ(Cell(3, 5), ""); // other cells of the row untouched
-}
-
-// Check boxes are drawn once and their pixels kept; a grid that is disabled
-// (or whose window is not the active one) draws them in other colours.
-TEST_F(Rule_Grid_Widget, KeptCheckBoxesFollowTheGridsColourGroup) {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    ASSERT_TRUE(fusion);
-    grid->setStyle(fusion.get());
-    const std::array<int, 2> box_columns{1, 5};
-    std::map<int, QAbstractItemDelegate*> own;
-    for (int c : box_columns)
-        own[c] = grid->itemDelegateForColumn(c);
-    Check_Box_Delegate fresh(grid.get());
-    auto grab = [&](bool kept) {
-        for (int c : box_columns)
-            grid->setItemDelegateForColumn(c, kept ? own[c] : &fresh);
-        return grid->grab().toImage();
-    };
-    QPalette palette = grid->palette();
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window})
-        palette.setColor(QPalette::Disabled, role, Qt::darkRed);
-    grid->setPalette(palette);
-    grid->Model().setData(Index(2, 5), QStringLiteral("Y"));
-    grab(true); // both looks drawn and kept
-    grid->setEnabled(false);
-    EXPECT_EQ(grab(true), grab(false));
-
-    for (int c : box_columns)
-        grid->setItemDelegateForColumn(c, own[c]);
-    grid->setStyle(nullptr);
 }
 
 TEST_F(Rule_Grid_Widget, ListEditorIsFilledOnlyWhenItOpens) {
@@ -296,6 +238,12 @@ TEST_F(Rule_Grid_Widget, RowOperationsActOnTheModelAndTheFlagIsPerGrid) {
 
     grid->Grid_Paste_Row(3); // unused row: no question
     EXPECT_EQ(grid->Rows().Row_Texts(3), ws.state.Row_Clipboard);
+    const int steps = grid->Undo_Stack().count();
+    tp.messages.answers = {false};
+    grid->Grid_Delete_Row(1);
+    EXPECT_EQ(tp.messages.log.back().text, "Are you sure to delete the Row number 1");
+    EXPECT_EQ(grid->Rows().Cell(1, 6), "one");
+    EXPECT_EQ(grid->Undo_Stack().count(), steps);
     tp.messages.answers = {true};
     grid->Grid_Delete_Row(1);
     EXPECT_EQ(tp.messages.log.back().kind, test::Message::Kind::Confirm);
@@ -336,10 +284,11 @@ TEST_F(Rule_Grid_Widget, RowOperationsLeaveTheFocusCellAndSelectionInPlace) {
     EXPECT_EQ(Cell(2, 2), "2"); // inserted, then deleted again
 }
 
-// Insert Row and Delete Row move the pixels of the rows that moved and draw
-// only what moved pixels cannot show. What the grid shows must be what drawing
-// it anew shows: the row that came in, the numbers that stay, and the focus
-// cell and selection that stay on their grid rows.
+// Insert Row and Delete Row tell the grid which rows changed, and the grid
+// draws those again. What the grid shows must be what drawing it anew shows:
+// the rows in their new places, the numbers that stay, and the focus cell and
+// selection that stay on their grid rows, also when scrolled or with an editor
+// open.
 TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
     grid->Set_Row_Count(30);
     grid->Model().Edit_Rows([](Rule_Rows& rows) {
@@ -348,9 +297,10 @@ TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
                                    r % 4 ? "N" : "Y", QString("rule %1").arg(r)});
     });
     grid->resize(600, 320);
-    // The pixels on the screen, and the grid drawn anew.
+    // The pixels on the screen once the updates asked for are drawn, and the
+    // grid drawn anew.
     auto shown = [&] {
-        QTest::qWait(20); // the updates asked for are drawn
+        EXPECT_TRUE(Painted(grid->viewport()));
         return grid->screen()->grabWindow(grid->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
     auto drawn_anew = [&] { return grid->grab().toImage().convertToFormat(QImage::Format_RGB32); };
@@ -379,9 +329,9 @@ TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
                                    [&] {
                                        grid->scrollTo(Index(1, 1), QAbstractItemView::PositionAtTop);
                                        grid->edit(Index(3, 2));
-                                       QTest::qWait(20); // the editor is drawn
                                        QLineEdit* editor = grid->findChild<QLineEdit*>();
                                        ASSERT_TRUE(editor);
+                                       ASSERT_TRUE(Painted(editor));
                                        editor->setText(QStringLiteral("typed"));
                                        grid->Grid_Insert_Row(3);
                                    }},
@@ -393,7 +343,7 @@ TEST_F(Rule_Grid_Widget, ShownRowsAfterRowOperationsLookAsIfDrawnAnew) {
                                        // scroll may differ from a fresh drawing by
                                        // a shade at a selection's corner.
                                        grid->viewport()->update();
-                                       QTest::qWait(20);
+                                       ASSERT_TRUE(Painted(grid->viewport()));
                                        grid->Grid_Delete_Row(3);
                                    }}};
     for (const Step& step : steps) {

@@ -1,6 +1,9 @@
 #include "support/test_platform.h"
 
+#include <QTest>
 #include <QTimer>
+#include <memory>
+#include <optional>
 
 namespace sw::test {
 
@@ -24,10 +27,56 @@ std::optional<QByteArray> Fake_Http_Client::Get(const QString& url) {
     return reply(url);
 }
 
-Echo_Result Fake_Echo_Client::Echo(const QString& host, const QByteArray& bytes, int) {
+namespace {
+
+// Counts itself among the client's pending requests while it lives; its
+// answer, if any, is dropped once it is gone.
+class Fake_Echo_Request : public Echo_Request {
+  public:
+    explicit Fake_Echo_Request(int& pending) : pending_(pending) { ++pending_; }
+    ~Fake_Echo_Request() override {
+        --pending_;
+        *gone = true;
+    }
+    Fake_Echo_Request(const Fake_Echo_Request&) = delete;
+    Fake_Echo_Request& operator=(const Fake_Echo_Request&) = delete;
+
+    std::shared_ptr<bool> gone = std::make_shared<bool>(false);
+
+  private:
+    int& pending_;
+};
+
+} // namespace
+
+Result<std::unique_ptr<Echo_Request>> Fake_Echo_Client::Send(const QString& host, const QByteArray& bytes,
+                                                             Report report) {
     hosts << host;
     data.push_back(bytes);
-    return answer ? answer(host) : result;
+    const Echo_Result r = answer ? answer(host) : result;
+    if (r.kind == Echo_Result::Kind::Error && !error_received) return r.error;
+    auto request = std::make_unique<Fake_Echo_Request>(pending_);
+    if (r.kind != Echo_Result::Kind::Timeout) {
+        QTimer::singleShot(0, [gone = request->gone, report = std::move(report), r] {
+            if (!*gone) report(r);
+        });
+    }
+    return std::unique_ptr<Echo_Request>(std::move(request));
+}
+
+Echo_Result Echo_Once(Echo_Client& echo, const QString& host, const QByteArray& data, int wait_ms) {
+    std::optional<Echo_Result> reported;
+    Result<std::unique_ptr<Echo_Request>> sent =
+        echo.Send(host, data, [&reported](const Echo_Result& r) { reported = r; });
+    if (!sent) {
+        Echo_Result failed;
+        failed.error = sent.Failure();
+        return failed;
+    }
+    if (QTest::qWaitFor([&] { return reported.has_value(); }, wait_ms)) return *reported;
+    Echo_Result timeout;
+    timeout.kind = Echo_Result::Kind::Timeout;
+    return timeout;
 }
 
 void Recording_Runner::Start(const QString& program, const QStringList& arguments, int limit_ms,

@@ -43,15 +43,31 @@ class Fake_Http_Client : public Http_Client {
     QStringList requests;
 };
 
-// Answers every echo with `result`, or through `answer` when set; records calls.
+// Answers every request with `result`, or through `answer` when set: a Reply
+// (or an Error that comes back as a failure to receive, with `error_received`)
+// is reported from the event loop; Timeout is a request never answered; an
+// Error is a request that cannot be sent. Records the requests.
 class Fake_Echo_Client : public Echo_Client {
   public:
-    Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) override;
+    Result<std::unique_ptr<Echo_Request>> Send(const QString& host, const QByteArray& data,
+                                               Report report) override;
+    // Requests sent and not yet destroyed.
+    int Pending() const { return pending_; }
+
     Echo_Result result;
     std::function<Echo_Result(const QString&)> answer;
+    bool error_received = false;
     QStringList hosts;
     std::vector<QByteArray> data; // of each request
+
+  private:
+    int pending_ = 0;
 };
+
+// Sends one request through `echo` and lets the event loop run up to
+// `wait_ms` for its first report: that report, the failure to send, or a
+// Timeout when nothing came.
+Echo_Result Echo_Once(Echo_Client& echo, const QString& host, const QByteArray& data, int wait_ms);
 
 // Records the programs it was asked to start; runs nothing. Each start ends,
 // from the event loop, with `end` (exit status 0 unless a test says otherwise),

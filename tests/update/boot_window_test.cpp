@@ -13,15 +13,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -65,23 +69,39 @@ QString T(int n) {
     return QStringLiteral("T%1").arg(n);
 }
 
-// Counts the events of one type that reach a widget.
+// Counts the events of one type that reach a widget, and calls `seen` on each.
 class Event_Counter : public QObject {
   public:
-    Event_Counter(QWidget& widget, QEvent::Type type, int& count) : type_(type), count_(count) {
+    Event_Counter(QWidget& widget, QEvent::Type type, int& count, std::function<void()> seen = {})
+        : type_(type), count_(count), seen_(std::move(seen)) {
         widget.installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == type_) ++count_;
+        if (event->type() == type_) {
+            ++count_;
+            if (seen_) seen_();
+        }
         return false;
     }
 
   private:
     QEvent::Type type_;
     int& count_;
+    std::function<void()> seen_;
 };
+
+// Posts a press and a release of the left button near the left edge of
+// `widget`, to be handled when the event loop comes to them.
+void Post_Click(QWidget& widget) {
+    const QPointF at(4, widget.height() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(
+            &widget, new QMouseEvent(type, at, widget.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier));
+    }
+}
 
 class Boot_Window : public ::testing::Test {
   protected:
@@ -370,16 +390,20 @@ TEST_F(Boot_Window, LatestReplyDecidesTheOutcome) {
         bool updated;
         Message::Kind message;
         int entry;
+        bool error_received; // a failure comes as a report, not from sending
     } cases[] = {
-        {"ErrorAtOnce", {Failure()}, 1, false, Message::Kind::Error, 1037},
-        {"MissThenTwoReplies", {Timeout(), Reply(), Reply()}, 3, true, {}, 0},
-        {"ReplyWithoutData", {Reply(0), Failure()}, 2, false, Message::Kind::Warning, 1036},
-        {"ReplyThenError", {Reply(), Failure()}, 2, false, Message::Kind::Error, 1037},
+        {"ErrorAtOnce", {Failure()}, 1, false, Message::Kind::Error, 1037, false},
+        {"MissThenTwoReplies", {Timeout(), Reply(), Reply()}, 3, true, {}, 0, false},
+        {"ReplyWithoutData", {Reply(0), Failure()}, 2, false, Message::Kind::Warning, 1036, false},
+        {"ReplyThenError", {Reply(), Failure()}, 2, false, Message::Kind::Error, 1037, false},
+        {"ReplyThenErrorReceiving", {Reply(), Failure()}, 2, false, Message::Kind::Error, 1037, true},
+        {"MissThenErrorReceiving", {Timeout(), Failure()}, 2, false, Message::Kind::Warning, 1036, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         tp.messages.Clear();
         tp.echo.hosts.clear();
+        tp.echo.error_received = c.error_received;
         std::size_t next = 0;
         tp.echo.answer = [&](const QString&) { return c.replies[std::min(next++, c.replies.size() - 1)]; };
         TFBoot& w = Window();
@@ -404,31 +428,75 @@ TEST_F(Boot_Window, LatestReplyDecidesTheOutcome) {
     }
 }
 
-TEST_F(Boot_Window, NoAnswerRepeatsForFiveSecondsThenDeviceNotFound) {
-    // The window's own timings, on a clock that each request moves by the time
-    // the real client waits for a reply that never comes.
+// A device that never answers, at the window's own timings: one request per
+// 400 ms attempt, none once 5 s have passed (the requests start at 0, 400 ...
+// 4800 ms), then "Device Not Found!". All the while the window handles its
+// events at once: a timer every 50 ms never waits 100 ms, a click toggles a
+// box, and a repaint comes, each within 100 ms.
+TEST_F(Boot_Window, UnansweredPingKeepsTheWindowResponsiveThenDeviceNotFound) {
+    tp.echo.result = Timeout(); // never answered
     TFBoot& w = Window();
     w.timing = TFBoot::Ping_Timing();
-    qint64 now = 1000;
-    w.timing.now_ms = [&] { return now; };
-    tp.echo.answer = [&](const QString&) {
-        now += 400;
-        return Timeout();
-    };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCheckBox& box = *Read_Back();
+    const bool checked = box.isChecked();
 
-    ASSERT_TRUE(Ping(w));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 asked = -1; // when the click was posted and the repaint asked for
+    qint64 clicked = -1;
+    qint64 painted = -1;
+    QObject::connect(&box, &QCheckBox::toggled, &box, [&] {
+        if (w.Ping_Running()) clicked = clock.elapsed();
+    });
+    int paints = 0;
+    Event_Counter counter(w, QEvent::Paint, paints, [&] {
+        if (asked >= 0 && painted < 0 && w.Ping_Running()) painted = clock.elapsed();
+    });
+    qint64 last_tick = 0;
+    qint64 largest_gap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        const qint64 now = clock.elapsed();
+        largest_gap = std::max(largest_gap, now - last_tick);
+        last_tick = now;
+        if (++ticks == 20 && w.Ping_Running()) { // a second into the ping
+            asked = now;
+            Post_Click(box);
+            w.update();
+        }
+    });
+    ticker.start(50);
+    QTest::mouseClick(Update_Button(), Qt::LeftButton);
+    ASSERT_TRUE(w.Ping_Running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Ping_Running(); }, 10000));
+    largest_gap = std::max(largest_gap, clock.elapsed() - last_tick);
+    ticker.stop();
 
-    // One request per 400 ms attempt, none once 5000 ms have passed: the
-    // requests start at 0, 400 ... 4800 ms.
+    EXPECT_GE(clock.elapsed(), 5000);
+    EXPECT_LT(largest_gap, 100);
+    ASSERT_GE(asked, 0);
+    ASSERT_GE(clicked, 0) << "the click was not handled during the ping";
+    EXPECT_LT(clicked - asked, 100);
+    EXPECT_NE(box.isChecked(), checked);
+    ASSERT_GE(painted, 0) << "no repaint during the ping";
+    EXPECT_LT(painted - asked, 100);
+
     EXPECT_EQ(tp.echo.hosts.size(), 13);
+    EXPECT_EQ(tp.echo.Pending(), 0);
+    EXPECT_EQ(w.ping_res, TFBoot::Ping_Reply::Without_Data);
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Warning);
     EXPECT_EQ(tp.messages.log[0].text, T(1036));
     Expect_Nothing_Done();
+    EXPECT_TRUE(Update_Button()->isEnabled());
 }
 
 TEST_F(Boot_Window, FastMissesWaitOutTheAttemptWithTheWindowResponsive) {
-    tp.echo.result = Timeout(); // reported at once
+    tp.echo.result = Reply(0); // a reply without data, reported at once
     TFBoot& w = Window();
     const int total_ms = 100;
     w.timing.total_ms = total_ms;
@@ -472,10 +540,10 @@ TEST_F(Boot_Window, ClosingTheWindowDuringThePingAbandonsTheUpdate) {
     EXPECT_FALSE(w.Ping_Running());
     EXPECT_TRUE(Update_Button()->isEnabled());
 
-    // No request and no outcome follow, however long one waits.
-    QTest::qWait(3 * Attempt_Ms);
-    EXPECT_EQ(tp.echo.hosts.size(), requests);
-    EXPECT_TRUE(tp.messages.log.empty());
+    // No request is left waiting, and no request or outcome follows.
+    EXPECT_EQ(tp.echo.Pending(), 0);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return tp.echo.hosts.size() != requests || !tp.messages.log.empty(); },
+                                 5 * Attempt_Ms));
     Expect_Nothing_Done();
 }
 
@@ -507,7 +575,7 @@ TEST_F(Boot_Window, RealEchoToLocalHost) {
 
     tp.messages.Clear();
     Set_Address("127", "0", "0", "1");
-    const Echo_Result probe = echo.Echo(QStringLiteral("127.0.0.1"), "probe", 1000);
+    const Echo_Result probe = sw::test::Echo_Once(echo, QStringLiteral("127.0.0.1"), "probe", 1000);
     if (probe.kind == Echo_Result::Kind::Error)
         GTEST_SKIP() << ws.state.Lang.Message(probe.error).toStdString();
     ASSERT_TRUE(Ping(w));

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 using sw::test::Temp_Workspace;
@@ -42,7 +44,7 @@ TEST_P(Payload_Check, Decides) {
     ws.Make_Project(QStringLiteral("P"));
     if (!c.par_gen.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
     if (!c.rules.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
-    const sw::Status checked = sw::Check_Config_LoraWAN(ws.state);
+    const sw::Status checked = sw::Check_Config_LoraWAN(sw::Load_Configuration_Documents(ws.state));
     EXPECT_EQ(checked.Ok(), c.passes);
     // A refusal is the check's own verdict, not a document it could not read.
     if (!checked) {
@@ -109,11 +111,29 @@ TEST(Payload_Check_Errors, UnreadableDocumentsGiveTheReason) {
         ws.Make_Project(QStringLiteral("P"));
         ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
         ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
-        const sw::Status checked = sw::Check_Config_LoraWAN(ws.state);
+        const sw::Status checked = sw::Check_Config_LoraWAN(sw::Load_Configuration_Documents(ws.state));
         ASSERT_FALSE(checked);
         EXPECT_NE(checked.Failure().entry, sw::Payload_Not_Conforming_Entry);
         const QString error = ws.state.Lang.Message(checked.Failure());
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.mentions))) << error.toStdString();
+    }
+}
+
+// The check reads only its two documents: a frame document the build will
+// refuse leaves its verdict as it is.
+TEST(Payload_Check_Errors, FrameDocumentsDoNotCount) {
+    Temp_Workspace ws;
+    ws.Make_Project(QStringLiteral("P"));
+    ws.Write(QStringLiteral("PROJECTS/P/CAN_Rec_Frames.xml"), "<Receive_Frames>");
+    for (const char* num_byte : {"49", "50"}) {
+        SCOPED_TRACE(num_byte);
+        ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), Par_Gen("51"));
+        ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), Rules(Row("Y", num_byte)));
+        const sw::Status checked = sw::Check_Config_LoraWAN(sw::Load_Configuration_Documents(ws.state));
+        EXPECT_EQ(checked.Ok(), num_byte == std::string_view("49"));
+        if (!checked) {
+            EXPECT_EQ(checked.Failure().entry, sw::Payload_Not_Conforming_Entry);
+        }
     }
 }
 
