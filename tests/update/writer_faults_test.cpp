@@ -306,16 +306,21 @@ TEST_F(Writer_Faults, ALinkInPlaceOfAnImageIsNeverWrittenThrough) {
 }
 
 // A pipe in place of bank1.bin (a folder from someone else) neither blocks the
-// save, which reads the old bank1.bin to be able to put it back, nor stays.
-TEST_F(Writer_Faults, APipeInPlaceOfAnImageDoesNotBlockTheSave) {
+// save, which reads the old bank1.bin to be able to put it back, nor is it
+// replaced: the save is refused naming the file, and nothing is written.
+TEST_F(Writer_Faults, APipeInPlaceOfAnImageIsRefusedWithoutBlocking) {
     const Writer& images = Writers()[5];
     Open_Workspace(plain_->path());
     const QString bank1 = File(images.files.first());
     ASSERT_EQ(mkfifo(QFile::encodeName(bank1).constData(), 0600), 0);
 
-    EXPECT_EQ(images.write(*state_), QString());
-    EXPECT_EQ(Read(bank1), Images().bank1);
-    EXPECT_EQ(Read(File(images.files.last())), Images().bank2);
+    const QString told = images.write(*state_);
+    EXPECT_TRUE(told.contains(QStringLiteral("is not an ordinary file; it is not replaced"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("bank1.bin"))) << told.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(bank1).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(File(images.files.last())));
 }
 
 } // namespace
