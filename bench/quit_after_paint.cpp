@@ -5,6 +5,11 @@
 // writes its peak resident memory (kB) to the file that
 // SW52L07_BENCH_PEAK_RSS_FILE names: the parent cannot learn it, as a child's
 // peak counts the parent's memory it was started from.
+//
+// With SW52L07_BENCH_BUILD_ALL set, every window that builds its controls on
+// demand (the configurator's, through Ensure_Built) builds them before the
+// program ends, so that the peak is that of a session that opened them all.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -24,7 +29,14 @@ void Write_Peak_Rss() {
     }
 }
 
+void Build_Every_Window() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->metaObject()->indexOfMethod("Ensure_Built()") >= 0)
+            QMetaObject::invokeMethod(window, "Ensure_Built", Qt::DirectConnection);
+}
+
 void Quit() {
+    if (qEnvironmentVariableIsSet("SW52L07_BENCH_BUILD_ALL")) Build_Every_Window();
     Write_Peak_Rss();
     QCoreApplication::quit();
 }

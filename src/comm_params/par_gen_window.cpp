@@ -209,7 +209,9 @@ TFParGen::TFParGen(App_State& state, Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("FParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
+}
 
+void TFParGen::Build_Controls() {
     Create_Title_Area();
     L_SW_Code->setText(state_.SW_Code);
 
@@ -491,6 +493,7 @@ void TFParGen::Watch_Column(QWidget* widget) {
 }
 
 void TFParGen::Set_Lang() {
+    Ensure_Built();
     setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Desc->setText(state_.Txt(Description_Entry));
     Btn_OK->setText(state_.Txt(OK_Entry));
@@ -657,6 +660,7 @@ Par_Gen_Values TFParGen::Values() const {
 }
 
 void TFParGen::Set_Values(const Par_Gen_Values& v) {
+    Ensure_Built();
     loading_ = true;
     CB_LoRa_RF_Band->setCurrentIndex(v.RF_Band);
     Change_LoRa_DataRate();
@@ -686,6 +690,7 @@ void TFParGen::Set_Values(const Par_Gen_Values& v) {
 }
 
 void TFParGen::FormShow() {
+    Ensure_Built();
     Par_Gen_Values v = Values();
     const Par_Gen_Read read = Load_Par_Gen_File(state_.ParGen_File, v);
     if (read.applied) Set_Values(v); // else the fields keep what they held
@@ -704,6 +709,7 @@ void TFParGen::FormShow() {
 }
 
 bool TFParGen::Controllo_Dati() {
+    Ensure_Built();
     const std::optional<Par_Gen_Failure> failure = Find_Par_Gen_Failure(Values(), state_.Lang);
     if (!failure) return true;
     platform_.messages.Error(failure->message);
@@ -760,6 +766,7 @@ void TFParGen::reject() {
 }
 
 void TFParGen::Btn_OKClick() {
+    Ensure_Built();
     if (!Controllo_Dati()) return;
     if (keep_unreadable_) {
         if (const Result<QString> kept = Keep_Unreadable_File(state_.ParGen_File); !kept) {
@@ -791,6 +798,7 @@ void TFParGen::Fit_To_Screen() {
 }
 
 void TFParGen::Fit_Height(int available) {
+    Ensure_Built();
     const int frame = frameGeometry().height() - geometry().height();
     const int room = available - (frame > 0 ? frame : Frame_Allowance);
     if (height() > room) resize(Client_Width, std::max(room, minimumSizeHint().height()));

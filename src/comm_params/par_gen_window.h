@@ -72,6 +72,7 @@ class TFParGen : public TF_Window {
     void Set_Values(const Par_Gen_Values& values);
 
   protected:
+    void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

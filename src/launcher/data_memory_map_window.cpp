@@ -117,6 +117,9 @@ class Map_Picture : public QWidget {
 TFData_Memory_Map::TFData_Memory_Map(App_State& state, Platform& platform, QWidget* parent)
     : TF_Window(parent), state_(state), platform_(platform) {
     setObjectName(QStringLiteral("FData_Memory_Map"));
+}
+
+void TFData_Memory_Map::Build_Controls() {
     resize(900, 520);
     auto* layout = new QVBoxLayout(this);
 
@@ -168,6 +171,7 @@ TFData_Memory_Map::TFData_Memory_Map(App_State& state, Platform& platform, QWidg
 }
 
 void TFData_Memory_Map::Set_Lang() {
+    Ensure_Built();
     setWindowTitle(state_.Txt(Map_Window_Entry::Title));
     Btn_Refresh->setText(state_.Txt(Map_Window_Entry::Refresh));
     Btn_Export_Png->setText(state_.Txt(Map_Window_Entry::Export_Png));
@@ -193,6 +197,7 @@ void TFData_Memory_Map::showEvent(QShowEvent* event) {
 }
 
 void TFData_Memory_Map::Refresh() {
+    Ensure_Built();
     map_ = {};
     LB_Findings->clear();
     Result<Data_Memory_Map> read =

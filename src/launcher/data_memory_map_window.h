@@ -54,6 +54,7 @@ class TFData_Memory_Map : public TF_Window {
     Status Export_Svg(const QString& path) const;
 
   protected:
+    void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
 
   private:

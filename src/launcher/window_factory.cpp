@@ -36,10 +36,12 @@ void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& pla
         w->Set_Memory_Map_Opener([memory_map] { memory_map->exec(); });
     set.Memory_Map = memory_map;
     set.Update_Device = [&state, &platform, boot] { Update_Device(state, platform, *boot); };
-    for (QWidget* w : std::initializer_list<QWidget*>{
+    // Each window builds its controls at its first showing; its input
+    // controls are named then.
+    for (TF_Window* w : std::initializer_list<TF_Window*>{
              set.New_Project, set.OpenConf, set.About, set.SoftOptions, set.ParGen, set.Boot,
              set.LoRa_Set_Access, set.ReceiveCAN, set.TransmitCAN, set.Memory_Map})
-        Name_Input_Controls(w);
+        QObject::connect(w, &TF_Window::Controls_Built, w, [w] { Name_Input_Controls(w); });
     launcher.Set_Windows(set);
 }
 

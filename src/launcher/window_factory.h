@@ -6,9 +6,10 @@ namespace sw {
 
 class TFTesseraFirmWare;
 
-// Creates every other window once, hidden and owned by the launcher, in the
-// start-up order (each reads the model code and the language table as it is
-// created), and hands them to the launcher.
+// Creates every other window once, hidden and owned by the launcher, and hands
+// them to the launcher. A window is created without its controls: it builds
+// them (with the texts then in force) and names its input controls at its
+// first showing.
 void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& platform);
 
 } // namespace sw

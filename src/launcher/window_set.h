@@ -1,6 +1,6 @@
 #pragma once
 // The windows the launcher opens. They are created after the launcher, once
-// each and hidden, and handed to it; a window that does not exist is null and
+// each, hidden and not yet built (see TF_Window), and handed to it; a window that does not exist is null and
 // its step does nothing.
 #include <functional>
 

@@ -28,6 +28,9 @@ constexpr int Cancel_Tip_Entry = 110;     // "Cancel the New Configuration"
 TFNew_Project::TFNew_Project(App_State& state, Platform& platform, QWidget* parent)
     : TF_Window(parent), state_(state), platform_(platform) {
     setObjectName(QStringLiteral("FNew_Project"));
+}
+
+void TFNew_Project::Build_Controls() {
     setFixedSize(331, 162);
 
     L_SW_Code = Make_Label(this, "L_SW_Code", 16, 8);
@@ -55,6 +58,7 @@ TFNew_Project::TFNew_Project(App_State& state, Platform& platform, QWidget* pare
 }
 
 void TFNew_Project::Set_Lang() {
+    Ensure_Built();
     setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Code->setText(state_.SW_Code);
     L_SW_Desc->setText(state_.Txt(Description_Entry));
@@ -75,11 +79,13 @@ void TFNew_Project::showEvent(QShowEvent* event) {
 }
 
 void TFNew_Project::FormShow() {
+    Ensure_Built();
     E_New_Proj->clear();
     E_New_Proj->setFocus();
 }
 
 void TFNew_Project::Btn_OKClick() {
+    Ensure_Built();
     const QString name = E_New_Proj->text();
     switch (Create_Project(state_.Projects_Dir, name)) {
     case Create_Result::Empty_Name:

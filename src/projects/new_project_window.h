@@ -22,6 +22,7 @@ class TFNew_Project : public TF_Window {
     void Btn_OKClick();
 
   protected:
+    void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
 
   private:

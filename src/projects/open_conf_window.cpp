@@ -26,7 +26,9 @@ constexpr int Cancel_Tip_Entry = 207;  // "Cancel open of Configuration"
 TFOpenConf::TFOpenConf(App_State& state, Platform& /*platform*/, QWidget* parent)
     : TF_Window(parent), state_(state) {
     setObjectName(QStringLiteral("FOpenConf"));
+}
 
+void TFOpenConf::Build_Controls() {
     L_SW_Code = new QLabel(this);
     L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
     Style_Code_Title(L_SW_Code);
@@ -70,6 +72,7 @@ TFOpenConf::TFOpenConf(App_State& state, Platform& /*platform*/, QWidget* parent
 }
 
 void TFOpenConf::Set_Lang() {
+    Ensure_Built();
     setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Code->setText(state_.SW_Code);
     L_SW_Desc->setText(state_.Txt(Description_Entry));
@@ -88,6 +91,7 @@ void TFOpenConf::showEvent(QShowEvent* event) {
 }
 
 void TFOpenConf::Load_Existing_Configuration() {
+    Ensure_Built();
     SL_ = List_Projects(state_.Projects_Dir);
     const QSignalBlocker quiet(ListBox1);
     ListBox1->clear();
@@ -95,6 +99,7 @@ void TFOpenConf::Load_Existing_Configuration() {
 }
 
 void TFOpenConf::FormShow() {
+    Ensure_Built();
     Load_Existing_Configuration();
     int row = Search_Open_Conf(SL_, Project_Folder_Name(state_.Projects_Dir, state_.Project_Dir));
     if (row < 0 && !SL_.isEmpty()) row = 0;

@@ -25,6 +25,7 @@ class TFOpenConf : public TF_Window {
     const QStringList& SL() const { return SL_; }
 
   protected:
+    void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
 
   private:

@@ -1,6 +1,8 @@
 #pragma once
 // CAN_Rec_Frames.xml, the CAN frames the gateway receives: the grid's column
-// table, the reader, the writer and the checks of the receive-frames editor.
+// table and the table's description, through which the shared reader, writer
+// and checks (can_frame_document.h) serve the receive-frames editor.
+#include "rules/can_frame_document.h"
 #include "rules/row_document.h"
 #include "rules/row_operations.h"
 #include "rules/rule_columns.h"
@@ -9,7 +11,6 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <span>
 
 namespace sw {
 
@@ -22,29 +23,41 @@ inline constexpr int MAX_Byte = 2000; // memory positions offered in the byte li
 // Columns of ACG_CAN_Receive.
 enum Column { N, Enable, CobID, Type, Dimension, TimeOut, Byte1, Byte8 = Byte1 + 7, Mnemonic, Column_Count };
 
-inline constexpr int Prefix_Entry = 3344; // "Error row "
-inline constexpr int Delete_Entry = 3358; // "Are you sure to delete the Row number "
+inline constexpr int Title_Entry = 3300;         // "Receive CAN Frames Set Access"
+inline constexpr int Desc_Entry = 3301;          // "Receive CAN Frames Set Access"
+inline constexpr int First_Caption_Entry = 3302; // "OK", then the other five buttons
+inline constexpr int First_Hint_Entry = 3323;    // "Confirm and save the Receive CAN Frames List", ...
+inline constexpr int Prefix_Entry = 3344;        // "Error row "
+inline constexpr int Delete_Entry = 3358;        // "Are you sure to delete the Row number "
 } // namespace CAN_Rec
 
 const Column_Table& CAN_Receive_Columns();
+// The receive frames' table.
+const CAN_Frame_Table& CAN_Receive_Table();
+
 // 512 reset rows.
-Rule_Rows New_CAN_Receive_Rows();
+inline Rule_Rows New_CAN_Receive_Rows() {
+    return New_CAN_Frame_Rows(CAN_Receive_Table());
+}
 
-// Resets `rows` to 512 reset rows and fills them from the document at `path`.
-// On a failure (`failure` set) the rows stay reset.
-Rule_Document_Load Read_CAN_Rec_Frames(const QString& path, Rule_Rows& rows);
+inline Rule_Document_Load Read_CAN_Rec_Frames(const QString& path, Rule_Rows& rows) {
+    return Read_CAN_Frames(CAN_Receive_Table(), path, rows);
+}
+inline QByteArray CAN_Rec_Frames_Bytes(const Rule_Rows& rows) {
+    return CAN_Frames_Bytes(CAN_Receive_Table(), rows);
+}
+inline Status Write_CAN_Rec_Frames(const QString& path, const Rule_Rows& rows) {
+    return Write_CAN_Frames(CAN_Receive_Table(), path, rows);
+}
 
-// The document for the rules of `rows` (rows 1 to the end of the rule list).
-QByteArray CAN_Rec_Frames_Bytes(const Rule_Rows& rows);
-// Writes it through the atomic writer.
-Status Write_CAN_Rec_Frames(const QString& path, const Rule_Rows& rows);
-
-// The checks of the editor's OK: the first failing rule, with its message and
-// its cell, or nothing.
-std::optional<Rule_Failure> Find_CAN_Receive_Failure(const Rule_Rows& rows, const Language_Table& lang,
-                                                     int max_byte = CAN_Rec::MAX_Byte);
+inline std::optional<Rule_Failure> Find_CAN_Receive_Failure(const Rule_Rows& rows, const Language_Table& lang,
+                                                            int max_byte = CAN_Rec::MAX_Byte) {
+    return Find_CAN_Frame_Failure(CAN_Receive_Table(), rows, lang, max_byte);
+}
 // The first failing rule's message, or nothing.
-std::optional<QString> Check_CAN_Receive(const Rule_Rows& rows, const Language_Table& lang,
-                                         int max_byte = CAN_Rec::MAX_Byte);
+inline std::optional<QString> Check_CAN_Receive(const Rule_Rows& rows, const Language_Table& lang,
+                                                int max_byte = CAN_Rec::MAX_Byte) {
+    return Failure_Message(Find_CAN_Receive_Failure(rows, lang, max_byte));
+}
 
 } // namespace sw

@@ -1,6 +1,8 @@
 #pragma once
 // CAN_Send_Frames.xml, the CAN frames the gateway transmits: the grid's column
-// table, the reader, the writer and the checks of the transmit-frames editor.
+// table and the table's description, through which the shared reader, writer
+// and checks (can_frame_document.h) serve the transmit-frames editor.
+#include "rules/can_frame_document.h"
 #include "rules/row_document.h"
 #include "rules/row_operations.h"
 #include "rules/rule_columns.h"
@@ -9,7 +11,6 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <span>
 
 namespace sw {
 
@@ -36,29 +37,42 @@ enum Column {
     Column_Count
 };
 
-inline constexpr int Prefix_Entry = 3447; // "Error row "
-inline constexpr int Delete_Entry = 3461; // "Are you sure to delete the Row number "
+inline constexpr int Title_Entry = 3400;         // "Transmit CAN Frames Set Access"
+inline constexpr int Desc_Entry = 3401;          // "Transmit CAN Frames Set Access"
+inline constexpr int First_Caption_Entry = 3402; // "OK", then the other five buttons
+inline constexpr int First_Hint_Entry = 3425;    // "Confirm and save the Transmit CAN Frames List", ...
+inline constexpr int Prefix_Entry = 3447;        // "Error row "
+inline constexpr int Delete_Entry = 3461;        // "Are you sure to delete the Row number "
 } // namespace CAN_Send
 
 const Column_Table& CAN_Transmit_Columns();
+// The transmit frames' table.
+const CAN_Frame_Table& CAN_Transmit_Table();
+
 // 512 reset rows.
-Rule_Rows New_CAN_Transmit_Rows();
+inline Rule_Rows New_CAN_Transmit_Rows() {
+    return New_CAN_Frame_Rows(CAN_Transmit_Table());
+}
 
-// Resets `rows` to 512 reset rows and fills them from the document at `path`.
-// On a failure (`failure` set) the rows stay reset.
-Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows);
+inline Rule_Document_Load Read_CAN_Send_Frames(const QString& path, Rule_Rows& rows) {
+    return Read_CAN_Frames(CAN_Transmit_Table(), path, rows);
+}
+inline QByteArray CAN_Send_Frames_Bytes(const Rule_Rows& rows) {
+    return CAN_Frames_Bytes(CAN_Transmit_Table(), rows);
+}
+inline Status Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows) {
+    return Write_CAN_Frames(CAN_Transmit_Table(), path, rows);
+}
 
-// The document for the rules of `rows` (rows 1 to the end of the rule list).
-QByteArray CAN_Send_Frames_Bytes(const Rule_Rows& rows);
-// Writes it through the atomic writer.
-Status Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows);
-
-// The checks of the editor's OK: the first failing rule, with its message and
-// its cell, or nothing.
-std::optional<Rule_Failure> Find_CAN_Transmit_Failure(const Rule_Rows& rows, const Language_Table& lang,
-                                                      int max_byte = CAN_Send::MAX_Byte);
+inline std::optional<Rule_Failure> Find_CAN_Transmit_Failure(const Rule_Rows& rows,
+                                                             const Language_Table& lang,
+                                                             int max_byte = CAN_Send::MAX_Byte) {
+    return Find_CAN_Frame_Failure(CAN_Transmit_Table(), rows, lang, max_byte);
+}
 // The first failing rule's message, or nothing.
-std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang,
-                                          int max_byte = CAN_Send::MAX_Byte);
+inline std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang,
+                                                 int max_byte = CAN_Send::MAX_Byte) {
+    return Failure_Message(Find_CAN_Transmit_Failure(rows, lang, max_byte));
+}
 
 } // namespace sw

@@ -46,6 +46,10 @@ Rule_Grid* Make_Grid(App_State& state, Platform& platform, const Column_Table& c
 TFLoRa_Set_Access::TFLoRa_Set_Access(App_State& state, Platform& platform, QWidget* parent)
     : Rule_Window(state, platform, parent) {
     setObjectName(QStringLiteral("FLoRa_Set_Access"));
+}
+
+void TFLoRa_Set_Access::Build_Controls() {
+    Rule_Window::Build_Controls();
     PC_LoRa = new QTabWidget(this);
     PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
     TS_LoRa_Uplink = new QWidget;
@@ -65,6 +69,7 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(App_State& state, Platform& platform, QWidg
 }
 
 void TFLoRa_Set_Access::Set_Lang() {
+    Ensure_Built();
     Apply_Frame_Texts(LoRa_Access::Title_Entry, LoRa_Access::Description_Entry,
                       LoRa_Access::First_Button_Entry, LoRa_Access::First_Button_Hint_Entry);
     PC_LoRa->setTabText(0, state_.Txt(LoRa_Access::Uplink_Tab_Entry));
@@ -90,6 +95,7 @@ void TFLoRa_Set_Access::Row_Copied(Rule_Grid* grid) {
 }
 
 void TFLoRa_Set_Access::FormShow() {
+    Ensure_Built();
     ACG_LoRa_Uplink->Reset();
     ACG_LoRa_Downlink->Reset();
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
@@ -118,6 +124,7 @@ void TFLoRa_Set_Access::FormShow() {
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {
+    Ensure_Built();
     const LoRa_Access_Rules rules{ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()};
     const std::optional<Rule_Failure> failure =
         Find_LoRa_Access_Failure(rules, MaxPayloadSize, !FPortFixed, state_.Lang);
@@ -127,6 +134,7 @@ bool TFLoRa_Set_Access::Controllo_dati() {
 }
 
 void TFLoRa_Set_Access::Btn_OKClick() {
+    Ensure_Built();
     ACG_LoRa_Uplink->Commit_Editing();
     ACG_LoRa_Downlink->Commit_Editing();
     if (!Controllo_dati()) return;

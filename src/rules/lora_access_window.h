@@ -29,17 +29,19 @@ class TFLoRa_Set_Access : public Rule_Window {
     const QStringList& Hint_UpLink() const { return ACG_LoRa_Uplink->Hint_List(); }
     const QStringList& Hint_DownLink() const { return ACG_LoRa_Downlink->Hint_List(); }
 
-    QTabWidget* PC_LoRa;
-    QWidget* TS_LoRa_Uplink;
-    QWidget* TS_LoRa_Downlink;
-    Rule_Grid* ACG_LoRa_Uplink;
-    Rule_Grid* ACG_LoRa_Downlink;
+    // Built with the controls.
+    QTabWidget* PC_LoRa = nullptr;
+    QWidget* TS_LoRa_Uplink = nullptr;
+    QWidget* TS_LoRa_Downlink = nullptr;
+    Rule_Grid* ACG_LoRa_Uplink = nullptr;
+    Rule_Grid* ACG_LoRa_Downlink = nullptr;
 
     // Read from ParGen.xml on every opening.
     int MaxPayloadSize = 0;
     bool FPortFixed = true;
 
   protected:
+    void Build_Controls() override;
     // A copy in one grid clears the other grid's flag.
     void Row_Copied(Rule_Grid* grid) override;
     // Turns to the grid's tab.

@@ -37,7 +37,9 @@ QPushButton* Make_Button(QWidget* parent, const char* name) {
 } // namespace
 
 Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
-    : TF_Window(parent), state_(state), platform_(platform) {
+    : TF_Window(parent), state_(state), platform_(platform) {}
+
+void Rule_Window::Build_Controls() {
     // The design's cream paper over the palette's base colour.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Tint(pal.color(QPalette::Base), 0xF8F7ED));
@@ -78,7 +80,7 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
     buttons->addWidget(Btn_ExportCsv);
     buttons->addWidget(Btn_ImportCsv);
     Btn_Memory_Map = Make_Button(bar, "Btn_Memory_Map");
-    Btn_Memory_Map->hide();
+    Btn_Memory_Map->setVisible(static_cast<bool>(open_memory_map_));
     buttons->addWidget(Btn_Memory_Map);
 
     layout_ = new QVBoxLayout(this);
@@ -141,6 +143,7 @@ Rule_Window::Rule_Window(App_State& state, Platform& platform, QWidget* parent)
 }
 
 bool Rule_Window::Changed() {
+    Ensure_Built();
     for (Rule_Grid* g : Grids()) {
         g->Commit_Editing();
         if (g->Changed()) return true;
@@ -192,6 +195,7 @@ std::optional<Csv_Table> Rule_Window::Csv_Table_Of(Rule_Grid* grid) const {
 }
 
 bool Rule_Window::Export_Csv(const QString& path) {
+    Ensure_Built();
     Rule_Grid* grid = Active_Grid();
     const std::optional<Csv_Table> table = grid ? Csv_Table_Of(grid) : std::nullopt;
     if (!table) return false;
@@ -205,6 +209,7 @@ bool Rule_Window::Export_Csv(const QString& path) {
 }
 
 bool Rule_Window::Import_Csv(const QString& path) {
+    Ensure_Built();
     Rule_Grid* grid = Active_Grid();
     const std::optional<Csv_Table> table = grid ? Csv_Table_Of(grid) : std::nullopt;
     if (!table) return false;
@@ -267,6 +272,7 @@ void Rule_Window::showEvent(QShowEvent* event) {
 }
 
 void Rule_Window::Show_Cell_At(int grid, int row, int column) {
+    Ensure_Built();
     const QList<Rule_Grid*> grids = Grids();
     if (grid < 0 || grid >= grids.size()) return;
     Show_Grid(grids[grid]);
@@ -275,7 +281,7 @@ void Rule_Window::Show_Cell_At(int grid, int row, int column) {
 
 void Rule_Window::Set_Memory_Map_Opener(std::function<void()> open) {
     open_memory_map_ = std::move(open);
-    Btn_Memory_Map->setVisible(static_cast<bool>(open_memory_map_));
+    if (Built()) Btn_Memory_Map->setVisible(static_cast<bool>(open_memory_map_));
 }
 
 void Rule_Window::Show_Cell_On_Open(int grid, int row, int column) {

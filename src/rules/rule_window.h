@@ -48,7 +48,7 @@ class Rule_Window : public TF_Window {
     void Show_Cell_On_Open(int grid, int row, int column);
 
     // Opens the data memory map; while set, the window shows a button for it
-    // at the right end of its button row.
+    // at the right end of its button row. Kept until the window is built.
     void Set_Memory_Map_Opener(std::function<void()> open);
 
     // Cancel, Escape and the close box: after a change the window asks whether
@@ -65,6 +65,10 @@ class Rule_Window : public TF_Window {
 
   protected:
     Rule_Window(App_State& state, Platform& platform, QWidget* parent);
+
+    // The title band and the row of buttons, the undo and redo keys; each
+    // window adds its grid area and applies its texts.
+    void Build_Controls() override;
 
     // Puts the grid area between the title band and the buttons.
     void Set_Grid_Area(QWidget* area);

@@ -19,6 +19,9 @@ constexpr int Workspace_Entry = 10601; // "Workspace :"
 TFAbout::TFAbout(App_State& state, Platform& platform, QWidget* parent)
     : TF_Window(parent), state_(state), platform_(platform) {
     setObjectName(QStringLiteral("FAbout"));
+}
+
+void TFAbout::Build_Controls() {
     setFixedSize(425, 170);
 
     I_Logo = Make_Label(this, "I_Logo", 12, 12);
@@ -56,6 +59,7 @@ TFAbout::TFAbout(App_State& state, Platform& platform, QWidget* parent)
 }
 
 void TFAbout::Set_Lang() {
+    Ensure_Built();
     setWindowTitle(QStringLiteral("About..."));
     L_Tessera->setText(QStringLiteral("Software Tessera "));
     L_SW_Desc->setText(state_.SW_Desc);

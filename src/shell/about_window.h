@@ -23,6 +23,7 @@ class TFAbout : public TF_Window {
     void Label4Click();
 
   protected:
+    void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
 
   private:

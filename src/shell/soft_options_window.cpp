@@ -50,7 +50,9 @@ TFSoftOptions::TFSoftOptions(App_State& state, Platform& platform, QWidget* pare
     setObjectName(QStringLiteral("FSoftOptions"));
     setFixedSize(509, 373);
     Language_In_Use_ = state_.Language_Name;
+}
 
+void TFSoftOptions::Build_Controls() {
     L_SW_Code = Make_Label(this, "L_SW_Code", 16, 8);
     Style_Code_Title(L_SW_Code);
     L_SW_Desc = Make_Label(this, "L_SW_Desc", 16, 42);
@@ -156,6 +158,7 @@ void TFSoftOptions::Build_Settings_Page(QWidget* page) {
 }
 
 void TFSoftOptions::Btn_Updater_BrowseClick() {
+    Ensure_Built();
     const QString current = E_Updater->text().isEmpty() ? E_Updater->placeholderText() : E_Updater->text();
     const QString chosen =
         Choose_Updater ? Choose_Updater(current)
@@ -164,6 +167,7 @@ void TFSoftOptions::Btn_Updater_BrowseClick() {
 }
 
 void TFSoftOptions::Set_Lang() {
+    Ensure_Built();
     setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Code->setText(state_.SW_Code);
     L_SW_Desc->setText(state_.Txt(Description_Entry));
@@ -205,6 +209,7 @@ void TFSoftOptions::showEvent(QShowEvent* event) {
 }
 
 void TFSoftOptions::FormShow() {
+    Ensure_Built();
     Language_In_Use_ = state_.Language_Name;
     Create_Lang_List();
     Update_CheckBox();
@@ -222,6 +227,7 @@ void TFSoftOptions::FormShow() {
 }
 
 void TFSoftOptions::Create_Lang_List() {
+    Ensure_Built();
     SL_Languages_ = List_Language_Files(state_.Language_Dir);
     Show_Page_ = 1;
     Update_Lang_Page(1);
@@ -237,6 +243,7 @@ void TFSoftOptions::Compose_Page_Texts(int page) {
 }
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page) {
+    Ensure_Built();
     const Language_Page p = Page_Of_Languages(static_cast<int>(SL_Languages_.size()), Num_Page);
     Compose_Page_Texts(Num_Page);
     Btn_Prev->setVisible(p.prev_visible);
@@ -259,6 +266,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
 }
 
 void TFSoftOptions::Btn_NextClick(QObject* Sender) {
+    Ensure_Built();
     const int pages = Page_Of_Languages(static_cast<int>(SL_Languages_.size()), Show_Page_).pages;
     if (Sender == Btn_Next && pages >= Show_Page_ + 1) ++Show_Page_;
     if (Sender == Btn_Prev && Show_Page_ - 1 > 0) --Show_Page_;
@@ -266,6 +274,7 @@ void TFSoftOptions::Btn_NextClick(QObject* Sender) {
 }
 
 void TFSoftOptions::LangClick(int place) {
+    Ensure_Built();
     const int index = 6 * (Show_Page_ - 1) + place - 1;
     if (place < 1 || place > 6 || index < 0 || index >= SL_Languages_.size()) return;
     const QString new_name = Language_Of_File(SL_Languages_[index]);
@@ -289,11 +298,13 @@ void TFSoftOptions::LangClick(int place) {
 }
 
 void TFSoftOptions::Update_CheckBox() {
+    Ensure_Built();
     CB_Update->setEnabled(CB_En_Con->isChecked());
     Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
+    Ensure_Built();
     const bool newer = Check_Version(platform_.http, Version_Query_Url(Maker_Base, state_.Version_Query_Code),
                                      state_.Local_Version);
     check_outcome_ = newer ? Check_Outcome::Newer : Check_Outcome::Not_Newer;
@@ -324,6 +335,7 @@ void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link) {
 }
 
 void TFSoftOptions::Btn_OKClick() {
+    Ensure_Built();
     state_.Language_Name = Language_In_Use_;
     state_.Internet_Enabled = CB_En_Con->isChecked();
     state_.Update_Check_Enabled = CB_Update->isChecked();

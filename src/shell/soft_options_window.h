@@ -55,6 +55,7 @@ class TFSoftOptions : public TF_Window {
     const QString& Language_In_Use() const { return Language_In_Use_; }
 
   protected:
+    void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
 
   private:

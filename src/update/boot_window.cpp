@@ -67,6 +67,13 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
+    ping_ = new Device_Ping(platform_.echo, this);
+    connect(ping_, &Device_Ping::Replied, this, &TFBoot::PingReply);
+    connect(ping_, &Device_Ping::Finished, this,
+            [this](Ping_Outcome outcome) { Ping_Finished(outcome == Ping_Outcome::Answered); });
+}
+
+void TFBoot::Build_Controls() {
     P_Title = Make_Panel(this, "P_Title", Title_Height);
     L_SW_Code = Make_Label(P_Title, "L_SW_Code", QRect(12, 6, 425, 30));
     Style_Code_Title(L_SW_Code);
@@ -117,11 +124,6 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
 
     progress_ = new Update_Progress_Window(state_, this);
 
-    ping_ = new Device_Ping(platform_.echo, this);
-    connect(ping_, &Device_Ping::Replied, this, &TFBoot::PingReply);
-    connect(ping_, &Device_Ping::Finished, this,
-            [this](Ping_Outcome outcome) { Ping_Finished(outcome == Ping_Outcome::Answered); });
-
     // Serial-port layout of other models of the family; never shown by this model.
     P_Serial = Make_Panel(this, "P_Serial", Serial_Height);
     P_Serial->hide();
@@ -132,6 +134,7 @@ TFBoot::TFBoot(App_State& state, Platform& platform, QWidget* parent)
 }
 
 void TFBoot::Set_Lang() {
+    Ensure_Built();
     setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Desc->setText(state_.Txt(Description_Entry));
     L_IP_Address->setText(state_.Txt(IP_Label_Entry));
@@ -178,6 +181,7 @@ void TFBoot::Place_Panels() {
 }
 
 void TFBoot::FormShow() {
+    Ensure_Built();
     Set_Lang();
     L_SW_Code->setText(state_.SW_Code);
     Place_Panels();

@@ -63,6 +63,7 @@ class TFBoot : public TF_Window {
     void reject() override;
 
   protected:
+    void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -160,6 +160,7 @@ TEST_F(Map_Window, FromARuleWindowReturnsToItAtTheRow) {
     EXPECT_EQ(button->text(), ws.state.Txt(10516)); // "Data Memory Map"
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opened, 1);
+    receive->Ensure_Built();
     EXPECT_FALSE(receive->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"))->isVisibleTo(receive));
 
     window->Open_Finding(1);

@@ -62,9 +62,12 @@ double Mean_Lightness(const QImage& image) {
 
 class Desktop_Conventions : public ::testing::Test {
   protected:
+    // Start-up, then every window built: the checks look at every control.
     void Start() {
         launcher = std::make_unique<TFTesseraFirmWare>(ws.state, tp.platform, ws.Path());
         Create_Windows(*launcher, ws.state, tp.platform);
+        for (QWidget* w : All_Windows(*launcher))
+            if (auto* window = qobject_cast<TF_Window*>(w)) window->Ensure_Built();
     }
     Temp_Workspace ws;
     Test_Platform tp;

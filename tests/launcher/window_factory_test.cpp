@@ -5,17 +5,22 @@
 #include "launcher/window_factory.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
+#include "shell/about_window.h"
 #include "shell/soft_options_window.h"
 #include "support/test_platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace sw::test {
 namespace {
@@ -70,10 +75,44 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
         EXPECT_EQ(e.window->windowTitle(), QStringLiteral("T%1").arg(e.title_entry));
 }
 
+// Start-up builds no control of the other windows; a window builds its own at
+// its first showing, with the texts then in force, and names its inputs.
+TEST_F(Window_Factory, AWindowIsBuiltAtItsFirstShowing) {
+    const Window_Set& w = launcher.Windows();
+    const std::vector<TF_Window*> windows{w.New_Project, w.OpenConf,  w.About,           w.SoftOptions,
+                                          w.ParGen,      w.Boot,      w.LoRa_Set_Access, w.ReceiveCAN,
+                                          w.TransmitCAN, w.Memory_Map};
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    for (TF_Window* window : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_FALSE(window->Built());
+        EXPECT_TRUE(window->findChildren<QWidget*>().isEmpty());
+    }
+
+    state.Lang.Apply_Lines(QStringLiteral("STR1002 = Aggiornamento"));
+    w.Boot->show();
+    EXPECT_TRUE(w.Boot->Built());
+    EXPECT_EQ(w.Boot->windowTitle(), "Aggiornamento");
+    // Every address field is named: by a caption or by its hint.
+    const QList<QLabel*> labels = w.Boot->findChildren<QLabel*>();
+    const QList<QLineEdit*> edits = w.Boot->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 4);
+    for (QLineEdit* edit : edits)
+        EXPECT_TRUE(
+            !edit->accessibleName().isEmpty() ||
+            std::any_of(labels.cbegin(), labels.cend(), [edit](QLabel* l) { return l->buddy() == edit; }))
+            << edit->objectName().toStdString();
+    w.Boot->hide();
+    for (TF_Window* window : windows)
+        EXPECT_EQ(window->Built(), window == w.Boot) << window->objectName().toStdString();
+}
+
 // Each rule window offers the map.
 TEST_F(Window_Factory, EveryRuleWindowOpensTheMap) {
     const Window_Set& w = launcher.Windows();
     for (TF_Window* rule : {w.LoRa_Set_Access, w.ReceiveCAN, w.TransmitCAN}) {
+        rule->Ensure_Built(); // the opener was handed over before the build
         auto* button = rule->findChild<QPushButton*>(QStringLiteral("Btn_Memory_Map"));
         ASSERT_NE(button, nullptr) << rule->objectName().toStdString();
         EXPECT_TRUE(button->isVisibleTo(rule)) << rule->objectName().toStdString();

@@ -39,6 +39,7 @@ class CAN_Windows : public ::testing::Test {
 
 TEST_F(CAN_Windows, TransmitWindowHasItsNamesSizesAndTexts) {
     TFTransmitCAN w(ws.state, tp.platform);
+    w.Ensure_Built();
     EXPECT_EQ(w.size(), QSize(1100, 337));
     EXPECT_EQ(w.windowTitle(), "Transmit CAN Frames Set Access");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Code")->text(), "SW52L07");
@@ -58,6 +59,7 @@ TEST_F(CAN_Windows, TransmitWindowHasItsNamesSizesAndTexts) {
     EXPECT_EQ(grid->Hint_List()[6], "Enable or Disable the possibility to send the CAN Frame on Timer");
 
     TFReceiveCAN r(ws.state, tp.platform);
+    r.Ensure_Built();
     EXPECT_EQ(r.size(), QSize(1010, 337));
     EXPECT_EQ(r.windowTitle(), "Receive CAN Frames Set Access");
     EXPECT_EQ(r.ACG_CAN_Receive->objectName(), "ACG_CAN_Receive");

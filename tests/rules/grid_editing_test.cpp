@@ -93,10 +93,12 @@ class Grid_Editing : public ::testing::Test {
         CAN_Window c;
         if (transmit) {
             auto* w = new TFTransmitCAN(ws.state, tp.platform);
+            w->Ensure_Built();
             c = {std::unique_ptr<Rule_Window>(w), w->ACG_CAN_Transmit, S::Byte1, S::Mnemonic,
                  [](const Rule_Rows& rows) { return CAN_Send_Frames_Bytes(rows); }};
         } else {
             auto* w = new TFReceiveCAN(ws.state, tp.platform);
+            w->Ensure_Built();
             c = {std::unique_ptr<Rule_Window>(w), w->ACG_CAN_Receive, R::Byte1, R::Mnemonic,
                  [](const Rule_Rows& rows) { return CAN_Rec_Frames_Bytes(rows); }};
         }
@@ -364,6 +366,7 @@ TEST_F(Grid_Editing, UnsavedChangesAreDroppedOnlyAfterYes) {
     const QByteArray doc = R"x(<Receive_Frames><row COBID="1" Dim="1"/></Receive_Frames>)x";
     ws.Write(file, doc);
     TFReceiveCAN w(ws.state, tp.platform);
+    w.Ensure_Built();
     Rule_Grid& g = *w.ACG_CAN_Receive;
     const QString question = "The changes have not been saved. Discard them and close the window?";
 

@@ -50,6 +50,7 @@ class LoRa_Window : public ::testing::Test {
 
 TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
     TFLoRa_Set_Access w(ws.state, tp.platform);
+    w.Ensure_Built();
     EXPECT_EQ(w.width(), 900);
     EXPECT_EQ(w.windowTitle(), "Set LoRaWAN Access");
     EXPECT_EQ(w.findChild<QLabel*>("L_SW_Code")->text(), "SW52L07");
@@ -117,6 +118,7 @@ TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
 
 TEST_F(LoRa_Window, WithoutParGenWarnsAndNoEnabledRuleCanBeSaved) {
     TFLoRa_Set_Access w(ws.state, tp.platform);
+    w.Ensure_Built();
     w.PC_LoRa->setCurrentIndex(1);
     w.show();
     ASSERT_EQ(tp.messages.log.size(), 1u);

@@ -133,6 +133,7 @@ class Boot_Window : public ::testing::Test {
                                                                runner ? *runner : tp.runner, tp.urls});
         boot = std::make_unique<TFBoot>(ws.state, *platform);
         boot->timing.attempt_ms = Attempt_Ms;
+        boot->Ensure_Built(); // the tests read and drive the controls of the hidden window
         return *boot;
     }
 

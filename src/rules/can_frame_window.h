@@ -1,0 +1,32 @@
+#pragma once
+// The editor of a CAN frame document (TFReceiveCAN, TFTransmitCAN): one grid
+// of frames, laid out, named, worded, loaded, checked and saved as the table's
+// description (CAN_Frame_Table) says.
+#include "rules/can_frame_document.h"
+#include "rules/rule_grid.h"
+#include "rules/rule_window.h"
+
+namespace sw {
+
+class CAN_Frame_Window : public Rule_Window {
+    Q_OBJECT
+  public:
+    void Set_Lang() override;
+    void FormShow() override;
+    bool Controllo_dati() override;
+    void Btn_OKClick() override;
+    Rule_Grid* Active_Grid() override { return grid_; }
+    QList<Rule_Grid*> Grids() override { return {grid_}; }
+
+    int MAX_Byte = 0; // memory positions offered in the byte lists, set on opening
+
+  protected:
+    CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Table& table, QWidget* parent);
+
+    void Build_Controls() override;
+
+    const CAN_Frame_Table& table_;
+    Rule_Grid* grid_ = nullptr; // built with the controls
+};
+
+} // namespace sw
