@@ -2,9 +2,11 @@
 #include "comm_params/par_gen_schema.h"
 #include "common/int_text.h"
 #include "common/xml_io.h"
+#include "image/image_texts.h"
 #include "rules/rule_schemas.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <array>
 #include <cstring>
 
@@ -14,6 +16,10 @@ namespace {
 
 constexpr int Missing_Element_Entry = 10710; // "%1: the element "%2" is missing"
 
+Error Not_Root_First(const Configuration_Document& document) {
+    return Make_Error(Image_Entry::No_Root_First, QFileInfo(document.path).fileName());
+}
+
 } // namespace
 
 Status Check_Config_LoraWAN(const Configuration_Documents& documents) {
@@ -21,6 +27,9 @@ Status Check_Config_LoraWAN(const Configuration_Documents& documents) {
     std::int32_t payload = 0;
     if (const Configuration_Document& par_gen = documents.par_gen; par_gen.present) {
         if (!par_gen.loaded) return par_gen.loaded;
+        // A document the build would refuse is named as the build names it,
+        // rather than read as having no payload size.
+        if (First_Node(par_gen.doc).type() != pugi::node_element) return Not_Root_First(par_gen);
         const std::optional<QString> size = Child_Text(First_Node(par_gen.doc), Par_Gen_Schema::Payload_Size);
         payload = size ? Str_To_Int_Def(*size, 0) : 0;
     }
@@ -28,6 +37,7 @@ Status Check_Config_LoraWAN(const Configuration_Documents& documents) {
     const Configuration_Document& rules = documents.lorawan_access;
     if (!rules.present) return {};
     if (!rules.loaded) return rules.loaded;
+    if (First_Node(rules.doc).type() != pugi::node_element) return Not_Root_First(rules);
     const pugi::xml_node uplink = First_Node(rules.doc).child(LoRa_Access_Schema::Uplink);
     if (!uplink) {
         return Make_Error(Missing_Element_Entry, QDir::toNativeSeparators(rules.path),

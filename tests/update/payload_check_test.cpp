@@ -62,8 +62,6 @@ const Case Cases[] = {
     {"NoParGenNothingEnabled", {}, Rules(Row("N", "0")), true},
     {"NoPayloadElement", "<Par_Gen><LoRa_Band>EU868</LoRa_Band></Par_Gen>", Rules(Row("Y", "0")), false},
     {"PayloadNotANumber", Par_Gen("51 bytes"), Rules(Row("Y", "0")), false},
-    {"DeclarationFirstGivesNoPayload", "<?xml version=\"1.0\"?>" + Par_Gen("51"), Rules(Row("Y", "0")),
-     false},
     {"NoRulesFile", Par_Gen("51"), {}, true},
     {"NoFilesAtAll", {}, {}, true},
     {"DisabledIgnored", Par_Gen("51"), Rules(Row("N", "500")), true},
@@ -102,8 +100,12 @@ TEST(Payload_Check_Errors, UnreadableDocumentsGiveTheReason) {
         {"<Par_Gen><LoRa_Payload_Size>51</Par_Gen>", Rules(Row("Y", "0")), "ParGen.xml"},
         {Par_Gen("51"), "<LoRaWAN_Set_Access><LoRaWAN_Uplink>", "LoRaWAN_SetAccess.xml"},
         {Par_Gen("51"), "<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>", "LoRaWAN_Uplink"},
+        // A document that does not begin with its root is named, as the build
+        // names it, not read as one without a payload size or uplink rules.
+        {"<?xml version=\"1.0\"?>" + Par_Gen("51"), Rules(Row("Y", "0")),
+         "ParGen.xml: the document does not begin"},
         {Par_Gen("51"), "<!--SW_VERSION = 1.000--><LoRaWAN_Set_Access><LoRaWAN_Uplink/></LoRaWAN_Set_Access>",
-         "LoRaWAN_Uplink"},
+         "LoRaWAN_SetAccess.xml: the document does not begin"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
