@@ -149,6 +149,7 @@ constexpr Added_Entry Added_Texts[] = {
     // Desktop integration and workspace (10600-10699)
     {10600, u"The workspace folder \"%1\" cannot be used: %2. Configurations and settings cannot be saved there; start the configurator with --workspace FOLDER to use another folder."},
     {10601, u"Workspace :"},
+    {10602, u"The name is too long: a configuration name may take %1 bytes as a file name (%1 letters A to Z, fewer for other letters); this one takes %2."},
 
     // Images, echo and other messages of the core (10700-10799)
     {10700, u"%1: the document does not begin with its root element (something such as an XML declaration or a comment comes first); the image is not built from it"},

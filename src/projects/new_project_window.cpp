@@ -3,6 +3,7 @@
 #include "shell/window_util.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,11 @@ void TFNew_Project::Btn_OKClick() {
         return;
     case Create_Result::Already_Exists:
         platform_.messages.Error(state_.Txt(Folder_Exists_Entry));
+        return;
+    case Create_Result::Too_Long:
+        platform_.messages.Error(
+            state_.Lang.Message(Make_Error(Name_Too_Long_Entry, QString::number(Max_Name_Bytes),
+                                           QString::number(QFile::encodeName(name).size()))));
         return;
     case Create_Result::Not_Creatable:
         platform_.messages.Error(state_.Txt(Name_Not_Valid_Entry));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 namespace sw {
@@ -32,8 +33,9 @@ bool Unsafe_Project_Name(const QString& name) {
 }
 
 Create_Result Create_Project(const QString& projects_dir, const QString& name) {
-    if (name.isEmpty()) return Create_Result::Empty_Name;
+    if (name.trimmed().isEmpty()) return Create_Result::Empty_Name;
     if (Unsafe_Project_Name(name)) return Create_Result::Not_Creatable;
+    if (QFile::encodeName(name).size() > Max_Name_Bytes) return Create_Result::Too_Long;
     const QDir projects(projects_dir);
     const QString folder = projects.filePath(name);
     if (QFileInfo(folder).isDir()) return Create_Result::Already_Exists;

@@ -11,16 +11,24 @@ enum class Create_Result {
     Created,
     Empty_Name,     // entry 107
     Already_Exists, // entry 106
+    Too_Long,       // Name_Too_Long_Entry
     Not_Creatable   // entry 105: unsafe name, or the folder could not be made
 };
+
+// "The name is too long: a configuration name may take %1 bytes as a file
+// name ...; this one takes %2."
+inline constexpr int Name_Too_Long_Entry = 10602;
+// The most bytes a file name may take (NAME_MAX of the common file systems).
+inline constexpr int Max_Name_Bytes = 255;
 
 // Names that would leave PROJECTS or that a Windows file system refuses: a "/"
 // or "\", the names "." and "..", a control character, or one of < > : " | ? *.
 bool Unsafe_Project_Name(const QString& name);
 
 // Creates `projects_dir`/`name` (one level) and its "bin" folder. The name is
-// used exactly as typed. Checks in order: empty, unsafe, existing folder, then
-// the creation itself. A "bin" folder that cannot be made is not an error.
+// used exactly as typed. Checks in order: empty (or blanks only), unsafe, too
+// long for a file name, existing folder, then the creation itself. A "bin"
+// folder that cannot be made is not an error.
 Create_Result Create_Project(const QString& projects_dir, const QString& name);
 
 // Names of the folders in `projects_dir` in the order the file system returns

@@ -80,7 +80,10 @@ TEST(Create_Project, RefusedNamesCreateNothingAnywhere) {
         {QStringLiteral("."), Create_Result::Not_Creatable},
         {QStringLiteral("sub/dir"), Create_Result::Not_Creatable},
         {QStringLiteral("Notes"), Create_Result::Not_Creatable}, // a file, not a folder
-        {QString(300, u'n'), Create_Result::Not_Creatable},      // too long for the file system
+        {QStringLiteral("   "), Create_Result::Empty_Name},      // blanks only
+        {QStringLiteral("\t "), Create_Result::Empty_Name},
+        {QString(300, u'n'), Create_Result::Too_Long},
+        {QString(128, QChar(0xE9)), Create_Result::Too_Long}, // 256 bytes as a file name
     };
     for (const auto& c : cases)
         EXPECT_EQ(Create_Project(projects, c.name), c.result) << c.name.toStdString();
@@ -89,6 +92,8 @@ TEST(Create_Project, RefusedNamesCreateNothingAnywhere) {
     EXPECT_EQ(Create_Project(root.filePath(QStringLiteral("missing")), QStringLiteral("Plant1")),
               Create_Result::Not_Creatable);
     EXPECT_EQ(Tree(root.path()), before);
+    // The longest name a file system takes is taken.
+    EXPECT_EQ(Create_Project(projects, QString(255, u'n')), Create_Result::Created);
 }
 
 TEST(List_Projects, FoldersOnlyAndNoHiddenOnes) {

@@ -82,6 +82,10 @@ TEST_F(Project_Windows, NewConfigurationRefusesBadNamesAndStaysOpen) {
         {QStringLiteral("a?b"), "E105"},
         {QStringLiteral("../x"), "E105"},
         {QStringLiteral(".."), "E105"},
+        {QStringLiteral("  "), "E107"},
+        {QString(256, u'n'),
+         "The name is too long: a configuration name may take 255 bytes as a file name (255 "
+         "letters A to Z, fewer for other letters); this one takes 256."},
     };
     for (const auto& c : cases) {
         tp.messages.Clear();
