@@ -228,7 +228,7 @@ QByteArray Par_Gen_Bytes(const Par_Gen_Values& values) {
 
 Status Save_Par_Gen_File(const QString& path, const Par_Gen_Values& values) {
     // The document holds the LoRaWAN keys.
-    return Write_File_Atomic(path, Par_Gen_Bytes(values), File_Access::Owner_Only);
+    return Save_Document_Bytes(path, Par_Gen_Bytes(values), File_Access::Owner_Only);
 }
 
 } // namespace sw

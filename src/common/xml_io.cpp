@@ -171,4 +171,11 @@ Status Save_Xml_File(const pugi::xml_document& doc, const QString& path) {
     return Write_File_Atomic(path, Xml_Raw_Bytes(doc));
 }
 
+Status Save_Document_Bytes(const QString& path, const QByteArray& bytes, File_Access access) {
+    if (bytes.size() > Max_Document_Bytes)
+        return Make_Error(Document_Too_Large_Entry, QDir::toNativeSeparators(path),
+                          QString::number(bytes.size()), QString::number(Max_Document_Bytes));
+    return Write_File_Atomic(path, bytes, access);
+}
+
 } // namespace sw

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers over pugixml shared by every document reader and writer.
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/input_limits.h"
 
@@ -62,6 +63,15 @@ QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc);
 
 // Serialises as above and writes through the atomic writer.
 Status Save_Xml_File(const pugi::xml_document& doc, const QString& path);
+
+// "\"%1\" is not written: it would hold %2 bytes, more than the %3 bytes a document may hold."
+inline constexpr int Document_Too_Large_Entry = 10059;
+
+// Writes the bytes of a configuration document through the atomic writer,
+// unless they are more than a document may hold (Max_Document_Bytes): a
+// document every reader would refuse is never written; the old one stays.
+Status Save_Document_Bytes(const QString& path, const QByteArray& bytes,
+                           File_Access access = File_Access::Usual);
 
 // The comment every configuration document carries after its root element.
 inline constexpr const char* Version_Comment = "SW_VERSION = 1.000";

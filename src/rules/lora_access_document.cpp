@@ -1,6 +1,5 @@
 #include "rules/lora_access_document.h"
 
-#include "common/atomic_file.h"
 #include "common/xml_io.h"
 #include "rules/rule_schemas.h"
 
@@ -86,7 +85,7 @@ QByteArray LoRaWAN_Set_Access_Bytes(const LoRa_Access_Rules& rules) {
 }
 
 Status Write_LoRaWAN_Set_Access(const QString& path, const LoRa_Access_Rules& rules) {
-    return Write_File_Atomic(path, LoRaWAN_Set_Access_Bytes(rules));
+    return Save_Document_Bytes(path, LoRaWAN_Set_Access_Bytes(rules));
 }
 
 } // namespace sw

@@ -1,6 +1,5 @@
 #include "rules/row_document.h"
 
-#include "common/atomic_file.h"
 #include "common/xml_io.h"
 #include "lang/language_table.h"
 
@@ -151,7 +150,7 @@ QByteArray Flat_Rule_Document_Bytes(const Flat_Rule_Document& format, const Rule
 
 Status Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString& path,
                                 const Rule_Rows& rows) {
-    return Write_File_Atomic(path, Flat_Rule_Document_Bytes(format, rows));
+    return Save_Document_Bytes(path, Flat_Rule_Document_Bytes(format, rows));
 }
 
 } // namespace sw

@@ -396,6 +396,27 @@ TEST_F(Cli_Plant, KilledBuildsNeverLeaveAMixedPair) {
     EXPECT_EQ(entries(folder), "CAN_Rec_Frames.xml CAN_Send_Frames.xml LoRaWAN_SetAccess.xml ParGen.xml bin");
 }
 
+// Values that the document would escape to more than a document may hold
+// are refused before anything is written: the old document stays readable.
+TEST_F(Cli_Plant, ImportThatWouldMakeAnUnreadableDocumentWritesNothing) {
+    const QString receive = folder + QStringLiteral("/CAN_Rec_Frames.xml");
+    const QByteArray before = Read(receive);
+    QByteArray csv =
+        "N,Enable,COBID,CAN_Type,Dim,TimeOut,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,Mnemonic\n";
+    // Each "&" is written as "&amp;": about 5 MB of CSV, over 20 MB of XML.
+    const QByteArray mnemonic(10000, '&');
+    for (int r = 1; r <= 500; ++r)
+        csv +=
+            QByteArray::number(r) + ",N," + QByteArray::number(r) + ",2.0A,1,0,0,,,,,,,," + mnemonic + "\n";
+    const QString file = tmp.filePath(QStringLiteral("big.csv"));
+    Write(file, csv);
+    const Run_Result r = Run_Cli({QStringLiteral("import"), folder, QStringLiteral("receive"), file});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("is not written: it would hold")))
+        << r.err.left(300).toStdString();
+    EXPECT_EQ(Read(receive), before);
+}
+
 // An export goes where the user says: a new file, standard output ("-"), a
 // pipe written into; never over one of the configuration's own files.
 TEST_F(Cli_Plant, ExportWritesWhereTheUserSaysButNeverOverTheConfiguration) {
