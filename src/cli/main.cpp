@@ -42,7 +42,9 @@ constexpr Command Commands[] = {
      sw::cli::Run_Dump},
     {"export", "FOLDER TABLE [FILE]",
      "write the rules of one table (uplink, downlink, receive or transmit) as CSV with a line of column "
-     "keys, into FILE or to the standard output",
+     "keys, into FILE (a file written whole, or a pipe or device written into; never one of the "
+     "configuration's own files) or to the standard output (no FILE, or -); a cell a spreadsheet would run as "
+     "a formula is written behind a '",
      sw::cli::Run_Export},
     {"import", "FOLDER TABLE FILE",
      "replace the rules of one table with those of a CSV file (comma or semicolon separated, UTF-8), run the "
@@ -51,7 +53,8 @@ constexpr Command Commands[] = {
     {"map", "FOLDER [--svg FILE] [--json]",
      "list what the configuration's rules do with the data memory: positions written by more than one rule "
      "and overlapping LoRaWAN ranges (conflicts: exit code 1), positions read but never written and written "
-     "but never read; --json prints the whole map for scripts, --svg FILE draws it",
+     "but never read; --json prints the whole map for scripts, --svg FILE draws it (--svg - to the standard "
+     "output, alone)",
      sw::cli::Run_Map},
     {"update",
      "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
