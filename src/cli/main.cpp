@@ -43,7 +43,8 @@ constexpr Command Commands[] = {
     {"export", "FOLDER TABLE [FILE]",
      "write the rules of one table (uplink, downlink, receive or transmit) as CSV with a line of column "
      "keys, into FILE (a file written whole, or a pipe or device written into; never one of the "
-     "configuration's own files) or to the standard output (no FILE, or -); a cell a spreadsheet would run as "
+     "configuration's own files) or to the standard output (no FILE, or -); a cell a spreadsheet would run "
+     "as "
      "a formula is written behind a '",
      sw::cli::Run_Export},
     {"import", "FOLDER TABLE FILE",
