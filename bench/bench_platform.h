@@ -1,6 +1,6 @@
 #pragma once
-// A platform for benchmarks: shows nothing, answers every question with Yes,
-// reaches no network and starts no program.
+// A platform for benchmarks: shows nothing, answers every question with Yes
+// (or its first choice), reaches no network and starts no program.
 #include "core/platform.h"
 
 namespace sw::bench {
@@ -9,6 +9,7 @@ struct Quiet_Messages : Messages {
     void Error(const QString&) override {}
     void Warning(const QString&) override {}
     bool Confirm(const QString&) override { return true; }
+    int Choose(const QString&, const QStringList&) override { return 0; }
     void Show_Error_Text(const QString&) override {}
 };
 struct No_Http : Http_Client {

@@ -692,6 +692,9 @@ void TFParGen::Set_Values(const Par_Gen_Values& v) {
 void TFParGen::FormShow() {
     Ensure_Built();
     Par_Gen_Values v = Values();
+    // Taken before reading: a change in between is asked about on OK rather
+    // than missed.
+    opened_file_ = Take_File_Snapshot(state_.ParGen_File);
     const Par_Gen_Read read = Load_Par_Gen_File(state_.ParGen_File, v);
     if (read.applied) Set_Values(v); // else the fields keep what they held
     // A file that cannot be used is said once per opening, and kept when OK
@@ -768,6 +771,15 @@ void TFParGen::reject() {
 void TFParGen::Btn_OKClick() {
     Ensure_Built();
     if (!Controllo_Dati()) return;
+    switch (Ask_If_Changed_On_Disk(state_, platform_.messages, state_.ParGen_File, opened_file_)) {
+    case Changed_File_Choice::Overwrite:
+        break;
+    case Changed_File_Choice::Reload:
+        FormShow();
+        return;
+    case Changed_File_Choice::Cancel:
+        return;
+    }
     if (keep_unreadable_) {
         if (const Result<QString> kept = Keep_Unreadable_File(state_.ParGen_File); !kept) {
             platform_.messages.Error(state_.Lang.Message(kept.Failure()));
@@ -775,10 +787,12 @@ void TFParGen::Btn_OKClick() {
         }
         keep_unreadable_ = false;
     }
-    if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, Values()); !saved) {
+    const Par_Gen_Values values = Values();
+    if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, values); !saved) {
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
+    opened_file_ = File_Snapshot_Of(Par_Gen_Bytes(values));
     accept();
 }
 

@@ -2,6 +2,7 @@
 // The Set Communication window: LoRaWAN, CAN and Ethernet parameters of the
 // active configuration, kept in ParGen.xml.
 #include "comm_params/par_gen_document.h"
+#include "common/file_snapshot.h"
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "shell/tf_window.h"
@@ -46,7 +47,10 @@ class TFParGen : public TF_Window {
 
     // Checks, writes ParGen.xml and closes with the OK result; stays open on a
     // failed check or a failed write. A file that could not be used when the
-    // window opened is kept under another name first.
+    // window opened is kept under another name first. When another program
+    // changed the file since the window opened, asks first: Overwrite writes,
+    // Reload shows the file's values instead (writing nothing), Cancel goes
+    // back to the window.
     void Btn_OKClick();
 
     // Refills the data-rate list for the selected band, first entry selected.
@@ -103,6 +107,7 @@ class TFParGen : public TF_Window {
     bool keep_unreadable_ = false;
     int wheel_rest_ = 0;
     Par_Gen_Values opened_values_; // the fields as the window opened
+    File_Snapshot opened_file_;    // ParGen.xml as the window read it, or as OK wrote it
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

@@ -15,14 +15,20 @@
 namespace sw {
 
 // Modal message boxes: error (error icon, OK), warning (warning icon, OK),
-// confirmation (question icon, Yes/No; true for Yes), and the application's
-// general error display for errors such as XML parse failures.
+// confirmation (question icon, Yes/No; true for Yes), a question with
+// answers of its own, and the application's general error display for errors
+// such as XML parse failures.
 class Messages {
   public:
     virtual ~Messages() = default;
     virtual void Error(const QString& text) = 0;
     virtual void Warning(const QString& text) = 0;
     virtual bool Confirm(const QString& text) = 0;
+    // Question icon and one button per text of `choices`, in that order; gives
+    // the position of the button chosen. The last choice is the one that
+    // leaves things as they are: it is the default button, and closing the box
+    // (Escape, the close box) chooses it.
+    virtual int Choose(const QString& text, const QStringList& choices) = 0;
     virtual void Show_Error_Text(const QString& text) = 0;
 };
 

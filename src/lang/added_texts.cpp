@@ -177,6 +177,12 @@ constexpr Added_Entry Added_Texts[] = {
     {10721, u"Waiting for the echo reply failed: %1"},
     {10722, u"Receiving the echo reply failed: %1"},
     {10723, u"%1 bytes: neither a bank1.bin (2048 bytes) nor a bank2.bin (40960 bytes)"},
+    // Documents changed by another program while a window holds them (10800-10899)
+    {10800, u"\"%1\" was changed by another program since this window opened it."},
+    {10801, u"Overwrite replaces it with this window's values. Reload shows what the file holds now and drops this window's changes. Cancel goes back to the window."},
+    {10802, u"Overwrite"},
+    {10803, u"Reload"},
+    {10804, u"Cancel"},
 };
 // clang-format on
 

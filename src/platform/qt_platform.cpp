@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace sw {
 
@@ -31,6 +32,21 @@ void Qt_Messages::Warning(const QString& text) {
 bool Qt_Messages::Confirm(const QString& text) {
     return QMessageBox::question(Owner(), lang_.Message(Make_Error(Confirm_Title_Entry)), text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+int Qt_Messages::Choose(const QString& text, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, lang_.Message(Make_Error(Confirm_Title_Entry)), text,
+                    QMessageBox::NoButton, Owner());
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.append(box.addButton(choice, QMessageBox::ActionRole));
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.last()));
+        box.setEscapeButton(buttons.last());
+    }
+    box.exec();
+    const auto chosen = static_cast<int>(buttons.indexOf(box.clickedButton()));
+    return chosen >= 0 ? chosen : static_cast<int>(choices.size()) - 1;
 }
 
 void Qt_Messages::Show_Error_Text(const QString& text) {

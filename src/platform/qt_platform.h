@@ -18,6 +18,7 @@ class Qt_Messages : public Messages {
     void Error(const QString& text) override;
     void Warning(const QString& text) override;
     bool Confirm(const QString& text) override;
+    int Choose(const QString& text, const QStringList& choices) override;
     void Show_Error_Text(const QString& text) override;
 
   private:

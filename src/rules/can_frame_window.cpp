@@ -54,6 +54,7 @@ void CAN_Frame_Window::FormShow() {
     grid_->Set_List_Items(byte_columns, Byte_Position_Items(MAX_Byte));
 
     Rule_Rows rows;
+    Remember_Opened(state_.*table_.file);
     const Rule_Document_Load load = Read_CAN_Frames(table_, state_.*table_.file, rows);
     grid_->Load(std::move(rows));
     if (grid_->focusPolicy() != Qt::NoFocus && grid_->isEnabled()) grid_->setFocus();
@@ -75,7 +76,7 @@ void CAN_Frame_Window::Btn_OKClick() {
     if (!Controllo_dati()) return;
     const QString& file = state_.*table_.file;
     if (!Prepare_Save(file)) return;
-    Finish_Save(Write_CAN_Frames(table_, file, grid_->Rows()));
+    Finish_Save(Write_CAN_Frames(table_, file, grid_->Rows()), CAN_Frames_Bytes(table_, grid_->Rows()));
 }
 
 } // namespace sw

@@ -117,6 +117,7 @@ void TFLoRa_Set_Access::FormShow() {
     if (MaxPayloadSize == 0) platform_.messages.Warning(state_.Txt(LoRa_Access::Payload_Missing_Entry));
 
     LoRa_Access_Rules rules;
+    Remember_Opened(state_.LoRaWAN_Access_File);
     const Rule_Document_Load load = Read_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, data_rows, rules);
     ACG_LoRa_Uplink->Load(rules.uplink);
     ACG_LoRa_Downlink->Load(rules.downlink);
@@ -139,8 +140,8 @@ void TFLoRa_Set_Access::Btn_OKClick() {
     ACG_LoRa_Downlink->Commit_Editing();
     if (!Controllo_dati()) return;
     if (!Prepare_Save(state_.LoRaWAN_Access_File)) return;
-    Finish_Save(Write_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File,
-                                         {ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()}));
+    const LoRa_Access_Rules rules{ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()};
+    Finish_Save(Write_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, rules), LoRaWAN_Set_Access_Bytes(rules));
 }
 
 } // namespace sw

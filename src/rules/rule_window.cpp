@@ -242,7 +242,20 @@ void Rule_Window::Report_Document(const Rule_Document_Load& load) {
     if (load.Dropped_Count() > 0) platform_.messages.Warning(Dropped_Rules_Warning(load, state_.Lang));
 }
 
+void Rule_Window::Remember_Opened(const QString& path) {
+    opened_file_ = Take_File_Snapshot(path);
+}
+
 bool Rule_Window::Prepare_Save(const QString& path) {
+    switch (Ask_If_Changed_On_Disk(state_, platform_.messages, path, opened_file_)) {
+    case Changed_File_Choice::Overwrite:
+        break;
+    case Changed_File_Choice::Reload:
+        FormShow();
+        return false;
+    case Changed_File_Choice::Cancel:
+        return false;
+    }
     if (!keep_unreadable_) return true;
     if (const Result<QString> kept = Keep_Unreadable_File(path); !kept) {
         platform_.messages.Error(state_.Lang.Message(kept.Failure()));
@@ -252,11 +265,12 @@ bool Rule_Window::Prepare_Save(const QString& path) {
     return true;
 }
 
-void Rule_Window::Finish_Save(const Status& saved) {
+void Rule_Window::Finish_Save(const Status& saved, const QByteArray& written) {
     if (!saved) {
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
+    opened_file_ = File_Snapshot_Of(written);
     accept();
 }
 

@@ -2,7 +2,9 @@
 // The frame that every rule window shares: the title band, the grid area and
 // the row of six buttons, the row operations, undo and redo on the active grid,
 // the question before unsaved changes are dropped, a failed check shown at its
-// cell, and what happens to a document that could not be used.
+// cell, what happens to a document that could not be used, and the question
+// before OK overwrites a document that another program changed.
+#include "common/file_snapshot.h"
 #include "rules/row_document.h"
 #include "rules/row_operations.h"
 #include "rules/rule_csv.h"
@@ -31,7 +33,10 @@ class Rule_Window : public TF_Window {
     virtual void FormShow() = 0;
     // The window's checks; true when every enabled rule passes.
     virtual bool Controllo_dati() = 0;
-    // Check, write the document, close with the OK result.
+    // Check, write the document, close with the OK result. When another
+    // program changed the document since the window opened it, asks first:
+    // Overwrite writes, Reload shows the file as it is now (writing nothing),
+    // Cancel goes back to the window.
     virtual void Btn_OKClick() = 0;
 
     // The grid the row buttons, undo and redo act on.
@@ -91,13 +96,19 @@ class Rule_Window : public TF_Window {
     // when it could not be used (and remembers to keep the file before the next
     // save), the warning when rules did not fit the grid.
     void Report_Document(const Rule_Document_Load& load);
-    // Before writing the document at `path`: moves a file that could not be used
-    // out of the way. False (with the error shown) when that failed; nothing may
-    // be written then.
+    // Before reading the window's document at `path`: remembers what the file
+    // holds, for the question on OK.
+    void Remember_Opened(const QString& path);
+    // Before writing the document at `path`: when another program changed the
+    // file since it was remembered, asks whether to overwrite it, to reload the
+    // window from it (FormShow) or to go back to the window; then moves a file
+    // that could not be used out of the way. False (with the error shown when
+    // that failed) when nothing may be written.
     bool Prepare_Save(const QString& path);
-    // After writing: shows the writer's error and keeps the window open, or
-    // closes it with the OK result.
-    void Finish_Save(const Status& saved);
+    // After writing `written`: shows the writer's error and keeps the window
+    // open, or remembers the bytes as the file's and closes the window with the
+    // OK result.
+    void Finish_Save(const Status& saved, const QByteArray& written);
 
     void showEvent(QShowEvent* event) override;
 
@@ -123,6 +134,7 @@ class Rule_Window : public TF_Window {
 
     QVBoxLayout* layout_;
     bool keep_unreadable_ = false;
+    File_Snapshot opened_file_; // the document as the window read it, or as OK wrote it
     std::vector<std::pair<Rule_Grid*, Rule_Table>> csv_tables_;
     std::optional<Rule_Failure> open_at_; // the cell to show on the next showing
     std::function<void()> open_memory_map_;

@@ -1,8 +1,11 @@
 #include "shell/window_util.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,6 +19,13 @@
 namespace sw {
 
 namespace {
+
+// The question before a document changed by another program is overwritten.
+constexpr int Changed_On_Disk_Entry = 10800;  // "\"%1\" was changed by another program since ..."
+constexpr int Changed_Choices_Entry = 10801;  // "Overwrite replaces it with this window's values. ..."
+constexpr int Overwrite_Choice_Entry = 10802; // "Overwrite"
+constexpr int Reload_Choice_Entry = 10803;    // "Reload"
+constexpr int Cancel_Choice_Entry = 10804;    // "Cancel"
 
 class Click_Filter : public QObject {
   public:
@@ -189,6 +199,23 @@ void Show_Read_Only(QLineEdit* edit) {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setBrush(group, QPalette::Base, p.brush(group, QPalette::Window));
     edit->setPalette(p);
+}
+
+Changed_File_Choice Ask_If_Changed_On_Disk(const App_State& state, Messages& messages, const QString& path,
+                                           const File_Snapshot& opened) {
+    if (Take_File_Snapshot(path) == opened) return Changed_File_Choice::Overwrite;
+    const QString question =
+        state.Lang.Message(Make_Error(Changed_On_Disk_Entry, QDir::toNativeSeparators(path))) +
+        QStringLiteral("\n\n") + state.Txt(Changed_Choices_Entry);
+    switch (messages.Choose(question, {state.Txt(Overwrite_Choice_Entry), state.Txt(Reload_Choice_Entry),
+                                       state.Txt(Cancel_Choice_Entry)})) {
+    case 0:
+        return Changed_File_Choice::Overwrite;
+    case 1:
+        return Changed_File_Choice::Reload;
+    default:
+        return Changed_File_Choice::Cancel;
+    }
 }
 
 } // namespace sw

@@ -1,5 +1,9 @@
 #pragma once
-// Small helpers shared by the windows: placement, title styles, clickable widgets.
+// Small helpers shared by the windows: placement, title styles, clickable
+// widgets, the question before a document changed by another program is
+// overwritten.
+#include "common/file_snapshot.h"
+
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -11,6 +15,9 @@ class QLineEdit;
 class QWidget;
 
 namespace sw {
+
+struct App_State;
+class Messages;
 
 // Moves a top-level window so that it sits in the middle of its screen.
 void Center_On_Screen(QWidget* window);
@@ -57,5 +64,16 @@ void On_Click(QWidget* widget, std::function<void()> action);
 
 // A label with its object name, placed at `x`, `y` and sized to its text later.
 QLabel* Make_Label(QWidget* parent, const char* name, int x, int y);
+
+// What OK does with its document when the file is no longer what the window
+// read when it opened.
+enum class Changed_File_Choice { Overwrite, Reload, Cancel };
+
+// Before OK writes the window's document at `path`: Overwrite at once while the
+// file is as `opened` saw it; otherwise (changed, created or removed by another
+// program) the question naming the file, with the choices Overwrite, Reload and
+// Cancel.
+Changed_File_Choice Ask_If_Changed_On_Disk(const App_State& state, Messages& messages, const QString& path,
+                                           const File_Snapshot& opened);
 
 } // namespace sw

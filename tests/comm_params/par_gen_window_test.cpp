@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -26,6 +27,7 @@
 #include <QWheelEvent>
 
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -500,12 +502,109 @@ TEST_F(Par_Gen_Window, FileNotBeginningWithItsRootShowsTheFallbacksAndIsKeptOnOK
 TEST_F(Par_Gen_Window, FailedWriteShowsTheErrorAndStaysOpen) {
     Open();
     QDir().mkpath(ws.state.ParGen_File + "/blocked"); // a folder where the file should be
+    tp.messages.choices = {0};                        // overwrite what appeared since opening
     Click_OK();
-    ASSERT_EQ(tp.messages.log.size(), 1u);
-    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error);
+    ASSERT_EQ(tp.messages.log.size(), 2u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Choose);
+    EXPECT_EQ(tp.messages.log[1].kind, test::Message::Kind::Error);
     EXPECT_TRUE(tp.messages.Last().contains("ParGen.xml"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_NE(window->result(), QDialog::Accepted);
+}
+
+// Another configurator (or the command-line tool) wrote ParGen.xml while the
+// window was open: OK asks before its values replace that file.
+TEST_F(Par_Gen_Window, FileChangedSinceOpeningIsOverwrittenReloadedOrKeptAsAnswered) {
+    const QByteArray theirs = "<Par_Gen><Ethernet_IP1>172</Ethernet_IP1></Par_Gen><!--SW_VERSION = 1.000-->";
+    const QString question = "\"" + QDir::toNativeSeparators(ws.state.ParGen_File) +
+                             "\" was changed by another program since this window opened it.";
+    enum class Choice { Overwrite, Reload, Cancel };
+    for (const Choice choice : {Choice::Overwrite, Choice::Reload, Choice::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(choice));
+        QFile::remove(ws.state.ParGen_File);
+        tp.messages.Clear();
+        Open();
+        Edit("E_Ethernet_IP1")->setText("10");
+        ws.Write("PROJECTS/Plant/ParGen.xml", theirs);
+        tp.messages.choices = {static_cast<int>(choice)};
+        Click_OK();
+        ASSERT_EQ(tp.messages.log.size(), 1u);
+        EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Choose);
+        EXPECT_TRUE(tp.messages.log[0].text.startsWith(question)) << tp.messages.log[0].text.toStdString();
+        EXPECT_EQ(tp.messages.offered, QStringList({"Overwrite", "Reload", "Cancel"}));
+
+        switch (choice) {
+        case Choice::Overwrite:
+            EXPECT_EQ(window->result(), QDialog::Accepted);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").contains("<Ethernet_IP1>10<"));
+            // What OK wrote is now the file the window knows.
+            window->Btn_OKClick();
+            EXPECT_EQ(tp.messages.log.size(), 1u);
+            break;
+        case Choice::Reload:
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(Edit("E_Ethernet_IP1")->text(), "172");
+            EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml"), theirs);
+            // The window now holds the file as it is: OK writes without asking.
+            Click_OK();
+            EXPECT_EQ(tp.messages.log.size(), 1u);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").contains("<Ethernet_IP1>172<"));
+            break;
+        case Choice::Cancel:
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(Edit("E_Ethernet_IP1")->text(), "10");
+            EXPECT_EQ(ws.Read("PROJECTS/Plant/ParGen.xml"), theirs);
+            // The file is still not the one the window opened: the next OK asks again.
+            tp.messages.choices = {static_cast<int>(Choice::Cancel)};
+            Click_OK();
+            EXPECT_EQ(tp.messages.log.size(), 2u);
+            window->hide();
+            break;
+        }
+    }
+}
+
+// A change is a change of what the file holds: created, removed or rewritten
+// with other bytes. Rewriting the same bytes asks nothing.
+TEST_F(Par_Gen_Window, OnlyAChangedContentAsksBeforeOK) {
+    const QByteArray ours = "<Par_Gen><Ethernet_IP1>172</Ethernet_IP1></Par_Gen><!--SW_VERSION = 1.000-->";
+    const QString path = ws.state.ParGen_File;
+    struct Case {
+        const char* name;
+        bool exists_at_opening;
+        std::function<void()> change;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"Untouched", true, [] {}, false},
+        {"StillMissing", false, [] {}, false},
+        {"RewrittenWithTheSameBytes", true,
+         [&] {
+             ws.Write("PROJECTS/Plant/ParGen.xml", ours);
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+         },
+         false},
+        {"RewrittenWithOtherBytes", true, [&] { ws.Write("PROJECTS/Plant/ParGen.xml", ours + " "); }, true},
+        {"Created", false, [&] { ws.Write("PROJECTS/Plant/ParGen.xml", ours); }, true},
+        {"Removed", true, [&] { QFile::remove(path); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.exists_at_opening) ws.Write("PROJECTS/Plant/ParGen.xml", ours);
+        tp.messages.Clear();
+        tp.messages.choices = {2}; // Cancel
+        Open();
+        c.change();
+        Click_OK();
+        EXPECT_EQ(tp.messages.log.size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(window->isVisible(), c.asks);
+        window->hide();
+    }
 }
 
 TEST_F(Par_Gen_Window, OpensCentredOnTheScreenNotOverItsParent) {

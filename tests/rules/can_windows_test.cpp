@@ -157,6 +157,56 @@ TEST_F(CAN_Windows, CancelWritesNothingAndTheNextOpeningReloads) {
     EXPECT_EQ(tp.messages.Last(), "Error!!! Copy a valid row before Paste it");
 }
 
+// Another program wrote the frames while the window was open: OK asks before
+// the window's frames replace them.
+TEST_F(CAN_Windows, DocumentChangedSinceOpeningAsksBeforeOK) {
+    const QByteArray opened = R"x(<Receive_Frames><row Enable="N" COBID="1" Dim="1"/></Receive_Frames>)x";
+    const QByteArray theirs = R"x(<Receive_Frames><row Enable="N" COBID="5" Dim="2"/></Receive_Frames>)x";
+    enum class Step { Untouched, Overwrite, Reload, Cancel };
+    for (const Step step : {Step::Untouched, Step::Overwrite, Step::Reload, Step::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ws.Write(Rec_Relative(), opened);
+        tp.messages.Clear();
+        TFReceiveCAN w(ws.state, tp.platform);
+        w.show();
+        Rule_Grid& g = *w.ACG_CAN_Receive;
+        g.Model().setData(g.Model().index(0, CAN_Rec::Mnemonic), "ours");
+        if (step != Step::Untouched) {
+            ws.Write(Rec_Relative(), theirs);
+            tp.messages.choices = {static_cast<int>(step) - 1};
+        }
+        Click(w, "Btn_OK");
+
+        EXPECT_EQ(tp.messages.log.size(), step == Step::Untouched ? 0u : 1u)
+            << tp.messages.Last().toStdString();
+        if (!tp.messages.log.empty()) {
+            EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Choose);
+        }
+        Rule_Rows on_disk;
+        ASSERT_EQ(Read_CAN_Rec_Frames(ws.File(Rec_Relative()), on_disk).failure, std::nullopt);
+        switch (step) {
+        case Step::Untouched:
+        case Step::Overwrite:
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_EQ(on_disk, g.Rows());
+            EXPECT_EQ(on_disk.Cell(1, CAN_Rec::Mnemonic), "ours");
+            break;
+        case Step::Reload:
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(ws.Read(Rec_Relative()), theirs);
+            EXPECT_EQ(g.Rows(), on_disk);
+            EXPECT_FALSE(w.Changed());
+            break;
+        case Step::Cancel:
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(ws.Read(Rec_Relative()), theirs);
+            EXPECT_EQ(g.Rows().Cell(1, CAN_Rec::CobID), "1");
+            EXPECT_EQ(g.Rows().Cell(1, CAN_Rec::Mnemonic), "ours");
+            break;
+        }
+    }
+}
+
 TEST_F(CAN_Windows, CopyInOneWindowCannotBePastedInTheOther) {
     TFReceiveCAN r(ws.state, tp.platform);
     TFTransmitCAN t(ws.state, tp.platform);

@@ -245,6 +245,62 @@ TEST_F(LoRa_Window, DocumentRoundTripsThroughTheWindowUnchanged) {
     EXPECT_EQ(ws.Read(Access_Relative()), LoRaWAN_Set_Access_Bytes(expected));
 }
 
+// Another program wrote LoRaWAN_SetAccess.xml while the window was open. The
+// document holds both lists: a change to the downlink alone makes OK ask
+// before the window's lists replace it, and Reload shows both as the file has them.
+TEST_F(LoRa_Window, DocumentChangedSinceOpeningAsksBeforeOK) {
+    Write_Par_Gen("51", "Fixed");
+    LoRa_Access_Rules opened = New_LoRa_Access_Rules(256);
+    opened.uplink.Set_Row_Texts(1, {"N", "1", "2", "N", "N", "N", "", "", "opened"});
+    LoRa_Access_Rules theirs = opened;
+    theirs.downlink.Set_Row_Texts(1, {"N", "7", "3", "", "theirs"});
+    LoRa_Access_Rules ours = opened;
+    ours.uplink.Set_Row_Texts(1, {"N", "1", "2", "N", "N", "N", "", "", "ours"});
+
+    enum class Step { Untouched, Overwrite, Reload, Cancel };
+    for (const Step step : {Step::Untouched, Step::Overwrite, Step::Reload, Step::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ws.Write(Access_Relative(), LoRaWAN_Set_Access_Bytes(opened));
+        tp.messages.Clear();
+        TFLoRa_Set_Access w(ws.state, tp.platform);
+        w.show();
+        Set(*w.ACG_LoRa_Uplink, 1, Up::Mnemonic, "ours");
+        if (step != Step::Untouched) {
+            ws.Write(Access_Relative(), LoRaWAN_Set_Access_Bytes(theirs));
+            tp.messages.choices = {static_cast<int>(step) - 1};
+        }
+        Click(w, "Btn_OK");
+
+        if (step == Step::Untouched) {
+            EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+        } else {
+            ASSERT_EQ(tp.messages.log.size(), 1u);
+            EXPECT_EQ(tp.messages.log[0].kind, Kind::Choose);
+            EXPECT_TRUE(tp.messages.log[0].text.contains("LoRaWAN_SetAccess.xml"));
+        }
+        switch (step) {
+        case Step::Untouched:
+        case Step::Overwrite:
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_EQ(ws.Read(Access_Relative()), LoRaWAN_Set_Access_Bytes(ours));
+            break;
+        case Step::Reload:
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.ACG_LoRa_Uplink->Rows(), theirs.uplink);
+            EXPECT_EQ(w.ACG_LoRa_Downlink->Rows(), theirs.downlink);
+            EXPECT_FALSE(w.Changed());
+            EXPECT_EQ(ws.Read(Access_Relative()), LoRaWAN_Set_Access_Bytes(theirs));
+            break;
+        case Step::Cancel:
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.ACG_LoRa_Uplink->Rows(), ours.uplink);
+            EXPECT_EQ(w.ACG_LoRa_Downlink->Rows(), ours.downlink);
+            EXPECT_EQ(ws.Read(Access_Relative()), LoRaWAN_Set_Access_Bytes(theirs));
+            break;
+        }
+    }
+}
+
 TEST_F(LoRa_Window, CopyRowClearsTheOtherGridsFlag) {
     Write_Par_Gen("51", "Fixed");
     TFLoRa_Set_Access w(ws.state, tp.platform);

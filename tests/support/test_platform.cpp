@@ -15,6 +15,15 @@ bool Recording_Messages::Confirm(const QString& text) {
     return a;
 }
 
+int Recording_Messages::Choose(const QString& text, const QStringList& choices_offered) {
+    log.push_back({Message::Kind::Choose, text});
+    offered = choices_offered;
+    if (choices.empty()) return default_choice;
+    const int c = choices.front();
+    choices.pop_front();
+    return c;
+}
+
 QStringList Recording_Messages::Texts() const {
     QStringList t;
     for (const Message& m : log)

@@ -10,18 +10,20 @@
 namespace sw::test {
 
 struct Message {
-    enum class Kind { Error, Warning, Confirm, Error_Text };
+    enum class Kind { Error, Warning, Confirm, Choose, Error_Text };
     Kind kind;
     QString text;
 };
 
 // Keeps every message; answers confirmations from a queue (Yes when empty,
-// unless `default_answer` says otherwise).
+// unless `default_answer` says otherwise), and questions with choices from
+// another (the first choice when empty, unless `default_choice` says otherwise).
 class Recording_Messages : public Messages {
   public:
     void Error(const QString& text) override { log.push_back({Message::Kind::Error, text}); }
     void Warning(const QString& text) override { log.push_back({Message::Kind::Warning, text}); }
     bool Confirm(const QString& text) override;
+    int Choose(const QString& text, const QStringList& choices) override;
     void Show_Error_Text(const QString& text) override { log.push_back({Message::Kind::Error_Text, text}); }
 
     QStringList Texts() const;
@@ -31,6 +33,9 @@ class Recording_Messages : public Messages {
     std::vector<Message> log;
     std::deque<bool> answers;
     bool default_answer = true;
+    std::deque<int> choices;
+    int default_choice = 0;
+    QStringList offered; // the choices of the last question
 };
 
 // Answers from a function; records the URLs asked for.
