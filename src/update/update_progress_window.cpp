@@ -54,6 +54,9 @@ Update_Progress_Window::Update_Progress_Window(const App_State& state, QWidget* 
 
     tick_ = new QTimer(this);
     tick_->setInterval(1000);
+    // A coarse timer may come a little early, and the time shown would stay a
+    // second behind until the next one.
+    tick_->setTimerType(Qt::PreciseTimer);
     connect(tick_, &QTimer::timeout, this, &Update_Progress_Window::Show_Elapsed);
     Set_Lang();
 }
