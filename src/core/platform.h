@@ -91,7 +91,8 @@ struct Program_End {
 class Program_Runner {
   public:
     struct Watch {
-        // Standard output and error of the program as they come (either may be empty).
+        // Standard output and error of the program as they come (either may be
+        // empty), in pieces of at most 16 KiB, one per pass of the event loop.
         std::function<void(const QByteArray&)> output;
         // Once per start, from the event loop, never from within Start.
         std::function<void(const Program_End&)> ended;

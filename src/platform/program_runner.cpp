@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -33,6 +34,9 @@ int Open_Process_Descriptor(pid_t pid) {
     return -1;
 #endif
 }
+
+// The most output passed on at once.
+constexpr qsizetype Output_Slice = qsizetype{16} * 1024;
 
 // One started program, from its start until it is reaped.
 class Run : public QObject {
@@ -83,18 +87,31 @@ class Run : public QObject {
     bool Reaped() const { return reaped_; }
 
   private:
-    void Read_Output() {
-        std::array<char, 4096> buffer{};
-        for (;;) {
-            const ssize_t got = ::read(output_fd_, buffer.data(), buffer.size());
-            if (got > 0) {
-                if (!reported_ && watch_.output)
-                    watch_.output(QByteArray(buffer.data(), static_cast<qsizetype>(got)));
-                continue;
+    // Reads at most `most` bytes, passed on in slices of at most Output_Slice.
+    // A program that writes without pause would otherwise keep the event loop
+    // here: the notifier comes again for the rest, after timers and paints.
+    void Read_Output(qsizetype most = Output_Slice) {
+        QByteArray slice;
+        while (most > 0) {
+            slice.resize(std::min(most, Output_Slice));
+            qsizetype filled = 0;
+            bool more = true;
+            while (filled < slice.size()) {
+                const ssize_t got =
+                    ::read(output_fd_, slice.data() + filled, static_cast<size_t>(slice.size() - filled));
+                if (got > 0) {
+                    filled += got;
+                    continue;
+                }
+                if (got < 0 && errno == EINTR) continue;
+                if (got == 0) output_->setEnabled(false); // every writer closed the pipe
+                more = false;
+                break;
             }
-            if (got < 0 && errno == EINTR) continue;
-            if (got == 0) output_->setEnabled(false); // every writer closed the pipe
-            return;
+            most -= filled;
+            slice.truncate(filled);
+            if (!slice.isEmpty() && !reported_ && watch_.output) watch_.output(slice);
+            if (!more) return;
         }
     }
 
@@ -112,8 +129,9 @@ class Run : public QObject {
         // deferred deletion.
         if (ended_) ended_->setEnabled(false);
         if (look_) look_->stop();
-        // What the program wrote before its end is passed on before the end.
-        if (output_->isEnabled()) Read_Output();
+        // What the program wrote before its end is passed on before the end:
+        // no more than the pipe holds.
+        if (output_->isEnabled()) Read_Output(Pipe_Capacity());
         Program_End end;
         if (r < 0) {
             end.kind = Program_End::Kind::Crashed; // someone else reaped it: the status is lost
@@ -134,6 +152,11 @@ class Run : public QObject {
         reported_ = true;
         limit_->stop();
         if (watch_.ended) watch_.ended(end);
+    }
+
+    qsizetype Pipe_Capacity() const {
+        const int capacity = ::fcntl(output_fd_, F_GETPIPE_SZ);
+        return capacity > 0 ? capacity : Output_Slice;
     }
 
     pid_t pid_;

@@ -17,8 +17,14 @@ constexpr int Output_Entry = 10414;  // "Output of the updater:"
 constexpr int Title_Entry = 10415;   // "Updating the Device"
 constexpr int Close_Entry = 10416;   // "Close"
 
-// The output kept on screen; older lines go first.
+// The output kept on screen; older lines go first. A line without a break is
+// one block however long it is, so the characters are bounded as well.
 constexpr int Output_Block_Limit = 5000;
+constexpr int Output_Char_Limit = 200000;
+// A longer line is shown broken into pieces of this many characters: the text
+// edit lays out a whole line again at each addition, which takes seconds for a
+// line of a hundred thousand characters.
+constexpr int Output_Line_Limit = 1000;
 
 } // namespace
 
@@ -54,6 +60,9 @@ Update_Progress_Window::Update_Progress_Window(const App_State& state, QWidget* 
 
     tick_ = new QTimer(this);
     tick_->setInterval(1000);
+    // A coarse timer may come a little early, and the time shown would stay a
+    // second behind until the next one.
+    tick_->setTimerType(Qt::PreciseTimer);
     connect(tick_, &QTimer::timeout, this, &Update_Progress_Window::Show_Elapsed);
     Set_Lang();
 }
@@ -69,6 +78,7 @@ void Update_Progress_Window::Set_Lang() {
 void Update_Progress_Window::Begin() {
     running_ = true;
     decoder_.resetState();
+    line_length_ = 0;
     // The output's fixed-width font is loaded when an update first runs, not
     // at every start of the program.
     M_Output->setFont(QFont(QStringLiteral("Monospace")));
@@ -86,9 +96,35 @@ void Update_Progress_Window::Begin() {
 void Update_Progress_Window::Add_Output(const QByteArray& bytes) {
     QScrollBar* bar = M_Output->verticalScrollBar();
     const bool at_end = bar->value() == bar->maximum();
-    M_Output->moveCursor(QTextCursor::End);
-    M_Output->insertPlainText(decoder_.decode(bytes));
+    QTextCursor cursor(M_Output->document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(Broken_Lines(decoder_.decode(bytes)));
+    // characterCount() counts one more than the text: the last paragraph's end.
+    int excess = M_Output->document()->characterCount() - 1 - Output_Char_Limit;
+    if (excess > 0) {
+        if (M_Output->document()->characterAt(excess).isLowSurrogate()) ++excess; // the whole character
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, excess);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
     if (at_end) bar->setValue(bar->maximum());
+}
+
+QString Update_Progress_Window::Broken_Lines(const QString& text) {
+    QString broken;
+    broken.reserve(text.size() + text.size() / Output_Line_Limit + 1);
+    for (const QChar c : text) {
+        // Never between the two halves of a character.
+        if (c != u'\n' && line_length_ >= Output_Line_Limit && !c.isLowSurrogate()) {
+            broken += u'\n';
+            line_length_ = 0;
+        }
+        broken += c;
+        line_length_ = c == u'\n' ? 0 : line_length_ + 1;
+    }
+    return broken;
 }
 
 void Update_Progress_Window::Finish(const QString& outcome) {

@@ -37,11 +37,14 @@ class Update_Progress_Window : public QDialog {
 
   private:
     void Show_Elapsed();
+    // `text` with a break in every line longer than the shown lines may be.
+    QString Broken_Lines(const QString& text);
 
     const App_State& state_;
     bool running_ = false;
     QElapsedTimer clock_;
     QStringDecoder decoder_;
+    int line_length_ = 0; // characters shown since the last line break
     QTimer* tick_;
     QLabel* L_State;
     QLabel* L_Elapsed;

@@ -7,12 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/wait.h>
 
 namespace sw {
 namespace {
@@ -67,6 +69,34 @@ TEST(Process_Runner, PassesOutputOnAndReportsHowTheProgramEnded) {
         EXPECT_EQ(runner.Unreaped(), 0);
         EXPECT_TRUE(Reaped(Pid_Of(dir)));
     }
+}
+
+// Output is passed on in bounded pieces, so a program that writes without pause
+// cannot hold the event loop; what is still in the pipe when the program has
+// ended is all passed on before its end, however many pieces it takes.
+TEST(Process_Runner, OutputLeftInThePipeAtTheEndIsPassedOnInBoundedPieces) {
+    QTemporaryDir dir;
+    const QString script =
+        Write_Script(dir, QStringLiteral("burst.sh"), "head -c 60000 /dev/zero | tr '\\0' x\n");
+    Process_Runner runner;
+    QByteArray output;
+    qsizetype largest = 0;
+    const Program_End end = Run_Program(runner, script, {}, 10000, [&](const QByteArray& bytes) {
+        if (output.isEmpty()) {
+            // The rest is written while the first piece is taken: the program
+            // has ended (not yet reaped) before the runner reads on.
+            siginfo_t info{};
+            while (::waitid(P_PID, static_cast<id_t>(Pid_Of(dir)), &info, WEXITED | WNOWAIT) < 0 &&
+                   errno == EINTR) {
+            }
+        }
+        output += bytes;
+        largest = std::max(largest, bytes.size());
+    });
+    EXPECT_EQ(end.kind, Program_End::Kind::Exited);
+    EXPECT_EQ(output.size(), 60000);
+    EXPECT_TRUE(output == QByteArray(60000, 'x'));
+    EXPECT_LE(largest, 16 * 1024);
 }
 
 // The updater starts in the folder it is given (the workspace, which holds the

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -744,6 +745,84 @@ TEST_F(Boot_Window, UpdaterOutlivingTheLimitIsLeftRunning) {
     EXPECT_EQ(ws.Read(QStringLiteral("done")), QByteArray("done\n"));
     EXPECT_TRUE(::kill(pid, 0) != 0 && errno == ESRCH) << "reaped";
     EXPECT_EQ(tp.messages.log.size(), 1u); // the late end is not told
+}
+
+// Runs the event loop as the program's own does until `done`, for at most
+// `limit_ms`. QTest::qWaitFor pauses between its passes, which would hold up a
+// program that writes without pause.
+bool Run_Until(const std::function<bool()>& done, int limit_ms) {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    look.start(10);
+    QTimer::singleShot(limit_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// An updater that writes a long line without a break, faster than it can be
+// shown: the window takes it in bounded pieces, so the program goes on
+// running its timers and painting, the elapsed time goes on, the limit still
+// ends the wait, and only the last characters stay shown.
+TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
+    ws.Write(QStringLiteral("Ethernet_Update.exe"), "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\n"
+                                                    "head -c 50000000 /dev/zero | tr '\\0' x\n");
+    constexpr qsizetype Shown_Limit = 200000; // characters
+    sw::Process_Runner runner;
+    tp.echo.result = Reply();
+    TFBoot& w = Window(nullptr, &runner);
+    w.timing.updater_limit_ms = 2500;
+    w.show();
+    const QLabel* elapsed = w.Progress().findChild<QLabel*>(QStringLiteral("L_Elapsed"));
+    auto* output = w.Progress().findChild<QPlainTextEdit*>(QStringLiteral("M_Output"));
+    ASSERT_NE(elapsed, nullptr);
+    ASSERT_NE(output, nullptr);
+    int paints = 0;
+    Event_Counter counter(*output->viewport(), QEvent::Paint, paints);
+
+    // A beat every 50 ms while the updater runs: how late it comes, and what
+    // the window shows then.
+    QElapsedTimer clock;
+    qint64 last_beat = -1;
+    qint64 latest = 0;
+    QStringList elapsed_shown;
+    qsizetype most_shown = 0;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(50);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (last_beat >= 0) latest = std::max(latest, now - last_beat - 50);
+        last_beat = now;
+        if (!w.Update_Running()) return;
+        if (!elapsed_shown.contains(elapsed->text())) elapsed_shown << elapsed->text();
+        most_shown = std::max(most_shown, w.Progress().Output_Text().size());
+    });
+    clock.start();
+    beat.start();
+    w.Btn_UpdateClick();
+    ASSERT_TRUE(Run_Until([&] { return w.Progress().isVisible() && !w.Progress().Running(); }, 20000));
+    beat.stop();
+    const qint64 run_ms = clock.elapsed();
+
+    EXPECT_LE(latest, 150) << "the event loop was held";
+    EXPECT_LT(run_ms, 5000);
+    EXPECT_GE(paints, 10) << "the output was not painted as it came";
+    for (const char* s : {"0", "1", "2"})
+        EXPECT_TRUE(elapsed_shown.contains(Message(10413, QString::fromLatin1(s))))
+            << s << " s not shown: " << elapsed_shown.join(u'|').toStdString();
+    EXPECT_LE(most_shown, Shown_Limit);
+    const QString shown = w.Progress().Output_Text();
+    EXPECT_EQ(shown.size(), Shown_Limit) << "less came than is kept";
+    EXPECT_EQ(shown.count(u'x') + shown.count(u'\n'), shown.size()); // broken into shorter lines
+    EXPECT_EQ(w.Progress().State_Text(), Message(10411, QStringLiteral("3")));
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Warning);
+
+    // The rest of the output is read and dropped, and the updater reaped.
+    EXPECT_TRUE(Run_Until([&] { return runner.Unreaped() == 0; }, 20000));
 }
 
 // Puts PATH back as it was.
