@@ -117,6 +117,8 @@ constexpr Added_Entry Added_Texts[] = {
     {10422, u"The Windows form of the update files could not be obtained: winepath gave %1 paths for %2 files."},
     {10423, u"The Windows form of the update files could not be obtained: winepath did not end within %1 s."},
     {10424, u"The Windows form of the update files could not be obtained: winepath was ended by signal %1."},
+    {10425, u"Another update from this workspace is running (%1); waiting for it to end."},
+    {10426, u"Another update from this workspace is running (%1); this update is not started."},
 
     // Data memory map (10500-10599)
     {10500, u"The data memory map cannot be made: %1"},
@@ -177,6 +179,10 @@ constexpr Added_Entry Added_Texts[] = {
     {10721, u"Waiting for the echo reply failed: %1"},
     {10722, u"Receiving the echo reply failed: %1"},
     {10723, u"%1 bytes: neither a bank1.bin (2048 bytes) nor a bank2.bin (40960 bytes)"},
+    {10724, u"%1, process %2 on %3"},
+    {10725, u"a program that could not be identified"},
+    {10726, u"The lock file \"%1\" could not be made; check that its folder can be written."},
+
     // Documents changed by another program while a window holds them (10800-10899)
     {10800, u"\"%1\" was changed by another program since this window opened it."},
     {10801, u"Overwrite replaces it with this window's values. Reload shows what the file holds now and drops this window's changes. Cancel goes back to the window."},
