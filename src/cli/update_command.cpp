@@ -127,7 +127,11 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
     }
     const Language_Table& lang = state.Lang;
 
-    if (const int built = Build_Images(state, a->strict, io); built != Exit_Ok) return built;
+    {
+        const std::unique_ptr<Lock_File> configuration = Lock_Configuration(state, io);
+        if (!configuration) return Exit_Usage;
+        if (const int built = Build_Images(state, a->strict, io); built != Exit_Ok) return built;
+    }
 
     Error reason;
     switch (Ping_Device(services.echo, a->ip, services.pace, &reason)) {

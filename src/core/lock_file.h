@@ -1,6 +1,7 @@
 #pragma once
 // Lock files that keep two programs from changing the same files at once, and
-// that name the process holding them: one update at a time per workspace.
+// that name the process holding them: one update at a time per workspace, one
+// writer at a time per configuration folder.
 #include "common/error.h"
 
 #include <QLockFile>
@@ -12,7 +13,12 @@ namespace Lock_Entry {
 inline constexpr int Holder = 10724;             // "%1, process %2 on %3"
 inline constexpr int Unknown_Holder = 10725;     // "a program that could not be identified"
 inline constexpr int Not_Made = 10726;           // "The lock file "%1" could not be made; ..."
+inline constexpr int Configuration_Busy = 10727; // "The configuration "%1" is being changed by ... (%2); ..."
 } // namespace Lock_Entry
+
+// <folder>/.sw52l07.lock: held by a command that reads and rewrites the
+// configuration's documents or images.
+QString Configuration_Lock_Path(const QString& folder);
 
 // One lock file, released when the object goes. A lock belongs to its process
 // for as long as that process lives, however long it is held (a long update is

@@ -182,6 +182,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10724, u"%1, process %2 on %3"},
     {10725, u"a program that could not be identified"},
     {10726, u"The lock file \"%1\" could not be made; check that its folder can be written."},
+    {10727, u"The configuration \"%1\" is being changed by another program (%2); nothing was changed."},
 
     // Documents changed by another program while a window holds them (10800-10899)
     {10800, u"\"%1\" was changed by another program since this window opened it."},
