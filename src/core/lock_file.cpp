@@ -58,6 +58,10 @@ QString Configuration_Lock_Path(const QString& folder) {
     return QDir(folder).absoluteFilePath(QStringLiteral(".sw52l07.lock"));
 }
 
+QString Workspace_Lock_Path(const QString& workspace) {
+    return QDir(workspace).absoluteFilePath(QStringLiteral("sw52l07.lock"));
+}
+
 Lock_File::Lock_File(const QString& path) : path_(path), lock_(path) {
     // Only a holder that is gone makes a lock stale, never its age.
     lock_.setStaleLockTime(0);

@@ -1,7 +1,8 @@
 #pragma once
 // Lock files that keep two programs from changing the same files at once, and
 // that name the process holding them: one update at a time per workspace, one
-// writer at a time per configuration folder.
+// writer at a time per configuration folder, and a note of the configurator
+// that uses a workspace.
 #include "common/error.h"
 
 #include <QLockFile>
@@ -19,6 +20,9 @@ inline constexpr int Configuration_Busy = 10727; // "The configuration "%1" is b
 // <folder>/.sw52l07.lock: held by a command that reads and rewrites the
 // configuration's documents or images.
 QString Configuration_Lock_Path(const QString& folder);
+
+// <workspace>/sw52l07.lock: held by the configurator that uses the workspace.
+QString Workspace_Lock_Path(const QString& workspace);
 
 // One lock file, released when the object goes. A lock belongs to its process
 // for as long as that process lives, however long it is held (a long update is
