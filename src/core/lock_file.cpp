@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -80,10 +79,14 @@ Status Lock_File::Take(int wait_ms) {
         QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(left, 1, Look_Ms)));
     }
     // A process killed while taking over a stale lock leaves its ".rmlock"
-    // behind. Whoever holds the lock clears them: under a live lock they guard
-    // nothing.
-    for (const QString& left_over : Lock_Files_Beside(info))
-        QFile::remove(info.dir().filePath(left_over));
+    // behind. Whoever holds the lock clears those whose process is gone; one
+    // that another process holds at this moment is its own to remove.
+    for (const QString& beside : Lock_Files_Beside(info)) {
+        const QString path = info.dir().filePath(beside);
+        if (Remove_If_Unnamed(path)) continue;
+        QLockFile left_over(path);
+        if (left_over.tryLock(0)) left_over.unlock();
+    }
     return {};
 }
 
