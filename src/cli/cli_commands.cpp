@@ -3,6 +3,7 @@
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
 #include "core/app_state.h"
+#include "core/lock_file.h"
 #include "core/settings_file.h"
 #include "core/workspace.h"
 #include "image/bank_listing.h"
@@ -172,12 +173,26 @@ int Run_Check(const QStringList& arguments, Io& io) {
     return report.Failed() || (strict && warnings > 0) ? Exit_Refused : Exit_Ok;
 }
 
+std::unique_ptr<Lock_File> Lock_Configuration(const App_State& state, Io& io) {
+    auto lock = std::make_unique<Lock_File>(Configuration_Lock_Path(state.Project_Dir));
+    const Status taken = lock->Take(io.configuration_wait_ms);
+    if (taken) return lock;
+    const Error told = Lock_File::Is_Held_Elsewhere(taken.Failure())
+                           ? Wrap_Error(Lock_Entry::Configuration_Busy, taken.Failure(),
+                                        QDir::toNativeSeparators(state.Project_Dir))
+                           : taken.Failure();
+    io.err << "sw52l07-cli: " << state.Lang.Message(told) << "\n";
+    return nullptr;
+}
+
 int Run_Build(const QStringList& arguments, Io& io) {
     QStringList args = arguments;
     const bool strict = Take_Strict(args);
     if (!Arguments(args, 1, 1, "build [--strict] FOLDER", io)) return Exit_Usage;
     App_State state;
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
+    const std::unique_ptr<Lock_File> lock = Lock_Configuration(state, io);
+    if (!lock) return Exit_Usage;
     return Build_Images(state, strict, io);
 }
 
@@ -240,6 +255,8 @@ struct Csv_Target {
     LoRa_Access_Limits limits; // the LoRaWAN tables: what ParGen.xml says
     LoRa_Access_Rules lora;    // the LoRaWAN tables: both grids
     Rule_Rows rows;            // the CAN tables
+    // The configuration lock, held by a command that writes the document.
+    std::unique_ptr<Lock_File> lock;
     Rule_Rows& Grid() {
         return table == Rule_Table::Uplink     ? lora.uplink
                : table == Rule_Table::Downlink ? lora.downlink
@@ -255,9 +272,11 @@ std::optional<Rule_Table> Table_Named(const QString& name) {
     return std::nullopt;
 }
 
-// Opens the folder and loads the table's document as its editor does. False
-// (with the message written) when it cannot be used.
-bool Load_Csv_Target(const QStringList& args, App_State& state, Csv_Target& target, Io& io) {
+// Opens the folder and loads the table's document as its editor does; for a
+// command that writes the document, the configuration lock is taken first.
+// False (with the message written) when it cannot be used.
+bool Load_Csv_Target(const QStringList& args, App_State& state, Csv_Target& target, Io& io,
+                     bool for_writing) {
     const std::optional<Rule_Table> table = Table_Named(args[1]);
     if (!table) {
         io.err << "sw52l07-cli: unknown table \"" << args[1]
@@ -265,6 +284,9 @@ bool Load_Csv_Target(const QStringList& args, App_State& state, Csv_Target& targ
         return false;
     }
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return false;
+    // A writer holds the configuration from reading the document until it is
+    // written again, so that another writer's change is not lost in between.
+    if (for_writing && !(target.lock = Lock_Configuration(state, io))) return false;
     target.table = *table;
     Rule_Document_Load load;
     switch (target.table) {
@@ -297,7 +319,7 @@ int Run_Export(const QStringList& args, Io& io) {
     if (!Arguments(args, 2, 3, "export FOLDER TABLE [FILE]", io)) return Exit_Usage;
     App_State state;
     Csv_Target target;
-    if (!Load_Csv_Target(args, state, target, io)) return Exit_Usage;
+    if (!Load_Csv_Target(args, state, target, io, false)) return Exit_Usage;
     const QByteArray csv = Export_Rule_Csv(Rule_Csv_Table(target.table), target.Grid());
     if (args.size() == 2 || args[2] == QLatin1String("-")) {
         io.out << QString::fromUtf8(csv);
@@ -314,7 +336,7 @@ int Run_Import(const QStringList& args, Io& io) {
     if (!Arguments(args, 3, 3, "import FOLDER TABLE FILE", io)) return Exit_Usage;
     App_State state;
     Csv_Target target;
-    if (!Load_Csv_Target(args, state, target, io)) return Exit_Usage;
+    if (!Load_Csv_Target(args, state, target, io, true)) return Exit_Usage;
     const Language_Table& lang = state.Lang;
     const Result<QByteArray> bytes = Read_Csv_File(args[2]);
     if (!bytes) {

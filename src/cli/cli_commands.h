@@ -3,9 +3,11 @@
 // returns the process exit code; results go to `out`, messages to `err`.
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 
 namespace sw {
 struct App_State;
+class Lock_File;
 } // namespace sw
 
 namespace sw::cli {
@@ -20,6 +22,9 @@ struct Io {
     // --workspace FOLDER: messages in the language chosen there (its settings
     // and LANGUAGE folder); empty: English.
     QString workspace;
+    // How long a command that rewrites a configuration waits for another
+    // program's configuration lock before it refuses.
+    int configuration_wait_ms = 10000;
 };
 
 // Sets `state` up for the configuration folder at `path`: the language (see
@@ -30,6 +35,13 @@ bool Open_Folder(const QString& path, App_State& state, Io& io);
 // The four documents, each either absent or a file that can be read; false,
 // with the message written, when one is anything else.
 bool Documents_Readable(const App_State& state, Io& io);
+
+// Takes the configuration lock of `state`'s folder for a command that reads
+// and rewrites its documents or images, waiting up to
+// Io::configuration_wait_ms; it is held until the returned lock goes. Null,
+// with the message naming the holder written, when another program keeps it
+// or it cannot be made.
+std::unique_ptr<Lock_File> Lock_Configuration(const App_State& state, Io& io);
 
 // The payload check, the identity warnings (with `strict` a warning refuses),
 // then both images compiled and saved into the configuration's bin folder:

@@ -59,13 +59,15 @@ constexpr Command Commands[] = {
      sw::cli::Run_Map},
     {"update",
      "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
-     "[--strict]",
+     "[--strict] [--no-wait]",
      "update the device as the configurator's step 6 does: the payload check, the images built and saved "
      "(as build), the ping (up to 5 s), the checks that the updater, MASTER/Sim52L07.sim and the images the "
      "option sends exist, Ethernet_Update.xml beside this program, then the updater (--updater, else the one "
      "chosen in the configurator's options, else Ethernet_Update.exe beside this program; a Windows updater "
-     "through Wine) with its output passed through, waited for up to 150 s; exit code: the updater's own "
-     "(0 only when it ended with 0), 1 refused or device not found, 2 usage, input or output error, an "
+     "through Wine) with its output passed through, waited for up to 150 s; while another update from the "
+     "same workspace runs, it waits for that one to end (--no-wait: refuses with exit code 2); exit code: "
+     "the updater's own (0 only when it ended with 0), 1 refused or device not found, 2 usage, input or "
+     "output error, an "
      "updater that could not start or was still running, 128 + N when signal N ended it",
      sw::cli::Run_Update_Command},
 };

@@ -1,4 +1,5 @@
 #include "cli/update_command.h"
+#include "core/lock_file.h"
 #include "core/settings_file.h"
 #include "core/workspace.h"
 #include "platform/icmp_echo_client.h"
@@ -17,7 +18,7 @@ constexpr int Device_Not_Found_Entry = 1036; // "Device Not Found!"
 constexpr int Check_IP_Address_Entry = 1037; // "Error!!! Check the Ip Address"
 
 constexpr const char* Usage = "update FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] "
-                              "[--no-read-back] [--updater PATH] [--strict]";
+                              "[--no-read-back] [--updater PATH] [--strict] [--no-wait]";
 
 struct Update_Arguments {
     QString folder;
@@ -26,6 +27,7 @@ struct Update_Arguments {
     bool read_back = true;
     QString updater;
     bool strict = false;
+    bool wait = true; // for another update from the workspace to end
 };
 
 std::optional<Update_Arguments> Parse(const QStringList& args, Io& io) {
@@ -41,6 +43,8 @@ std::optional<Update_Arguments> Parse(const QStringList& args, Io& io) {
             a.strict = true;
         } else if (arg == QLatin1String("--no-read-back")) {
             a.read_back = false;
+        } else if (arg == QLatin1String("--no-wait")) {
+            a.wait = false;
         } else if (arg == QLatin1String("--ip") || arg == QLatin1String("--option") ||
                    arg == QLatin1String("--updater")) {
             if (!has_value || args[i + 1].isEmpty()) return usage(arg + QStringLiteral(" needs a value"));
@@ -68,6 +72,23 @@ std::optional<Update_Arguments> Parse(const QStringList& args, Io& io) {
     if (a.ip.isEmpty()) return usage(QStringLiteral("no device address given (--ip)"));
     if (!Parse_IPv4(a.ip)) return usage(QStringLiteral("\"%1\" is not an IPv4 address").arg(a.ip));
     return a;
+}
+
+// Takes the workspace's update lock; while another update holds it, says so
+// and waits for its end, or without `wait` refuses. False, with the message
+// written, when this update cannot go on.
+bool Take_Update_Lock(Lock_File& lock, bool wait, const Language_Table& lang, Io& io) {
+    Status taken = lock.Take();
+    if (!taken && Lock_File::Is_Held_Elsewhere(taken.Failure())) {
+        const int told = wait ? Update_Entry::Waiting : Update_Entry::Busy;
+        io.err << "sw52l07-cli: " << lang.Message(Wrap_Error(told, taken.Failure())) << "\n";
+        io.err.flush(); // seen at once: the wait may be long
+        if (!wait) return false;
+        taken = lock.Take(-1);
+    }
+    if (taken) return true;
+    io.err << "sw52l07-cli: " << lang.Message(taken.Failure()) << "\n";
+    return false;
 }
 
 int Exit_Of(const Program_End& end) {
@@ -106,7 +127,11 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
     }
     const Language_Table& lang = state.Lang;
 
-    if (const int built = Build_Images(state, a->strict, io); built != Exit_Ok) return built;
+    {
+        const std::unique_ptr<Lock_File> configuration = Lock_Configuration(state, io);
+        if (!configuration) return Exit_Usage;
+        if (const int built = Build_Images(state, a->strict, io); built != Exit_Ok) return built;
+    }
 
     Error reason;
     switch (Ping_Device(services.echo, a->ip, services.pace, &reason)) {
@@ -120,6 +145,11 @@ int Run_Update(const QStringList& args, Io& io, const Update_Services& services)
                << lang.Message(reason) << ")\n";
         return Exit_Usage;
     }
+
+    // From the operations file until the updater ends, the workspace is this
+    // update's: the updater reads the one file of that name.
+    Lock_File update_lock(Update_Lock_Path(state));
+    if (!Take_Update_Lock(update_lock, a->wait, lang, io)) return Exit_Usage;
 
     const Result<Updater_Launch> launch = Prepare_Update(state, a->option_index);
     if (!launch) {

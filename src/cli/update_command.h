@@ -17,13 +17,16 @@ struct Update_Services {
 };
 
 // update FOLDER --ip A.B.C.D [--option firmware+config|config|firmware]
-//        [--no-read-back] [--updater PATH] [--strict]
+//        [--no-read-back] [--updater PATH] [--strict] [--no-wait]
 // The payload check, the images built and saved, the ping, the checks before
 // the updater runs, the operations file, and the updater with its output passed
-// through. Exit: the updater's status when it ended by itself (0 only then);
-// 1 the configuration refused or the device not found; 2 usage or
-// input/output error, an updater that could not start or was still running at
-// the limit; 128 + the signal's number when a signal ended the updater.
+// through. One update of the workspace at a time writes the operations file
+// and runs the updater: another waits for it, or with --no-wait refuses.
+// Exit: the updater's status when it ended by itself (0 only then); 1 the
+// configuration refused or the device not found; 2 usage or input/output
+// error, another update running (--no-wait), an updater that could not start
+// or was still running at the limit; 128 + the signal's number when a signal
+// ended the updater.
 int Run_Update(const QStringList& args, Io& io, const Update_Services& services);
 
 // The same over the real echo client and program runner, in the folder of the

@@ -117,6 +117,8 @@ constexpr Added_Entry Added_Texts[] = {
     {10422, u"The Windows form of the update files could not be obtained: winepath gave %1 paths for %2 files."},
     {10423, u"The Windows form of the update files could not be obtained: winepath did not end within %1 s."},
     {10424, u"The Windows form of the update files could not be obtained: winepath was ended by signal %1."},
+    {10425, u"Another update from this workspace is running (%1); waiting for it to end."},
+    {10426, u"Another update from this workspace is running (%1); this update is not started."},
 
     // Data memory map (10500-10599)
     {10500, u"The data memory map cannot be made: %1"},
@@ -151,6 +153,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10600, u"The workspace folder \"%1\" cannot be used: %2. Configurations and settings cannot be saved there; start the configurator with --workspace FOLDER to use another folder."},
     {10601, u"Workspace :"},
     {10602, u"The name is too long: a configuration name may take %1 bytes as a file name (%1 letters A to Z, fewer for other letters); this one takes %2."},
+    {10603, u"Another configurator is using this workspace (%1). You may go on; settings and configurations saved in one can overwrite those saved in the other."},
 
     // Images, echo and other messages of the core (10700-10799)
     {10700, u"%1: the document does not begin with its root element (something such as an XML declaration or a comment comes first); the image is not built from it"},
@@ -177,6 +180,11 @@ constexpr Added_Entry Added_Texts[] = {
     {10721, u"Waiting for the echo reply failed: %1"},
     {10722, u"Receiving the echo reply failed: %1"},
     {10723, u"%1 bytes: neither a bank1.bin (2048 bytes) nor a bank2.bin (40960 bytes)"},
+    {10724, u"%1, process %2 on %3"},
+    {10725, u"a program that could not be identified"},
+    {10726, u"The lock file \"%1\" could not be made; check that its folder can be written."},
+    {10727, u"The configuration \"%1\" is being changed by another program (%2); nothing was changed."},
+
     // Documents changed by another program while a window holds them (10800-10899)
     {10800, u"\"%1\" was changed by another program since this window opened it."},
     {10801, u"Overwrite replaces it with this window's values. Reload shows what the file holds now and drops this window's changes. Cancel goes back to the window."},

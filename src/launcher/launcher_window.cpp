@@ -46,6 +46,8 @@ constexpr int Receive_Frames_Tip_Entry = 39; // "Set the CAN Receive Frames Rule
 constexpr int Send_Frames_Entry = 40;        // "Send Frames"
 constexpr int Send_Frames_Tip_Entry = 41;    // "Set the CAN Send Frames Rules"
 
+constexpr int Workspace_Shared_Entry = 10603; // "Another configurator is using this workspace (%1). ..."
+
 constexpr int First_Check_Ms = 60000;
 constexpr int Next_Check_Ms = 7200000;
 // How long Start_Program waits for the program it started.
@@ -87,6 +89,13 @@ TFTesseraFirmWare::TFTesseraFirmWare(App_State& state, Platform& platform, const
     // A settings file that cannot be used leaves the defaults in force; the
     // user learns why the settings were not restored, and where the file went.
     if (!settings) platform_.messages.Show_Error_Text(state_.Lang.Message(settings.Failure()));
+
+    // Two configurators on one workspace may save over each other's settings
+    // and configurations; the second is told once, naming the first, and may
+    // go on. A workspace that cannot be written has been reported already.
+    workspace_lock_ = std::make_unique<Lock_File>(Workspace_Lock_Path(state_.Exe_Dir));
+    if (const Status alone = workspace_lock_->Take(); !alone && Lock_File::Is_Held_Elsewhere(alone.Failure()))
+        platform_.messages.Warning(state_.Lang.Message(Wrap_Error(Workspace_Shared_Entry, alone.Failure())));
 }
 
 QPushButton* TFTesseraFirmWare::Make_Button(const char* name, int x, int y, int w, int h) {

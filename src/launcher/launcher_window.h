@@ -1,9 +1,11 @@
 #pragma once
 #include "core/app_state.h"
+#include "core/lock_file.h"
 #include "core/platform.h"
 #include "launcher/window_set.h"
 
 #include <QWidget>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -61,6 +63,9 @@ class TFTesseraFirmWare : public QWidget {
     Platform& platform_;
     Window_Set windows_;
     bool newer_version_ = false;
+    // Held for as long as this configurator uses the workspace, so that a
+    // second one started on it can say so.
+    std::unique_ptr<Lock_File> workspace_lock_;
 
     QTimer* Timer_Update_;
     QLabel* L_SW_Code;

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace sw {
 
@@ -34,6 +36,9 @@ constexpr int Cancel_Tip_Entry = 1034;       // "Exit without to do the Update"
 constexpr int Update_Tip_Entry = 1035;       // "Start the update of Device"
 constexpr int Device_Not_Found_Entry = 1036; // "Device Not Found!"
 constexpr int Check_IP_Address_Entry = 1037; // "Error!!! Check the Ip Address"
+
+// How often a waiting update looks whether the other one has ended.
+constexpr int Lock_Look_Ms = 200;
 
 constexpr int Client_Width = 449;
 constexpr int Title_Height = 69;
@@ -194,7 +199,7 @@ void TFBoot::FormShow() {
     const int option = state_.Update_Option_Index;
     CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
     CB_Update_Option_Read_Back->setChecked(state_.Update_Read_Back);
-    Btn_Update->setEnabled(!Ping_Running() && !update_running_);
+    Btn_Update->setEnabled(!Ping_Running() && !update_running_ && !Update_Waiting());
     E_IP[0]->setFocus();
 }
 
@@ -257,6 +262,7 @@ void TFBoot::reject() {
     // Once the update is under way (the paths being converted for Wine, the
     // updater running) the window stays until it is over.
     if (update_running_) return;
+    if (Update_Waiting()) wait_->reject();
     // Closing the window while the ping waits abandons the update.
     if (Ping_Running()) {
         ping_->Stop();
@@ -266,7 +272,7 @@ void TFBoot::reject() {
 }
 
 void TFBoot::Btn_UpdateClick() {
-    if (Ping_Running() || update_running_) return; // one ping and one update at a time
+    if (Ping_Running() || update_running_ || Update_Waiting()) return; // one ping and one update at a time
     Btn_Update->setEnabled(false);
     Send_Ping();
 }
@@ -284,24 +290,101 @@ void TFBoot::Ping_Finished(bool answered) {
     } else {
         platform_.messages.Error(state_.Txt(Check_IP_Address_Entry));
     }
-    Btn_Update->setEnabled(!update_running_);
+    Btn_Update->setEnabled(!update_running_ && !Update_Waiting());
 }
 
-// Nothing is written or started while a piece of the update is missing; the
-// paths go into the operations file in the form the updater reads.
+// The updater reads the one operations file of the workspace: an update takes
+// the workspace's update lock first, and while another update holds it, waits
+// for it to end.
 void TFBoot::Run_Update() {
+    update_lock_ = std::make_unique<Lock_File>(Update_Lock_Path(state_));
+    const Status taken = update_lock_->Take();
+    if (taken) return Start_Update();
+    if (Lock_File::Is_Held_Elsewhere(taken.Failure())) return Wait_For_Update(taken.Failure());
+    update_lock_.reset();
+    platform_.messages.Error(state_.Lang.Message(taken.Failure()));
+}
+
+bool TFBoot::Update_Waiting() const {
+    return lock_look_ && lock_look_->isActive();
+}
+
+// A window tells which update runs, while a timer looks at the lock now and
+// then, so the event loop goes on; closing the window gives this update up.
+void TFBoot::Wait_For_Update(const Error& holder) {
+    if (!wait_) {
+        wait_ = new QDialog(this);
+        wait_->setObjectName(QStringLiteral("Update_Wait"));
+        wait_->setWindowModality(Qt::WindowModal);
+        wait_text_ = new QLabel(wait_);
+        wait_text_->setObjectName(QStringLiteral("L_Wait"));
+        wait_text_->setWordWrap(true);
+        auto* cancel = new QPushButton(wait_);
+        cancel->setObjectName(QStringLiteral("Btn_Wait_Cancel"));
+        auto* layout = new QVBoxLayout(wait_);
+        layout->addWidget(wait_text_);
+        layout->addWidget(cancel, 0, Qt::AlignRight);
+        connect(cancel, &QPushButton::clicked, wait_, &QDialog::reject);
+        connect(wait_, &QDialog::rejected, this, &TFBoot::Stop_Waiting);
+        lock_look_ = new QTimer(this);
+        lock_look_->setInterval(Lock_Look_Ms);
+        connect(lock_look_, &QTimer::timeout, this, &TFBoot::Look_At_Update_Lock);
+    }
+    wait_->setWindowTitle(state_.Txt(Title_Entry));
+    wait_->findChild<QPushButton*>(QStringLiteral("Btn_Wait_Cancel"))->setText(state_.Txt(Cancel_Entry));
+    wait_text_->setText(state_.Lang.Message(Wrap_Error(Update_Entry::Waiting, holder)));
+    lock_look_->start();
+    wait_->open();
+}
+
+void TFBoot::Look_At_Update_Lock() {
+    const Status taken = update_lock_->Take();
+    if (!taken && Lock_File::Is_Held_Elsewhere(taken.Failure())) {
+        // Another update may have come first meanwhile.
+        wait_text_->setText(state_.Lang.Message(Wrap_Error(Update_Entry::Waiting, taken.Failure())));
+        return;
+    }
+    lock_look_->stop();
+    wait_->accept();
+    if (taken) {
+        Start_Update();
+    } else {
+        update_lock_.reset();
+        platform_.messages.Error(state_.Lang.Message(taken.Failure()));
+    }
+    Btn_Update->setEnabled(!update_running_ && !Ping_Running());
+}
+
+void TFBoot::Stop_Waiting() {
+    lock_look_->stop();
+    update_lock_.reset();
+    Btn_Update->setEnabled(!update_running_ && !Ping_Running());
+}
+
+// With the update lock held. Nothing is written or started while a piece of
+// the update is missing; the paths go into the operations file in the form the
+// updater reads.
+void TFBoot::Start_Update() {
     Update_Request request = Request();
     const Result<Updater_Launch> launch = Prepare_Update(state_, request.option_index);
-    if (!launch) return platform_.messages.Error(state_.Lang.Message(launch.Failure()));
+    if (!launch) {
+        update_lock_.reset();
+        return platform_.messages.Error(state_.Lang.Message(launch.Failure()));
+    }
     // winepath runs in a local event loop, during which the window must not go.
     update_running_ = true;
     const Result<QMap<QString, QString>> names =
         Updater_File_Names(platform_.runner, launch.Value(), Update_Files(state_, request.option_index));
     update_running_ = false;
-    if (!names) return platform_.messages.Error(state_.Lang.Message(names.Failure()));
+    if (!names) {
+        update_lock_.reset();
+        return platform_.messages.Error(state_.Lang.Message(names.Failure()));
+    }
     request.file_names = names.Value();
-    if (const Status written = sw::Compile_XML_Parameter_New_Boot(state_, request); !written)
+    if (const Status written = sw::Compile_XML_Parameter_New_Boot(state_, request); !written) {
+        update_lock_.reset();
         return platform_.messages.Show_Error_Text(state_.Lang.Message(written.Failure()));
+    }
 
     update_running_ = true;
     progress_->Begin();
@@ -322,6 +405,7 @@ void TFBoot::Run_Update() {
 // failure, and a run that outlived the limit, are also said in a message.
 void TFBoot::Updater_Ended(const Program_End& end, const Updater_Launch& launch) {
     update_running_ = false;
+    update_lock_.reset(); // the next update may write the operations file
     const QString text = state_.Lang.Message(Updater_End_Message(end, launch, timing.updater_limit_ms));
     progress_->Finish(text);
     Btn_Update->setEnabled(!Ping_Running());

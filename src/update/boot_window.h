@@ -4,6 +4,7 @@
 // external updater. The ping runs on the window's event loop (requests, replies
 // and time-outs all come as events), so the window stays responsive.
 #include "core/app_state.h"
+#include "core/lock_file.h"
 #include "core/platform.h"
 #include "shell/tf_window.h"
 #include "update/device_ping.h"
@@ -12,6 +13,7 @@
 #include "update/updater.h"
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +22,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace sw {
 
@@ -57,6 +60,10 @@ class TFBoot : public TF_Window {
     bool Ping_Running() const;
     // The updater is being waited for.
     bool Update_Running() const { return update_running_; }
+    // Another update from the workspace is running, and this one waits for it
+    // under a window that tells so; closing that window gives the update up.
+    bool Update_Waiting() const;
+    QDialog* Wait_Window() const { return wait_; }
     Update_Progress_Window& Progress() const { return *progress_; }
 
   public slots:
@@ -75,11 +82,21 @@ class TFBoot : public TF_Window {
     void Ping_Finished(bool answered);
     Update_Request Request() const;
     void Run_Update();
+    void Wait_For_Update(const Error& holder);
+    void Look_At_Update_Lock();
+    void Stop_Waiting();
+    void Start_Update();
     void Updater_Ended(const Program_End& end, const Updater_Launch& launch);
 
     App_State& state_;
     Platform& platform_;
     bool update_running_ = false;
+    // The workspace's update lock, held from the operations file until the
+    // updater ends or is no longer waited for.
+    std::unique_ptr<Lock_File> update_lock_;
+    QTimer* lock_look_ = nullptr;
+    QDialog* wait_ = nullptr;
+    QLabel* wait_text_ = nullptr;
     Update_Progress_Window* progress_;
     Device_Ping* ping_;
 

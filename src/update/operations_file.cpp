@@ -71,6 +71,10 @@ QString Operations_File_Path(const App_State& state) {
     return QDir(state.Exe_Dir).absoluteFilePath(QStringLiteral("Ethernet_Update.xml"));
 }
 
+QString Update_Lock_Path(const App_State& state) {
+    return QDir(state.Exe_Dir).absoluteFilePath(QStringLiteral("Ethernet_Update.lock"));
+}
+
 void Build_Operations_Document(const App_State& state, const Update_Request& request,
                                pugi::xml_document& doc) {
     doc.reset();

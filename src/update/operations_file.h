@@ -25,6 +25,11 @@ struct Update_Request {
 // Where the operations file goes: Exe_Dir/Ethernet_Update.xml.
 QString Operations_File_Path(const App_State& state);
 
+// The lock held from writing the operations file until the updater ends (or
+// is no longer waited for): Exe_Dir/Ethernet_Update.lock. The updater reads the
+// one operations file of the workspace, so updates from it go one at a time.
+QString Update_Lock_Path(const App_State& state);
+
 // Fills `doc` (cleared first) with the whole operations document.
 void Build_Operations_Document(const App_State& state, const Update_Request& request,
                                pugi::xml_document& doc);

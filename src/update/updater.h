@@ -29,6 +29,8 @@ inline constexpr int Winepath_Status = 10421; // "winepath ended with exit statu
 inline constexpr int Winepath_Count = 10422;  // "winepath gave %1 paths for %2 files"
 inline constexpr int Winepath_Silent = 10423; // "winepath did not answer within %1 s"
 inline constexpr int Winepath_Signal = 10424; // "winepath was ended by signal %1"
+inline constexpr int Waiting = 10425; // "Another update from this workspace is running (%1); waiting ..."
+inline constexpr int Busy = 10426; // "Another update from this workspace is running (%1); ... not started."
 } // namespace Update_Entry
 
 // How long an update waits for the updater, as the configurator always has.

@@ -1,11 +1,15 @@
 // The command-line tool as a script uses it: the built binary run as a process.
+#include "cli/cli_commands.h"
 #include "cli/cli_run.h"
+#include "core/lock_file.h"
 #include "support/temp_workspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
@@ -386,7 +390,8 @@ TEST_F(Cli_Plant, KilledBuildsNeverLeaveAMixedPair) {
 
     // A build after the kills leaves the images alone in bin/ and nothing
     // beside it.
-    ASSERT_EQ(Run_Cli({QStringLiteral("build"), folder}).exit_code, 0);
+    const Run_Result after = Run_Cli({QStringLiteral("build"), folder});
+    ASSERT_EQ(after.exit_code, 0) << after.err.toStdString();
     const auto entries = [](const QString& path) {
         QStringList names = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         names.sort();
@@ -681,6 +686,73 @@ TEST_F(Cli_Plant, ImportReplacesOneSectionAndRefusesWithoutWriting) {
         EXPECT_EQ(r.exit_code, 2) << args.join(u' ').toStdString();
     }
     EXPECT_EQ(Read(receive), before);
+}
+
+// Two imports into one LoRaWAN document at once, each of its own table: the
+// configuration lock keeps either from writing over the other's change.
+TEST_F(Cli_Plant, ImportsAtOnceKeepBothChanges) {
+    Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\""); // passes the uplink checks
+    const QString lora = folder + QStringLiteral("/LoRaWAN_SetAccess.xml");
+    const QByteArray original = Read(lora);
+    const struct {
+        const char* table;
+        QByteArray from, to; // a mnemonic of the table
+    } changes[] = {{"uplink", "Engine", "Motor"}, {"downlink", "Setpoint", "Target"}};
+    for (const auto& c : changes) {
+        const QString csv = tmp.filePath(QString::fromLatin1(c.table));
+        const Run_Result r = Run_Cli({QStringLiteral("export"), folder, QString::fromLatin1(c.table), csv});
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        Write(csv, Read(csv).replace(c.from, c.to));
+    }
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        Write(lora, original);
+        std::array<QProcess, 2> imports;
+        for (std::size_t i = 0; i < imports.size(); ++i) {
+            const QString table = QString::fromLatin1(changes[i].table);
+            imports[i].start(QStringLiteral(SW52L07_CLI),
+                             {QStringLiteral("import"), folder, table, tmp.filePath(table)});
+        }
+        for (QProcess& p : imports) {
+            ASSERT_TRUE(p.waitForFinished(30000));
+            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        }
+        const QByteArray both = Read(lora);
+        for (const auto& c : changes)
+            ASSERT_TRUE(both.contains("Mnemonic=\"" + c.to + '"')) << c.table << ": " << both.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/.sw52l07.lock")));
+}
+
+// While another program holds the configuration, a writer refuses after its
+// wait, naming the holder, and writes nothing.
+TEST_F(Cli_Plant, WriterRefusesWhileTheConfigurationIsHeld) {
+    Lock_File other(folder + QStringLiteral("/.sw52l07.lock"));
+    ASSERT_TRUE(other.Take());
+    const QByteArray lora = Read(folder + QStringLiteral("/LoRaWAN_SetAccess.xml"));
+    const QString csv = tmp.filePath(QStringLiteral("uplink.csv"));
+    Write(csv,
+          "N,Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\n0,Y,0,4,Y,N,Y,60,10,x\n");
+    const QStringList commands[] = {{QStringLiteral("build"), folder},
+                                    {QStringLiteral("import"), folder, QStringLiteral("uplink"), csv}};
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.first().toStdString());
+        QString out, err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        cli::Io io{o, e, {}, 50};
+        const QStringList args = command.mid(1);
+        EXPECT_EQ(command.first() == QLatin1String("build") ? cli::Run_Build(args, io)
+                                                            : cli::Run_Import(args, io),
+                  2);
+        e.flush();
+        EXPECT_TRUE(err.contains(QStringLiteral("is being changed by another program (%1, process %2 on ")
+                                     .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                     .arg(QCoreApplication::applicationPid())))
+            << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Bin("bank1.bin")));
+        EXPECT_EQ(Read(folder + QStringLiteral("/LoRaWAN_SetAccess.xml")), lora);
+    }
 }
 
 } // namespace

@@ -3,17 +3,24 @@
 // 127.0.0.1. A small script stands in for the updater.
 #include "cli/cli_run.h"
 #include "cli/update_command.h"
+#include "core/lock_file.h"
 #include "platform/icmp_echo_client.h"
 #include "platform/program_runner.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace sw::test {
 namespace {
@@ -217,6 +224,144 @@ TEST_F(Cli_Update, UpdaterGivenWinsOverTheWorkspaceSettings) {
                   0)
             << err.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("given updater\n"))) << out.toStdString();
+    }
+}
+
+// How another process appears in the lock messages: this test program holds
+// the lock in the tests below.
+QString Held_By_This_Process() {
+    return QStringLiteral("(%1, process %2 on ")
+        .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+        .arg(QCoreApplication::applicationPid());
+}
+
+// One update on a thread of its own, as another sw52l07-cli would run it: its
+// own runner and echo, its messages into a file flushed as they are written.
+class Update_Thread {
+  public:
+    Update_Thread(const QStringList& args, const QString& workspace, const QString& err_path) {
+        thread_.reset(QThread::create([this, args, workspace, err_path] {
+            QFile err_file(err_path);
+            if (!err_file.open(QIODevice::WriteOnly)) return;
+            QTextStream o(&out_);
+            QTextStream e(&err_file);
+            Io io{o, e, {}};
+            Fake_Echo_Client echo;
+            echo.result.kind = Echo_Result::Kind::Reply;
+            echo.result.bytes_received = 1024;
+            Process_Runner runner;
+            Ping_Pace pace;
+            pace.attempt_ms = 20;
+            pace.total_ms = 100;
+            code_ = Run_Update(args, io, Update_Services{echo, runner, workspace, pace});
+        }));
+        thread_->start();
+    }
+    ~Update_Thread() { thread_->wait(); }
+    Update_Thread(const Update_Thread&) = delete;
+    Update_Thread& operator=(const Update_Thread&) = delete;
+
+    bool Wait() { return thread_->wait(QDeadlineTimer(20000)); }
+    int Code() const { return code_; }
+    const QString& Out() const { return out_; }
+
+  private:
+    std::unique_ptr<QThread> thread_;
+    QString out_;
+    int code_ = -1;
+};
+
+// Two devices updated from one workspace at once: the second waits, naming the
+// first, and starts only when the first has ended, so that each updater reads
+// the operations file written for its own device.
+TEST_F(Cli_Update, UpdatesFromOneWorkspaceTakeTurns) {
+    // The updater notes its start and end, stays until the test lets it go,
+    // then prints the device address of the operations file it reads.
+    Write(QStringLiteral("Ethernet_Update.exe"),
+          "#!/bin/sh\ndir=$(dirname \"$0\")\necho start >> \"$dir/turns\"\ni=0\n"
+          "while [ ! -e \"$dir/go\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+          "grep -o 'IP_Address_Dev>[0-9.]*' \"$dir/Ethernet_Update.xml\"\necho end >> \"$dir/turns\"\n");
+    const QString turns = ws.filePath(QStringLiteral("turns"));
+    const QString second_err = ws.filePath(QStringLiteral("second.err"));
+
+    Update_Thread first(Args(), ws.path(), ws.filePath(QStringLiteral("first.err")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(turns); }, 10000));
+    Update_Thread second({folder, QStringLiteral("--ip"), QStringLiteral("127.0.0.2")}, ws.path(),
+                         second_err);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(second_err).size() > 0; }, 10000));
+    Write(QStringLiteral("go"), "");
+    ASSERT_TRUE(first.Wait());
+    ASSERT_TRUE(second.Wait());
+
+    EXPECT_EQ(first.Code(), 0);
+    EXPECT_EQ(second.Code(), 0);
+    EXPECT_TRUE(first.Out().contains(QStringLiteral("IP_Address_Dev>127.0.0.1\n")))
+        << first.Out().toStdString();
+    EXPECT_FALSE(first.Out().contains(QStringLiteral("127.0.0.2"))) << first.Out().toStdString();
+    EXPECT_TRUE(second.Out().contains(QStringLiteral("IP_Address_Dev>127.0.0.2\n")))
+        << second.Out().toStdString();
+    const QString waited = QString::fromUtf8(Read(QStringLiteral("second.err")));
+    EXPECT_TRUE(
+        waited.startsWith(QStringLiteral("sw52l07-cli: Another update from this workspace is running ") +
+                          Held_By_This_Process()))
+        << waited.toStdString();
+    EXPECT_TRUE(waited.contains(QStringLiteral("waiting for it to end."))) << waited.toStdString();
+    EXPECT_EQ(Read(QStringLiteral("turns")), QByteArray("start\nend\nstart\nend\n"));
+    EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("Ethernet_Update.lock"))));
+}
+
+// With --no-wait an update refuses at once while another holds the workspace;
+// a lock left by a process that is gone is taken over.
+TEST_F(Cli_Update, NoWaitRefusesWhileAnotherRunsAndAStaleLockIsTakenOver) {
+    const QString lock_path = ws.filePath(QStringLiteral("Ethernet_Update.lock"));
+    {
+        Lock_File running(lock_path);
+        ASSERT_TRUE(running.Take());
+        // However long ago it was taken: an update may run for minutes.
+        QFile held(lock_path);
+        ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            held.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        held.close();
+        EXPECT_EQ(Run(Args({QStringLiteral("--no-wait")})), 2);
+        EXPECT_TRUE(err.contains(Held_By_This_Process())) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("this update is not started"))) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("Ethernet_Update.xml"))));
+        EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("seen.xml"))));
+    }
+
+    // The lock of a process that has ended: as this process writes it, with the
+    // number of a finished child in place of its own.
+    QProcess child;
+    child.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const qint64 gone = child.processId();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_GT(gone, 0);
+    QByteArray left;
+    {
+        Lock_File taken(lock_path);
+        ASSERT_TRUE(taken.Take());
+        QFile f(lock_path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        left = f.readAll();
+    }
+    const QByteArray own = QByteArray::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(left.startsWith(own + '\n'));
+    // And one that names nobody: its maker was killed before writing its name.
+    for (const QByteArray& stale : {left.replace(0, own.size(), QByteArray::number(gone)), QByteArray()}) {
+        SCOPED_TRACE(stale.isEmpty() ? "empty" : "ended process");
+        QFile::remove(ws.filePath(QStringLiteral("seen.xml")));
+        Write(QStringLiteral("Ethernet_Update.lock"), stale);
+        QFile made(lock_path);
+        ASSERT_TRUE(made.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            made.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        made.close();
+        EXPECT_EQ(Run(Args({QStringLiteral("--no-wait")})), 0) << err.toStdString();
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        EXPECT_TRUE(Read(QStringLiteral("seen.xml")).contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
+        EXPECT_FALSE(QFileInfo::exists(lock_path));
     }
 }
 

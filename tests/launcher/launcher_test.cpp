@@ -3,6 +3,7 @@
 #include "core/settings_file.h"
 #include "launcher/launcher_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -184,6 +185,34 @@ TEST_F(Launcher, SettingsFileThatCannotBeUsedIsReportedOnceAndKept) {
     ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
     EXPECT_EQ(old_file.readAll(), settings);
     EXPECT_EQ(ws.Read(QStringLiteral("Tessera.xml")), Default_Settings);
+}
+
+// A second configurator on the workspace is told once which one uses it, and
+// starts all the same; neither the first nor one started after the first has
+// gone says anything.
+TEST_F(Launcher, SecondConfiguratorOnTheWorkspaceIsToldAndGoesOn) {
+    Start();
+    EXPECT_TRUE(tp.messages.log.empty());
+    {
+        App_State state;
+        Test_Platform second_platform;
+        TFTesseraFirmWare second(state, second_platform.platform, ws.Path());
+        ASSERT_EQ(second_platform.messages.log.size(), 1u);
+        EXPECT_EQ(second_platform.messages.log[0].kind, Message::Kind::Warning);
+        const QString told = second_platform.messages.log[0].text;
+        EXPECT_TRUE(
+            told.startsWith(QStringLiteral("Another configurator is using this workspace (%1, process %2 on ")
+                                .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                .arg(QCoreApplication::applicationPid())))
+            << told.toStdString();
+        EXPECT_EQ(state.Exe_Dir, ws.state.Exe_Dir); // and it started on the workspace
+    }
+    EXPECT_TRUE(tp.messages.log.empty());
+    launcher.reset();
+    App_State state;
+    Test_Platform next_platform;
+    TFTesseraFirmWare next(state, next_platform.platform, ws.Path());
+    EXPECT_TRUE(next_platform.messages.log.empty()) << next_platform.messages.Last().toStdString();
 }
 
 TEST_F(Launcher, StepWithoutItsWindowDoesNothing) {

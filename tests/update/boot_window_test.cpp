@@ -1,6 +1,7 @@
 // The update window: layout, texts, address edits, the ping and the run of the
 // updater. Echo requests go only to 127.0.0.1; elsewhere a fake answers.
 #include "common/xml_io.h"
+#include "core/lock_file.h"
 #include "platform/icmp_echo_client.h"
 #include "platform/program_runner.h"
 #include "support/temp_workspace.h"
@@ -719,6 +720,61 @@ TEST_F(Boot_Window, UpdaterRunsUnderTheProgressWindowAndItsEndIsTold) {
         EXPECT_EQ(runner.Unreaped(), 0);
         QTest::mouseClick(w.Progress().findChild<QPushButton*>(QStringLiteral("Btn_Close")), Qt::LeftButton);
         EXPECT_FALSE(w.Progress().isVisible());
+    }
+}
+
+// While another update from the workspace holds its update lock, the window
+// waits under a window that names it, with the event loop going on; when the
+// other ends, the update goes on by itself, and closing the waiting window
+// gives it up. The lock is held while the updater runs, and released after.
+TEST_F(Boot_Window, UpdateWaitsForAnotherFromTheWorkspace) {
+    const QString lock = ws.File(QStringLiteral("Ethernet_Update.lock"));
+    bool held_while_running = false;
+    tp.runner.on_start = [&](const QString&) { held_while_running = QFileInfo::exists(lock); };
+    tp.echo.result = Reply();
+    for (const bool give_up : {false, true}) {
+        SCOPED_TRACE(give_up ? "given up" : "waited for");
+        tp.runner.calls.clear();
+        QFile::remove(ws.File(QStringLiteral("Ethernet_Update.xml")));
+        TFBoot& w = Window();
+        w.show();
+        auto other = std::make_unique<sw::Lock_File>(lock);
+        ASSERT_TRUE(other->Take());
+
+        ASSERT_TRUE(Ping(w)); // the event loop runs on while the update waits
+        ASSERT_TRUE(w.Update_Waiting());
+        ASSERT_NE(w.Wait_Window(), nullptr);
+        EXPECT_TRUE(w.Wait_Window()->isVisible());
+        const QString told = w.Wait_Window()->findChild<QLabel*>(QStringLiteral("L_Wait"))->text();
+        EXPECT_TRUE(told.startsWith(
+            QStringLiteral("Another update from this workspace is running (%1, process %2 on ")
+                .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                .arg(QCoreApplication::applicationPid())))
+            << told.toStdString();
+        EXPECT_FALSE(Update_Button()->isEnabled());
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !tp.runner.calls.empty(); }, 500));
+        EXPECT_FALSE(Operations_File_Exists());
+
+        if (give_up) {
+            QTest::keyClick(w.Wait_Window(), Qt::Key_Escape);
+            EXPECT_FALSE(w.Update_Waiting());
+            EXPECT_FALSE(w.Wait_Window()->isVisible());
+            EXPECT_TRUE(Update_Button()->isEnabled());
+            other.reset();
+            EXPECT_FALSE(QTest::qWaitFor([&] { return !tp.runner.calls.empty(); }, 500));
+            EXPECT_FALSE(Operations_File_Exists());
+        } else {
+            other.reset();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Update_Waiting() && !w.Update_Running(); }, 5000));
+            ASSERT_EQ(tp.runner.calls.size(), 1u);
+            EXPECT_TRUE(held_while_running);
+            EXPECT_FALSE(w.Wait_Window()->isVisible());
+            EXPECT_TRUE(Operations_File_Exists());
+            EXPECT_TRUE(Update_Button()->isEnabled());
+            w.Progress().reject();
+        }
+        EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(lock));
     }
 }
 
