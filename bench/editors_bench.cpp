@@ -109,6 +109,7 @@ template <class Window> void Editor_Figures(benchmark::State& st, const char* na
     Editor_Setup& s = Setup();
     QString& document = std::is_same_v<Window, TFTransmitCAN> ? s.state.CAN_Send_File : s.state.CAN_Rec_File;
     Window window(s.state, s.quiet.platform);
+    window.Ensure_Built(); // the grid exists once the window is built
     Rule_Grid* grid = window.Grids().front();
     for (auto _ : st) {
         for (int n : Sizes) {
