@@ -551,6 +551,10 @@ TEST_F(Grid_Editing, PastedTabTextFillsRowsFromTheFocusCellInOneStep) {
          "Nothing was pasted: line 3 of the text reaches past the last row or column of the list"},
         {"1\t\t\t\t\t\t\t\t\t\t\t\t\tm\textra\n", 3,
          "Nothing was pasted: line 1 of the text reaches past the last row or column of the list"},
+        // A control character the document could not hold, shown escaped.
+        {"a\x01"
+         "b\t2.0A\n",
+         3, "Nothing was pasted: line 1, column 1 (%3): \"a\\x01b\" is not accepted"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.text);
@@ -563,7 +567,8 @@ TEST_F(Grid_Editing, PastedTabTextFillsRowsFromTheFocusCellInOneStep) {
         const Column_Table& columns = CAN_Receive_Columns();
         EXPECT_EQ(tp.messages.Last(), QString::fromUtf8(r.message)
                                           .replace("%1", ws.state.Txt(columns[R::Type].header_entry))
-                                          .replace("%2", ws.state.Txt(columns[R::Byte1].header_entry)));
+                                          .replace("%2", ws.state.Txt(columns[R::Byte1].header_entry))
+                                          .replace("%3", ws.state.Txt(columns[R::CobID].header_entry)));
     }
 }
 
