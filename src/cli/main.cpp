@@ -85,6 +85,12 @@ void Print_Help(QTextStream& s) {
          "usage, input or output error; update passes the updater's exit status on.\n";
 }
 
+// The usage of one command, for `sw52l07-cli COMMAND --help`.
+void Print_Command_Help(QTextStream& s, const Command& c) {
+    s << "Usage: sw52l07-cli [--workspace WORKSPACE] " << c.name << " " << c.arguments << "\n\n  "
+      << c.summary << "\n";
+}
+
 // Takes --workspace FOLDER (or --workspace=FOLDER) from the front of `args`
 // into `io`. False, with the message written, when the folder is missing.
 bool Take_Workspace(QStringList& args, Io& io) {
@@ -136,7 +142,12 @@ int main(int argc, char** argv) {
         return sw::cli::Exit_Ok;
     }
     for (const Command& c : Commands) {
-        if (name == QLatin1String(c.name)) return c.run(args, io);
+        if (name != QLatin1String(c.name)) continue;
+        if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+            Print_Command_Help(out, c);
+            return sw::cli::Exit_Ok;
+        }
+        return c.run(args, io);
     }
     err << "sw52l07-cli: unknown command \"" << name << "\" (see sw52l07-cli --help)\n";
     return sw::cli::Exit_Usage;

@@ -519,6 +519,50 @@ TEST_F(Cli_Plant, WorkspaceGivesItsLanguage) {
     EXPECT_TRUE(english.err.contains(QStringLiteral("Num. Byte not conformed"))) << english.err.toStdString();
 }
 
+// Every command answers --help with its own usage, and the manual page
+// describes exactly the commands the program has.
+TEST(Cli_Usage, EveryCommandHasItsHelpAndItsPlaceInTheManual) {
+    const Run_Result help = Run_Cli({QStringLiteral("--help")});
+    ASSERT_EQ(help.exit_code, 0);
+    QStringList commands;
+    bool listing = false;
+    for (const QString& line : help.out.split(u'\n')) {
+        if (line == QLatin1String("Commands:"))
+            listing = true;
+        else if (line.isEmpty())
+            listing = false;
+        else if (listing && line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   ")))
+            commands << line.trimmed().section(u' ', 0, 0);
+    }
+    ASSERT_GE(commands.size(), 6) << help.out.toStdString();
+    for (const QString& command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        for (const char* option : {"--help", "-h"}) {
+            const Run_Result own = Run_Cli({command, QString::fromLatin1(option)});
+            EXPECT_EQ(own.exit_code, 0);
+            EXPECT_TRUE(own.out.startsWith(QStringLiteral("Usage: sw52l07-cli [--workspace WORKSPACE] ") +
+                                           command + u' '))
+                << own.out.toStdString();
+            EXPECT_TRUE(own.err.isEmpty());
+        }
+    }
+
+    // The manual's COMMANDS section: each item begins ".TP", then the
+    // command's name in bold.
+    QFile manual(QStringLiteral(SW52L07_MANUAL));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(manual.readAll()).split(u'\n');
+    QStringList described;
+    bool in_commands = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String(".SH")))
+            in_commands = lines[i] == QLatin1String(".SH COMMANDS");
+        if (in_commands && lines[i] == QLatin1String(".TP") && i + 1 < lines.size())
+            described << lines[i + 1].section(u' ', 1, 1);
+    }
+    EXPECT_EQ(described.join(u' ').toStdString(), commands.join(u' ').toStdString());
+}
+
 TEST(Cli_Usage, HelpAndUsageErrors) {
     const Run_Result help = Run_Cli({QStringLiteral("--help")});
     EXPECT_EQ(help.exit_code, 0);
