@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,12 +21,21 @@ Error Write_Error(const QString& path, int code) {
     return Make_Error(Write_Failed_Entry, QDir::toNativeSeparators(path), qt_error_string(code));
 }
 
-// Creates a new file "<path>.<process>.XXXXXX" that did not exist before; -1
-// and errno when none can be created.
+// The part of a temporary's name after the file's own name and a dot: a tag
+// no one would choose for a file of their own, then the writer's process.
+const QString Temporary_Tag = QStringLiteral("sw52l07-tmp-");
+
+const QRegularExpression& Temporary_Suffix() {
+    static const QRegularExpression suffix(QStringLiteral("^%1(\\d+)-[A-Za-z0-9]{6}$").arg(Temporary_Tag));
+    return suffix;
+}
+
+// Creates a new file "<path>.sw52l07-tmp-<process>-XXXXXX" that did not
+// exist before; -1 and errno when none can be created.
 int Create_Temporary(const QByteArray& path, mode_t mode, QByteArray& name) {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path + '.' + QByteArray::number(::getpid()) + '.';
+        name = path + '.' + Temporary_Tag.toLatin1() + QByteArray::number(::getpid()) + '-';
         for (int i = 0; i < 6; ++i)
             name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -35,20 +45,24 @@ int Create_Temporary(const QByteArray& path, mode_t mode, QByteArray& name) {
     return -1;
 }
 
+// The process of a temporary of `file_name` called `entry`, or 0 when
+// `entry` is not one.
+qint64 Temporary_Process(const QString& entry, const QString& file_name) {
+    if (!entry.startsWith(file_name + QLatin1Char('.'))) return 0;
+    const QRegularExpressionMatch m = Temporary_Suffix().match(entry.mid(file_name.size() + 1));
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
 // Removes the temporaries of `path` that a write killed on its way left: those
 // whose process has gone. A live writer's temporary is left alone.
 void Remove_Stale_Temporaries(const QString& path) {
     const QFileInfo info(path);
-    const QString prefix = info.fileName() + QLatin1Char('.');
-    const QRegularExpression name(
-        QStringLiteral("^%1(\\d+)\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(prefix)));
     const QDir folder = info.absoluteDir();
-    for (const QString& entry :
-         folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = name.match(entry);
-        if (!m.hasMatch()) continue;
-        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
-        if (pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+    const QStringList entries = folder.entryList({info.fileName() + QLatin1Char('.') + Temporary_Tag + u'*'},
+                                                 QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        const qint64 pid = Temporary_Process(entry, info.fileName());
+        if (pid <= 0 || !Process_Gone(pid)) continue;
         ::unlink(QFile::encodeName(folder.filePath(entry)).constData());
     }
 }
@@ -124,7 +138,7 @@ Status Write_File_Atomic(const QString& path, const QByteArray& data, File_Acces
     return {};
 }
 
-Status Write_Output_File(const QString& path, const QByteArray& data) {
+Status Write_Output_File(const QString& path, const QByteArray& data, Pipe_Wait wait) {
     const QByteArray target = QFile::encodeName(path);
     struct stat st {};
     // What the name leads to, links followed: a link to a pipe is a pipe.
@@ -134,12 +148,26 @@ Status Write_Output_File(const QString& path, const QByteArray& data) {
         return Make_Error(Not_Writable_Target_Entry, QDir::toNativeSeparators(path));
     // A stream is written into; nothing is created, and a terminal does not
     // become the program's controlling terminal.
-    const int fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const bool refuse = wait == Pipe_Wait::Refuse && S_ISFIFO(st.st_mode);
+    const int fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (refuse ? O_NONBLOCK : 0));
+    if (fd < 0 && refuse && errno == ENXIO)
+        return Make_Error(No_Reader_Entry, QDir::toNativeSeparators(path));
     if (fd < 0) return Write_Error(path, errno);
+    // Once a reader is there, the data is written as it can take it.
+    if (refuse) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int failure = Write_All(fd, data) ? 0 : errno;
     if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
     if (failure != 0) return Write_Error(path, failure);
     return {};
+}
+
+bool Process_Gone(qint64 pid) {
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+           errno == ESRCH;
+}
+
+bool Is_Temporary_Of(const QString& entry, const QString& file_name) {
+    return Temporary_Process(entry, file_name) > 0;
 }
 
 } // namespace sw

@@ -30,11 +30,27 @@ enum class File_Access { Usual, Owner_Only };
 Status Write_File_Atomic(const QString& path, const QByteArray& data,
                          File_Access access = File_Access::Usual);
 
+// Whether the process `pid` has ended (no such process), as what a killed
+// run left behind tells.
+bool Process_Gone(qint64 pid);
+
+// Whether the folder entry `entry` is a temporary that Write_File_Atomic made
+// for a file called `file_name` ("<file_name>.sw52l07-tmp-<process>-XXXXXX").
+bool Is_Temporary_Of(const QString& entry, const QString& file_name);
+
+// "\"%1\" is a pipe that no program reads from; nothing is written to it."
+inline constexpr int No_Reader_Entry = 10060;
+
+// What an export to a pipe that no program reads yet does: wait for a reader,
+// as `cp` does (the command-line tool), or refuse at once (a window, which
+// must not hang).
+enum class Pipe_Wait { Wait, Refuse };
+
 // Writes a file the user named as the output of an export. An ordinary file,
 // a link or a name where nothing is yet is written as Write_File_Atomic
 // writes it; a pipe or a character device (such as /dev/null or a terminal),
 // or a link to one, is written into as a stream, as `cp` and `tee` do;
 // anything else (a folder, a socket, a block device) is refused.
-Status Write_Output_File(const QString& path, const QByteArray& data);
+Status Write_Output_File(const QString& path, const QByteArray& data, Pipe_Wait wait = Pipe_Wait::Wait);
 
 } // namespace sw

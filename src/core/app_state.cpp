@@ -59,7 +59,7 @@ bool Same_File(const QString& a, const QString& b) {
 
 } // namespace
 
-Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data) {
+Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data, Pipe_Wait wait) {
     QStringList own;
     if (!state.Exe_Dir.isEmpty())
         own << Settings_Path(state) << QDir(state.Exe_Dir).filePath(QStringLiteral("Ethernet_Update.xml"));
@@ -71,7 +71,7 @@ Status Write_Export_File(const App_State& state, const QString& path, const QByt
     for (const QString& file : own) {
         if (Same_File(path, file)) return Make_Error(Own_File_Entry, QDir::toNativeSeparators(path));
     }
-    return Write_Output_File(path, data);
+    return Write_Output_File(path, data, wait);
 }
 
 } // namespace sw

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide shared state: one instance for the whole run, created at
 // start-up and handed by reference to every window.
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "lang/language_table.h"
 
@@ -68,6 +69,7 @@ inline constexpr int Own_File_Entry = 10058;
 // any name that leads to it (a relative path, a link, a hard link): a
 // document or an image of the active configuration, the settings file, the
 // operations file.
-Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data);
+Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data,
+                         Pipe_Wait wait = Pipe_Wait::Wait);
 
 } // namespace sw

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -111,25 +110,32 @@ Status Make_Bin_Folder(const QString& bin) {
 
 constexpr int Not_Exchanged_Entry = 10022; // "The images could not be put in place in "%1": %2."
 
-// Staging folders are named ".bin-<process>-XXXXXX" beside the folder they
-// replace; the process number tells one left by a killed save.
+// Staging folders are named ".sw52l07-bin-<process>-XXXXXX" beside the folder
+// they replace; the process number tells one left by a killed save.
 const QRegularExpression& Staging_Name() {
-    static const QRegularExpression name(QStringLiteral("^\\.bin-(\\d+)-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression name(QStringLiteral("^\\.sw52l07-bin-(\\d+)-[A-Za-z0-9]{6}$"));
     return name;
 }
 
 // Removes the staging folders in `parent` whose process has gone: what a save
 // left when it was killed.
 void Remove_Stale_Stagings(const QString& parent) {
-    const QStringList names =
-        QDir(parent).entryList({QStringLiteral(".bin-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList names = QDir(parent).entryList({QStringLiteral(".sw52l07-bin-*")},
+                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = Staging_Name().match(name);
-        if (!m.hasMatch()) continue;
-        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
-        if (pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) continue; // still at work
-        QDir(QDir(parent).filePath(name)).removeRecursively();
+        if (m.hasMatch() && Process_Gone(m.captured(1).toLongLong()))
+            QDir(QDir(parent).filePath(name)).removeRecursively();
     }
+}
+
+// The images, and the temporaries a write of them left: what a save does not
+// carry from the old folder to the new one.
+bool Image_Or_Its_Temporary(const QString& name) {
+    for (const QString& image : {QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin")}) {
+        if (name == image || Is_Temporary_Of(name, image)) return true;
+    }
+    return false;
 }
 
 // Puts into `staging` what `bin` holds besides the images (files by a second
@@ -138,10 +144,7 @@ bool Carry_Other_Entries(const QString& bin, const QString& staging) {
     const QStringList names =
         QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        // The images, and the temporaries a write of them left, are not carried.
-        static const QRegularExpression Image_Or_Temporary(
-            QStringLiteral("^bank[12]\\.bin(\\.(\\d+\\.)?[A-Za-z0-9]{6})?$"));
-        if (Image_Or_Temporary.match(name).hasMatch()) continue;
+        if (Image_Or_Its_Temporary(name)) continue;
         const QByteArray from = QFile::encodeName(QDir(bin).filePath(name));
         const QByteArray to = QFile::encodeName(QDir(staging).filePath(name));
         struct stat st {};
@@ -192,7 +195,7 @@ Result<bool> Save_Pair_By_Exchange(const QString& bin, const Bank_Images& images
     const QString parent = QFileInfo(real).absolutePath();
     Remove_Stale_Stagings(parent);
     QByteArray staging_name =
-        QFile::encodeName(QDir(parent).filePath(QStringLiteral(".bin-%1-XXXXXX").arg(::getpid())));
+        QFile::encodeName(QDir(parent).filePath(QStringLiteral(".sw52l07-bin-%1-XXXXXX").arg(::getpid())));
     if (!::mkdtemp(staging_name.data())) return false;
     const QString staging = QFile::decodeName(staging_name);
     const auto drop = [&staging] { QDir(staging).removeRecursively(); };
@@ -223,7 +226,19 @@ Result<bool> Save_Pair_By_Exchange(const QString& bin, const Bank_Images& images
         return Make_Error(Not_Exchanged_Entry, QDir::toNativeSeparators(bin), qt_error_string(code));
     }
     Sync_Folder(QFile::encodeName(parent));
-    drop(); // now the old folder
+    // The old folder is at the staging name now. Whatever came into it after
+    // the carrying (another program saving a file there meanwhile) is moved
+    // on, not dropped with it.
+    const QDir old_folder(staging);
+    for (const QString& name :
+         old_folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(real).filePath(name);
+        if (Image_Or_Its_Temporary(name) || QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        ::rename(QFile::encodeName(old_folder.filePath(name)).constData(),
+                 QFile::encodeName(target).constData());
+    }
+    drop();
     return true;
 }
 

@@ -51,6 +51,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10057, u"\"%1\" is neither a file nor a pipe or terminal; nothing is written to it."},
     {10058, u"\"%1\" is one of the configuration's own files; export to another file."},
     {10059, u"\"%1\" is not written: it would hold %2 bytes, more than the %3 bytes a document may hold."},
+    {10060, u"\"%1\" is a pipe that no program reads from; nothing is written to it."},
 
     // Rule grids (10100-10199)
     {10100, u"The changes have not been saved. Discard them and close the window?"},

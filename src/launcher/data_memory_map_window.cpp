@@ -279,11 +279,11 @@ Status TFData_Memory_Map::Export_Png(const QString& path) const {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return Make_Error(Map_Window_Entry::Not_Saved, path);
-    return Write_Export_File(state_, path, bytes);
+    return Write_Export_File(state_, path, bytes, Pipe_Wait::Refuse);
 }
 
 Status TFData_Memory_Map::Export_Svg(const QString& path) const {
-    return Write_Export_File(state_, path, Map_Svg(map_, state_.Lang));
+    return Write_Export_File(state_, path, Map_Svg(map_, state_.Lang), Pipe_Wait::Refuse);
 }
 
 void TFData_Memory_Map::Export(bool svg) {

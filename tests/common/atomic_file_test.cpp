@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -184,6 +185,36 @@ TEST_F(Atomic_File, LinkInPlaceOfTheFileIsReplacedNotWrittenThrough) {
     EXPECT_EQ(Read(outside), QByteArray("not yours"));
     EXPECT_FALSE(QFileInfo(path).isSymLink());
     EXPECT_EQ(Read(path), QByteArray(2048, 'i'));
+}
+
+// A write removes the temporaries of its file that a killed write left, and
+// nothing else: not a live writer's, not the user's numbered backups.
+TEST_F(Atomic_File, OnlyTheTemporariesOfAGoneProcessAreRemoved) {
+    const QString path = Path(QStringLiteral("ParGen.xml"));
+    const QString dead =
+        QStringLiteral("ParGen.xml.sw52l07-tmp-%1-abcdef").arg(std::numeric_limits<int>::max());
+    const QString live = QStringLiteral("ParGen.xml.sw52l07-tmp-%1-abcdef").arg(::getpid());
+    const QStringList users{QStringLiteral("ParGen.xml.20241213.backup"),
+                            QStringLiteral("ParGen.xml.1.abcdef")};
+    for (const QString& name : QStringList{dead, live} + users)
+        ASSERT_TRUE(sw::Write_File_Atomic(Path(name), "x").Ok());
+    ASSERT_TRUE(sw::Write_File_Atomic(path, "new").Ok());
+    EXPECT_FALSE(QFileInfo::exists(Path(dead)));
+    for (const QString& name : QStringList{live} + users)
+        EXPECT_TRUE(QFileInfo::exists(Path(name))) << name.toStdString();
+}
+
+// A window must not hang on a pipe that no program reads: with
+// Pipe_Wait::Refuse the export is refused at once, the pipe left as it is.
+TEST_F(Atomic_File, APipeWithoutAReaderIsRefusedWhenAskedNotToWait) {
+    const QString fifo = Path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const sw::Status out = sw::Write_Output_File(fifo, "data", sw::Pipe_Wait::Refuse);
+    ASSERT_FALSE(out.Ok());
+    EXPECT_EQ(out.Failure().entry, sw::No_Reader_Entry);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 mode_t Mode_Of(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace sw::test {
 namespace {
@@ -233,6 +234,32 @@ TEST(Save_Banks, WritesBothFilesWhole) {
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), images.bank1);
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank2.bin"))), images.bank2);
     EXPECT_EQ(QDir(p.Bin(QString())).entryList(QDir::Files).size(), 2); // no temporary file left
+}
+
+// The save replaces the images only: what else the user keeps in bin/ stays,
+// names that look like numbered backups included, while a temporary that a
+// killed save left (its process gone) is not carried over.
+TEST(Save_Banks, KeepsTheUsersOtherFilesAndDropsWhatAKilledSaveLeft) {
+    Image_Project p;
+    const QDir bin(p.Bin(QString()));
+    const QStringList kept{QStringLiteral("bank1.bin.backup"), QStringLiteral("bank2.bin.orig01"),
+                           QStringLiteral("bank1.bin.20241213.backup"), QStringLiteral("notes.txt")};
+    for (const QString& name : kept) {
+        QFile f(bin.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8());
+    }
+    // A process number no process has.
+    const QString stale =
+        QStringLiteral("bank1.bin.sw52l07-tmp-%1-abcdef").arg(std::numeric_limits<int>::max());
+    QFile(bin.filePath(stale)).open(QIODevice::WriteOnly);
+    Bank_Images images;
+    ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
+    ASSERT_TRUE(Save_Banks(p.ws.state, images).Ok());
+    for (const QString& name : kept)
+        EXPECT_EQ(Read(bin.filePath(name)), name.toUtf8()) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bin.filePath(stale)));
+    EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), images.bank1);
 }
 
 // A configuration folder is expected to hold a "bin" folder; one that lost it
