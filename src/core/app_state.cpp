@@ -59,7 +59,8 @@ bool Same_File(const QString& a, const QString& b) {
 
 } // namespace
 
-Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data, Pipe_Wait wait) {
+Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data,
+                         Pipe_Wait wait) {
     QStringList own;
     if (!state.Exe_Dir.isEmpty())
         own << Settings_Path(state) << QDir(state.Exe_Dir).filePath(QStringLiteral("Ethernet_Update.xml"));

@@ -200,7 +200,8 @@ bool Rule_Window::Export_Csv(const QString& path) {
     const std::optional<Csv_Table> table = grid ? Csv_Table_Of(grid) : std::nullopt;
     if (!table) return false;
     grid->Commit_Editing();
-    if (const Status written = Write_Export_File(state_, path, Export_Rule_Csv(*table, grid->Rows()), Pipe_Wait::Refuse);
+    if (const Status written =
+            Write_Export_File(state_, path, Export_Rule_Csv(*table, grid->Rows()), Pipe_Wait::Refuse);
         !written) {
         platform_.messages.Error(state_.Lang.Message(written.Failure()));
         return false;
