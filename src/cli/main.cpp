@@ -65,10 +65,10 @@ constexpr Command Commands[] = {
      "option sends exist, Ethernet_Update.xml beside this program, then the updater (--updater, else the one "
      "chosen in the configurator's options, else Ethernet_Update.exe beside this program; a Windows updater "
      "through Wine) with its output passed through, waited for up to 150 s; while another update from the "
-     "same workspace runs, it waits for that one to end (--no-wait: refuses with exit code 2); exit code: "
-     "the updater's own (0 only when it ended with 0), 1 refused or device not found, 2 usage, input or "
-     "output error, an "
-     "updater that could not start or was still running, 128 + N when signal N ended it",
+     "same workspace runs, it waits until that one has ended or is past the 150 s limit (--no-wait: refuses "
+     "with exit code 2); exit code: the updater's own (0 only when it ended with 0), 1 refused or device not "
+     "found, 2 usage, input or output error, an updater that could not start or was still running, 128 + N "
+     "when signal N ended it",
      sw::cli::Run_Update_Command},
 };
 

@@ -115,17 +115,17 @@ class Rule_Window : public TF_Window {
     App_State& state_;
     Platform& platform_;
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_DelRow;
-    QPushButton* Btn_InsRow;
-    QPushButton* Btn_CopyRow;
-    QPushButton* Btn_PasteRow;
-    QPushButton* Btn_ExportCsv;
-    QPushButton* Btn_ImportCsv;
-    QPushButton* Btn_Memory_Map;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_CopyRow = nullptr;
+    QPushButton* Btn_PasteRow = nullptr;
+    QPushButton* Btn_ExportCsv = nullptr;
+    QPushButton* Btn_ImportCsv = nullptr;
+    QPushButton* Btn_Memory_Map = nullptr;
 
   private:
     // The CSV table of `grid` with the lists the grid offers; nothing for a

@@ -272,6 +272,7 @@ void TFBoot::reject() {
 }
 
 void TFBoot::Btn_UpdateClick() {
+    Ensure_Built();
     if (Ping_Running() || update_running_ || Update_Waiting()) return; // one ping and one update at a time
     Btn_Update->setEnabled(false);
     Send_Ping();

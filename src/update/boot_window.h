@@ -97,24 +97,24 @@ class TFBoot : public TF_Window {
     QTimer* lock_look_ = nullptr;
     QDialog* wait_ = nullptr;
     QLabel* wait_text_ = nullptr;
-    Update_Progress_Window* progress_;
-    Device_Ping* ping_;
+    Update_Progress_Window* progress_ = nullptr;
+    Device_Ping* ping_ = nullptr;
 
-    QFrame* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QFrame* P_IP_Address;
-    QLabel* L_IP_Address;
-    std::array<QLineEdit*, 4> E_IP;
-    QFrame* P_Eth_Search;
-    QFrame* P_Options;
-    QLabel* L_Update_Option;
-    QComboBox* CB_Update_Options;
-    QCheckBox* CB_Update_Option_Read_Back;
-    QFrame* P_Button;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_Update;
-    QFrame* P_Serial;
+    QFrame* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QFrame* P_IP_Address = nullptr;
+    QLabel* L_IP_Address = nullptr;
+    std::array<QLineEdit*, 4> E_IP{};
+    QFrame* P_Eth_Search = nullptr;
+    QFrame* P_Options = nullptr;
+    QLabel* L_Update_Option = nullptr;
+    QComboBox* CB_Update_Options = nullptr;
+    QCheckBox* CB_Update_Option_Read_Back = nullptr;
+    QFrame* P_Button = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_Update = nullptr;
+    QFrame* P_Serial = nullptr;
 };
 
 } // namespace sw
