@@ -167,10 +167,6 @@ QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc) {
     return bytes;
 }
 
-Status Save_Xml_File(const pugi::xml_document& doc, const QString& path) {
-    return Write_File_Atomic(path, Xml_Raw_Bytes(doc));
-}
-
 Status Save_Document_Bytes(const QString& path, const QByteArray& bytes, File_Access access) {
     if (bytes.size() > Max_Document_Bytes)
         return Make_Error(Document_Too_Large_Entry, QDir::toNativeSeparators(path),

@@ -61,9 +61,6 @@ pugi::xml_node Append_Text_Element(pugi::xml_node parent, const char* name, cons
 // return is written as "&#13;", so that every text reads back as it was.
 QByteArray Xml_Raw_Bytes(const pugi::xml_document& doc);
 
-// Serialises as above and writes through the atomic writer.
-Status Save_Xml_File(const pugi::xml_document& doc, const QString& path);
-
 // "\"%1\" is not written: it would hold %2 bytes, more than the %3 bytes a document may hold."
 inline constexpr int Document_Too_Large_Entry = 10059;
 

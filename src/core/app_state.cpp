@@ -26,6 +26,10 @@ QString Settings_Path(const App_State& state) {
     return QDir(state.Exe_Dir).filePath(QStringLiteral("Tessera.xml"));
 }
 
+QString Operations_File_Path(const App_State& state) {
+    return QDir(state.Exe_Dir).absoluteFilePath(QStringLiteral("Ethernet_Update.xml"));
+}
+
 QString Maker_Url(const QString& path_and_query) {
     return QStringLiteral("http://") + QString::fromLatin1(Maker_Domain) + path_and_query;
 }
@@ -62,8 +66,7 @@ bool Same_File(const QString& a, const QString& b) {
 Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data,
                          Pipe_Wait wait) {
     QStringList own;
-    if (!state.Exe_Dir.isEmpty())
-        own << Settings_Path(state) << QDir(state.Exe_Dir).filePath(QStringLiteral("Ethernet_Update.xml"));
+    if (!state.Exe_Dir.isEmpty()) own << Settings_Path(state) << Operations_File_Path(state);
     if (state.Project_Active()) {
         const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
         own << state.ParGen_File << state.LoRaWAN_Access_File << state.CAN_Rec_File << state.CAN_Send_File

@@ -60,6 +60,9 @@ void Activate_Project(App_State& state, const QString& name);
 
 // The settings file in the workspace.
 QString Settings_Path(const App_State& state);
+// The operations file an update writes for the external updater, in the
+// workspace: Exe_Dir/Ethernet_Update.xml.
+QString Operations_File_Path(const App_State& state);
 
 // "\"%1\" is one of the configuration's own files; export to another file."
 inline constexpr int Own_File_Entry = 10058;

@@ -67,10 +67,6 @@ void Append_Operation(pugi::xml_node operations, const App_State& state, Operati
 
 } // namespace
 
-QString Operations_File_Path(const App_State& state) {
-    return QDir(state.Exe_Dir).absoluteFilePath(QStringLiteral("Ethernet_Update.xml"));
-}
-
 QString Update_Lock_Path(const App_State& state) {
     return QDir(state.Exe_Dir).absoluteFilePath(QStringLiteral("Ethernet_Update.lock"));
 }
@@ -105,7 +101,7 @@ void Build_Operations_Document(const App_State& state, const Update_Request& req
 Status Compile_XML_Parameter_New_Boot(const App_State& state, const Update_Request& request) {
     pugi::xml_document doc;
     Build_Operations_Document(state, request, doc);
-    return Save_Xml_File(doc, Operations_File_Path(state));
+    return Save_Document_Bytes(Operations_File_Path(state), Xml_Raw_Bytes(doc));
 }
 
 } // namespace sw

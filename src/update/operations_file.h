@@ -22,9 +22,6 @@ struct Update_Request {
     QMap<QString, QString> file_names;
 };
 
-// Where the operations file goes: Exe_Dir/Ethernet_Update.xml.
-QString Operations_File_Path(const App_State& state);
-
 // The lock held from writing the operations file until the updater ends (or
 // is no longer waited for): Exe_Dir/Ethernet_Update.lock. The updater reads the
 // one operations file of the workspace, so updates from it go one at a time.

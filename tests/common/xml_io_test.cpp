@@ -183,7 +183,7 @@ TEST_F(Xml_Io, SaveWritesNoDeclarationAndNoIndentation) {
     row.append_attribute("Mnemonic").set_value(sw::To_Utf8(QStringLiteral(" \"x\" ")).c_str());
 
     const QString path = Path("ParGen.xml");
-    ASSERT_TRUE(sw::Save_Xml_File(doc, path).Ok());
+    ASSERT_TRUE(sw::Save_Document_Bytes(path, sw::Xml_Raw_Bytes(doc)).Ok());
     const QByteArray bytes = Read(path);
     EXPECT_FALSE(bytes.contains("<?xml"));
     EXPECT_FALSE(bytes.contains('\n'));
@@ -208,7 +208,7 @@ TEST_F(Xml_Io, SaveWritesNoDeclarationAndNoIndentation) {
 TEST_F(Xml_Io, SaveToAMissingFolderReportsAnError) {
     pugi::xml_document doc;
     doc.append_child("Conf_Settings");
-    EXPECT_FALSE(sw::Save_Xml_File(doc, Path("missing/Tessera.xml")).Ok());
+    EXPECT_FALSE(sw::Save_Document_Bytes(Path("missing/Tessera.xml"), sw::Xml_Raw_Bytes(doc)).Ok());
     EXPECT_FALSE(QFile::exists(Path("missing/Tessera.xml")));
 }
 
