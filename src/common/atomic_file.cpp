@@ -25,9 +25,14 @@ Error Write_Error(const QString& path, int code) {
 // no one would choose for a file of their own, then the writer's process.
 const QString Temporary_Tag = QStringLiteral("sw52l07-tmp-");
 
-const QRegularExpression& Temporary_Suffix() {
-    static const QRegularExpression suffix(QStringLiteral("^%1(\\d+)-[A-Za-z0-9]{6}$").arg(Temporary_Tag));
-    return suffix;
+// The process in `name` when it is `prefix`, a process number, "-" and six
+// letters or digits (the names of what a run leaves while at work); 0 when
+// it is not.
+qint64 Process_In_Name(const QString& name, const QString& prefix) {
+    if (!name.startsWith(prefix)) return 0;
+    static const QRegularExpression rest(QStringLiteral("^(\\d+)-[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch m = rest.match(name.mid(prefix.size()));
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 
 // Creates a new file "<path>.sw52l07-tmp-<process>-XXXXXX" that did not
@@ -43,28 +48,6 @@ int Create_Temporary(const QByteArray& path, mode_t mode, QByteArray& name) {
     }
     errno = EEXIST;
     return -1;
-}
-
-// The process of a temporary of `file_name` called `entry`, or 0 when
-// `entry` is not one.
-qint64 Temporary_Process(const QString& entry, const QString& file_name) {
-    if (!entry.startsWith(file_name + QLatin1Char('.'))) return 0;
-    const QRegularExpressionMatch m = Temporary_Suffix().match(entry.mid(file_name.size() + 1));
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
-}
-
-// Removes the temporaries of `path` that a write killed on its way left: those
-// whose process has gone. A live writer's temporary is left alone.
-void Remove_Stale_Temporaries(const QString& path) {
-    const QFileInfo info(path);
-    const QDir folder = info.absoluteDir();
-    const QStringList entries = folder.entryList({info.fileName() + QLatin1Char('.') + Temporary_Tag + u'*'},
-                                                 QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        const qint64 pid = Temporary_Process(entry, info.fileName());
-        if (pid <= 0 || !Process_Gone(pid)) continue;
-        ::unlink(QFile::encodeName(folder.filePath(entry)).constData());
-    }
 }
 
 // Writes all of `data`; false with errno on the first failure.
@@ -93,17 +76,24 @@ bool Sync(int fd) {
 
 } // namespace
 
+Status Replaceable(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    // A folder cannot be replaced. Nor is a pipe, a device or a socket in a
+    // file's place: the program's files are ordinary files, and a rename over
+    // /dev/null would break the system for everyone.
+    if (S_ISDIR(st.st_mode)) return Write_Error(path, EISDIR);
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return Make_Error(Not_Replaced_Entry, QDir::toNativeSeparators(path));
+    return {};
+}
+
 Status Write_File_Atomic(const QString& path, const QByteArray& data, File_Access access) {
     const QByteArray target = QFile::encodeName(path);
+    // Say so before anything is written.
+    if (Status replaceable = Replaceable(path); !replaceable) return replaceable;
     struct stat old {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
-    // A folder cannot be replaced; say so before anything is written.
-    if (exists && S_ISDIR(old.st_mode)) return Write_Error(path, EISDIR);
-    // Nor is a pipe, a device or a socket in a file's place: the program's
-    // files are ordinary files, and a rename over /dev/null would break the
-    // system for everyone.
-    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
-        return Make_Error(Not_Replaced_Entry, QDir::toNativeSeparators(path));
     // A new file gets the usual permissions (0666 less the umask); an ordinary
     // file keeps its own. A file for its owner only never gets more than 0600.
     const bool keep_mode = exists && S_ISREG(old.st_mode);
@@ -111,7 +101,9 @@ Status Write_File_Atomic(const QString& path, const QByteArray& data, File_Acces
     const mode_t mode = keep_mode ? (old.st_mode & 0777 & owner_mask) : (0666 & owner_mask);
 
     QByteArray temporary;
-    Remove_Stale_Temporaries(path);
+    // Temporaries of this file that a killed write left go first.
+    Remove_Left_By_Gone_Processes(QFileInfo(path).absolutePath(),
+                                  QFileInfo(path).fileName() + QLatin1Char('.') + Temporary_Tag);
     // The temporary file is never readable by more than the final one.
     const int fd = Create_Temporary(target, keep_mode ? (mode & 0600) : mode, temporary);
     if (fd < 0) return Write_Error(path, errno);
@@ -167,7 +159,22 @@ bool Process_Gone(qint64 pid) {
 }
 
 bool Is_Temporary_Of(const QString& entry, const QString& file_name) {
-    return Temporary_Process(entry, file_name) > 0;
+    return Process_In_Name(entry, file_name + QLatin1Char('.') + Temporary_Tag) > 0;
+}
+
+void Remove_Left_By_Gone_Processes(const QString& folder, const QString& prefix) {
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!Process_Gone(Process_In_Name(name, prefix))) continue;
+        const QString path = dir.filePath(name);
+        // A folder is removed with what it holds; a link, never followed.
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            QDir(path).removeRecursively();
+        else
+            ::unlink(QFile::encodeName(path).constData());
+    }
 }
 
 } // namespace sw

@@ -38,6 +38,15 @@ bool Process_Gone(qint64 pid);
 // for a file called `file_name` ("<file_name>.sw52l07-tmp-<process>-XXXXXX").
 bool Is_Temporary_Of(const QString& entry, const QString& file_name);
 
+// Removes from `folder` what a run killed at work left there: the entries
+// named `prefix`, a process number, "-" and six letters or digits, whose
+// process has gone (a folder with what it holds). A live run's are kept.
+void Remove_Left_By_Gone_Processes(const QString& folder, const QString& prefix);
+
+// Nothing, an ordinary file or a link at `path`, which a writer may replace;
+// otherwise why not (a folder; a pipe, device or socket: not an ordinary file).
+Status Replaceable(const QString& path);
+
 // "\"%1\" is a pipe that no program reads from; nothing is written to it."
 inline constexpr int No_Reader_Entry = 10060;
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -112,22 +111,7 @@ constexpr int Not_Exchanged_Entry = 10022; // "The images could not be put in pl
 
 // Staging folders are named ".sw52l07-bin-<process>-XXXXXX" beside the folder
 // they replace; the process number tells one left by a killed save.
-const QRegularExpression& Staging_Name() {
-    static const QRegularExpression name(QStringLiteral("^\\.sw52l07-bin-(\\d+)-[A-Za-z0-9]{6}$"));
-    return name;
-}
-
-// Removes the staging folders in `parent` whose process has gone: what a save
-// left when it was killed.
-void Remove_Stale_Stagings(const QString& parent) {
-    const QStringList names = QDir(parent).entryList({QStringLiteral(".sw52l07-bin-*")},
-                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch m = Staging_Name().match(name);
-        if (m.hasMatch() && Process_Gone(m.captured(1).toLongLong()))
-            QDir(QDir(parent).filePath(name)).removeRecursively();
-    }
-}
+const QString Staging_Prefix = QStringLiteral(".sw52l07-bin-");
 
 // The images, and the temporaries a write of them left: what a save does not
 // carry from the old folder to the new one.
@@ -183,19 +167,13 @@ Result<bool> Save_Pair_By_Exchange(const QString& bin, const Bank_Images& images
     // What stands in an image's place and is not a file or a link is not the
     // save's to drop: refused as the writer refuses it.
     for (const char* name : {"bank1.bin", "bank2.bin"}) {
-        const QString path = QDir(bin).filePath(QLatin1String(name));
-        struct stat st {};
-        if (::lstat(QFile::encodeName(QDir(real).filePath(QLatin1String(name))).constData(), &st) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode))
-            return Make_Error(Write_Failed_Entry, QDir::toNativeSeparators(path), qt_error_string(EISDIR));
-        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-            return Make_Error(Not_Replaced_Entry, QDir::toNativeSeparators(path));
+        if (Status replaceable = Replaceable(QDir(bin).filePath(QLatin1String(name))); !replaceable)
+            return replaceable.Failure();
     }
     const QString parent = QFileInfo(real).absolutePath();
-    Remove_Stale_Stagings(parent);
-    QByteArray staging_name =
-        QFile::encodeName(QDir(parent).filePath(QStringLiteral(".sw52l07-bin-%1-XXXXXX").arg(::getpid())));
+    Remove_Left_By_Gone_Processes(parent, Staging_Prefix);
+    QByteArray staging_name = QFile::encodeName(
+        QDir(parent).filePath(Staging_Prefix + QStringLiteral("%1-XXXXXX").arg(::getpid())));
     if (!::mkdtemp(staging_name.data())) return false;
     const QString staging = QFile::decodeName(staging_name);
     const auto drop = [&staging] { QDir(staging).removeRecursively(); };
