@@ -24,24 +24,22 @@
 
 namespace sw {
 
-namespace {
-
-// A document is read when anything stands at its path: what is not an
-// ordinary file is refused by the reader, naming it.
-void Load(Configuration_Document& document, const QString& path) {
+void Load_Configuration_Document(const QString& path, Configuration_Document& document) {
     document.path = path;
+    // A document is read when anything stands at its path: what is not an
+    // ordinary file is refused by the reader, naming it.
     document.present = !path.isEmpty() && QFileInfo::exists(path);
+    document.loaded = {};
+    document.doc.reset();
     if (document.present) document.loaded = Load_Xml_File(document.doc, path);
 }
 
-} // namespace
-
 Configuration_Documents Load_Configuration_Documents(const App_State& state) {
     Configuration_Documents documents;
-    Load(documents.par_gen, state.ParGen_File);
-    Load(documents.lorawan_access, state.LoRaWAN_Access_File);
-    Load(documents.can_rec, state.CAN_Rec_File);
-    Load(documents.can_send, state.CAN_Send_File);
+    Load_Configuration_Document(state.ParGen_File, documents.par_gen);
+    Load_Configuration_Document(state.LoRaWAN_Access_File, documents.lorawan_access);
+    Load_Configuration_Document(state.CAN_Rec_File, documents.can_rec);
+    Load_Configuration_Document(state.CAN_Send_File, documents.can_send);
     return documents;
 }
 

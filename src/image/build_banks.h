@@ -27,6 +27,9 @@ struct Configuration_Documents {
     Configuration_Document can_send;       // CAN_Send_Frames.xml
 };
 
+// Reads and parses the document at `path` into `document`.
+void Load_Configuration_Document(const QString& path, Configuration_Document& document);
+
 // Reads and parses the four documents named by the shared state's document
 // paths. A document that cannot be read or is not well-formed keeps the
 // reason, naming the file, for the reader that needs it to tell.

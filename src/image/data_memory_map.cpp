@@ -39,10 +39,10 @@ Status Unusable(const Status& refused) {
 }
 
 Status Add_Frames(const QString& path, Map_Lane lane, Map_Builder& b) {
-    if (!Image_Document_Present(path)) return {};
-    pugi::xml_document doc;
+    Configuration_Document document;
+    Load_Configuration_Document(path, document);
     pugi::xml_node root;
-    if (Status s = Unusable(Load_Image_Document(doc, path, root)); !s) return s;
+    if (Status s = Unusable(Document_Root(document, root)); !s || !root) return s;
     int row = 0;
     for (const pugi::xml_node& node : root.children()) {
         if (node.type() != pugi::node_element) continue;
@@ -177,13 +177,12 @@ Result<Data_Memory_Map> Read_Data_Memory_Map(const QString& rec_path, const QStr
     Map_Builder b;
     // Writers first, so that each position lists its rows in lane order.
     if (Status s = Add_Frames(rec_path, Map_Lane::Receive, b); !s) return s.Failure();
-    if (Image_Document_Present(access_path)) {
-        pugi::xml_document access;
-        pugi::xml_node up, down;
-        if (Status s = Unusable(Load_LoRaWAN_Sections(access, access_path, up, down)); !s) return s.Failure();
-        Add_Rules(down, Map_Lane::Downlink, b);
-        Add_Rules(up, Map_Lane::Uplink, b);
-    }
+    Configuration_Document access;
+    Load_Configuration_Document(access_path, access);
+    pugi::xml_node up, down;
+    if (Status s = Unusable(LoRaWAN_Sections(access, up, down)); !s) return s.Failure();
+    Add_Rules(down, Map_Lane::Downlink, b);
+    Add_Rules(up, Map_Lane::Uplink, b);
     if (Status s = Add_Frames(send_path, Map_Lane::Transmit, b); !s) return s.Failure();
 
     Data_Memory_Map map;

@@ -33,28 +33,11 @@ Status Sections_Of(const pugi::xml_node& root, const QString& path, pugi::xml_no
 
 } // namespace
 
-Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root) {
-    root = pugi::xml_node();
-    if (Status loaded = Load_Xml_File(doc, path); !loaded) return loaded;
-    return Root_Of(doc, path, root);
-}
-
 Status Document_Root(const Configuration_Document& document, pugi::xml_node& root) {
     root = pugi::xml_node();
     if (!document.present) return {};
     if (!document.loaded) return document.loaded;
     return Root_Of(document.doc, document.path, root);
-}
-
-bool Image_Document_Present(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi::xml_node& uplink,
-                             pugi::xml_node& downlink) {
-    pugi::xml_node root;
-    if (Status loaded = Load_Image_Document(doc, path, root); !loaded) return loaded;
-    return Sections_Of(root, path, uplink, downlink);
 }
 
 Status LoRaWAN_Sections(const Configuration_Document& document, pugi::xml_node& uplink,

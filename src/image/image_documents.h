@@ -14,25 +14,15 @@
 
 namespace sw {
 
-// Loads `path` and gives its root: the document's first top-level node, which
-// must be an element. A document that cannot be parsed gives the parser's text;
-// one that begins with anything else (an XML declaration or a comment added by
-// hand) is refused rather than compiled from fallbacks.
-Status Load_Image_Document(pugi::xml_document& doc, const QString& path, pugi::xml_node& root);
-
-// The same for a document read with the others: `root` stays null when the
-// document is missing, and the reason it could not be read is its failure.
+// The root of a document: its first top-level node, which must be an
+// element. `root` stays null when the document is missing; one that could not
+// be read or parsed fails with that reason, and one that begins with anything
+// else (an XML declaration or a comment added by hand) is refused rather than
+// compiled from fallbacks.
 Status Document_Root(const Configuration_Document& document, pugi::xml_node& root);
 
-// Whether there is a document at `path` to read: a missing one adds nothing.
-bool Image_Document_Present(const QString& path);
-
-// Loads LoRaWAN_SetAccess.xml and gives its uplink and downlink sections; a
-// document without either section is refused.
-Status Load_LoRaWAN_Sections(pugi::xml_document& doc, const QString& path, pugi::xml_node& uplink,
-                             pugi::xml_node& downlink);
-// The same for the document read with the others; both stay null when it is
-// missing.
+// The uplink and downlink sections of LoRaWAN_SetAccess.xml; a document
+// without either section is refused. Both stay null when it is missing.
 Status LoRaWAN_Sections(const Configuration_Document& document, pugi::xml_node& uplink,
                         pugi::xml_node& downlink);
 

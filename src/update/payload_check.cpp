@@ -2,11 +2,10 @@
 #include "comm_params/par_gen_schema.h"
 #include "common/int_text.h"
 #include "common/xml_io.h"
-#include "image/image_texts.h"
+#include "image/image_documents.h"
 #include "rules/rule_schemas.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <array>
 #include <cstring>
 
@@ -16,31 +15,25 @@ namespace {
 
 constexpr int Missing_Element_Entry = 10710; // "%1: the element "%2" is missing"
 
-Error Not_Root_First(const Configuration_Document& document) {
-    return Make_Error(Image_Entry::No_Root_First, QFileInfo(document.path).fileName());
-}
-
 } // namespace
 
 Status Check_Config_LoraWAN(const Configuration_Documents& documents) {
-    // Payload size of the general parameters; 0 without the document or the value.
+    // Payload size of the general parameters; 0 without the document or the
+    // value. A document the build would refuse is named as the build names
+    // it, rather than read as having no payload size.
     std::int32_t payload = 0;
-    if (const Configuration_Document& par_gen = documents.par_gen; par_gen.present) {
-        if (!par_gen.loaded) return par_gen.loaded;
-        // A document the build would refuse is named as the build names it,
-        // rather than read as having no payload size.
-        if (First_Node(par_gen.doc).type() != pugi::node_element) return Not_Root_First(par_gen);
-        const std::optional<QString> size = Child_Text(First_Node(par_gen.doc), Par_Gen_Schema::Payload_Size);
+    pugi::xml_node par_gen;
+    if (Status s = Document_Root(documents.par_gen, par_gen); !s) return s;
+    if (par_gen) {
+        const std::optional<QString> size = Child_Text(par_gen, Par_Gen_Schema::Payload_Size);
         payload = size ? Str_To_Int_Def(*size, 0) : 0;
     }
 
-    const Configuration_Document& rules = documents.lorawan_access;
-    if (!rules.present) return {};
-    if (!rules.loaded) return rules.loaded;
-    if (First_Node(rules.doc).type() != pugi::node_element) return Not_Root_First(rules);
-    const pugi::xml_node uplink = First_Node(rules.doc).child(LoRa_Access_Schema::Uplink);
+    pugi::xml_node rules;
+    if (Status s = Document_Root(documents.lorawan_access, rules); !s || !rules) return s;
+    const pugi::xml_node uplink = rules.child(LoRa_Access_Schema::Uplink);
     if (!uplink) {
-        return Make_Error(Missing_Element_Entry, QDir::toNativeSeparators(rules.path),
+        return Make_Error(Missing_Element_Entry, QDir::toNativeSeparators(documents.lorawan_access.path),
                           QLatin1String(LoRa_Access_Schema::Uplink));
     }
 

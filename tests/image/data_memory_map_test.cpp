@@ -4,6 +4,7 @@
 #include "lang/language_table.h"
 #include "support/status_text.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace sw::test {
@@ -163,6 +164,15 @@ TEST(Map_Documents, ADocumentTheCompilerRefusesMakesNoMap) {
                                p.ws.state.LoRaWAN_Access_File);
     ASSERT_FALSE(map.Ok());
     EXPECT_TRUE(test::Failure_Text(map).contains(QStringLiteral("LoRaWAN_Downlink")));
+    // A folder in a document's place is refused, as the build refuses it,
+    // rather than read as no document.
+    p.Access(std::nullopt);
+    ASSERT_TRUE(QDir().mkdir(p.ws.state.CAN_Rec_File));
+    map = Read_Data_Memory_Map(p.ws.state.CAN_Rec_File, p.ws.state.CAN_Send_File,
+                               p.ws.state.LoRaWAN_Access_File);
+    ASSERT_FALSE(map.Ok());
+    EXPECT_TRUE(test::Failure_Text(map).contains(QStringLiteral("CAN_Rec_Frames.xml")))
+        << test::Failure_Text(map).toStdString();
 }
 
 TEST(Map_Text, PositionsJoinRuns) {
