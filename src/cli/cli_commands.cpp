@@ -166,7 +166,11 @@ int Run_Check(const QStringList& arguments, Io& io) {
     if (report.Usable(transmit, send_load))
         report.Verdict(transmit, Check_CAN_Transmit(rows, lang), send_load.exists);
 
-    if (const Status checked = Check_Config_LoraWAN(Load_Configuration_Documents(state)); checked)
+    // The payload check reads the general parameters and the rules only.
+    Configuration_Documents payload_documents;
+    Load_Configuration_Document(state.ParGen_File, payload_documents.par_gen);
+    Load_Configuration_Document(state.LoRaWAN_Access_File, payload_documents.lorawan_access);
+    if (const Status checked = Check_Config_LoraWAN(payload_documents); checked)
         report.Pass(QStringLiteral("payload check"));
     else
         report.Fail(QStringLiteral("payload check"), lang.Message(checked.Failure()));
@@ -204,9 +208,8 @@ int Build_Images(const App_State& state, bool strict, Io& io) {
         return Exit_Refused;
     }
     // A ParGen.xml that cannot be used is the compiler's to report.
-    Par_Gen_Values values = Par_Gen_Defaults();
-    if (!Load_Par_Gen_File(state.ParGen_File, values).unusable && Warn_Identity(values, state.Lang, io) > 0 &&
-        strict)
+    if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen);
+        values && Warn_Identity(*values, state.Lang, io) > 0 && strict)
         return Exit_Refused;
     Bank_Images images;
     if (const Status built = Build_Banks(documents, images); !built) {

@@ -216,6 +216,10 @@ Par_Gen_Read Load_Par_Gen_Text(const QByteArray& text, Par_Gen_Values& values) {
     return read;
 }
 
+void Apply_Par_Gen_Root(const pugi::xml_node& root, Par_Gen_Values& values) {
+    Apply_Document(root, values);
+}
+
 QString Par_Gen_Unusable_Message(const Language_Table& lang, const QString& path, const Error& reason) {
     return lang.Message(Make_Error(Unusable_Entry, QDir::toNativeSeparators(path), lang.Message(reason)));
 }

@@ -102,6 +102,10 @@ Par_Gen_Read Load_Par_Gen_File(const QString& path, Par_Gen_Values& values);
 // The same, from the bytes of a document.
 Par_Gen_Read Load_Par_Gen_Text(const QByteArray& text, Par_Gen_Values& values);
 
+// Applies the elements under the root of a ParGen.xml already parsed to
+// `values`, as Load_Par_Gen_File does.
+void Apply_Par_Gen_Root(const pugi::xml_node& root, Par_Gen_Values& values);
+
 // The message for a ParGen.xml at `path` that could not be used, naming the
 // file and the `reason` (Par_Gen_Read::unusable), in the language of `lang`.
 QString Par_Gen_Unusable_Message(const Language_Table& lang, const QString& path, const Error& reason);

@@ -1,10 +1,12 @@
 #pragma once
 // Compiling a configuration's documents into the two device images.
+#include "comm_params/par_gen_document.h"
 #include "common/error.h"
 #include "core/app_state.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace sw {
@@ -34,6 +36,11 @@ void Load_Configuration_Document(const QString& path, Configuration_Document& do
 // paths. A document that cannot be read or is not well-formed keeps the
 // reason, naming the file, for the reader that needs it to tell.
 Configuration_Documents Load_Configuration_Documents(const App_State& state);
+
+// The general parameters as the Set Communication window reads them: the
+// new-document defaults when ParGen.xml is missing; nothing when it cannot be
+// used, which the build reports.
+std::optional<Par_Gen_Values> Par_Gen_Values_Of(const Configuration_Document& par_gen);
 
 struct Bank_Images {
     QByteArray bank1; // 2048 bytes: general-parameters bank

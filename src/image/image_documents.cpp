@@ -1,4 +1,5 @@
 #include "image/image_documents.h"
+#include "comm_params/par_gen_document.h"
 #include "common/xml_io.h"
 #include "image/image_texts.h"
 #include "rules/rule_schemas.h"
@@ -46,6 +47,14 @@ Status LoRaWAN_Sections(const Configuration_Document& document, pugi::xml_node& 
     pugi::xml_node root;
     if (Status s = Document_Root(document, root); !s || !root) return s;
     return Sections_Of(root, document.path, uplink, downlink);
+}
+
+std::optional<Par_Gen_Values> Par_Gen_Values_Of(const Configuration_Document& par_gen) {
+    pugi::xml_node root;
+    if (!Document_Root(par_gen, root)) return std::nullopt;
+    Par_Gen_Values values = Par_Gen_Defaults();
+    if (root) Apply_Par_Gen_Root(root, values);
+    return values;
 }
 
 } // namespace sw

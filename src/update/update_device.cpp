@@ -21,10 +21,10 @@ constexpr int Identity_Question_Entry = 10304;
 // hold. Before they are compiled, the user is told what the device would
 // receive and decides; true to go on. A ParGen.xml that cannot be used is left
 // to the compiler, which reports it.
-bool Identity_Accepted(const App_State& state, Platform& platform) {
-    Par_Gen_Values values = Par_Gen_Defaults();
-    if (Load_Par_Gen_File(state.ParGen_File, values).unusable) return true;
-    const std::vector<Identity_Problem> problems = Identity_Problems(values);
+bool Identity_Accepted(const App_State& state, const Configuration_Document& par_gen, Platform& platform) {
+    const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(par_gen);
+    if (!values) return true;
+    const std::vector<Identity_Problem> problems = Identity_Problems(*values);
     if (problems.empty()) return true;
     QString text = state.Lang.Message(Make_Error(Identity_Intro_Entry)) + u'\n';
     for (const Identity_Problem& p : problems)
@@ -55,7 +55,7 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
         return;
     }
 
-    if (!Identity_Accepted(state, platform)) return;
+    if (!Identity_Accepted(state, documents.par_gen, platform)) return;
 
     Bank_Images images;
     if (const Status built = Build_Banks(documents, images); !built) {
