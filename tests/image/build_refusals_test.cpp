@@ -1,6 +1,7 @@
 // Documents the compiler refuses, and writing the images.
 #include "image/image_conversions.h"
 #include "image_fixture.h"
+#include "support/small_fs.h"
 #include "support/status_text.h"
 
 #include <QDir>
@@ -301,8 +302,10 @@ TEST(Save_Banks, RefusesIncompleteImagesAndNoConfiguration) {
               QStringLiteral("No configuration is active; the images are not saved"));
 }
 
-// When bank2.bin cannot be replaced, the earlier bank1.bin is put back so the
-// two files on disk still belong together.
+// Where bin/ cannot be exchanged whole (here: it holds a folder, which the
+// save does not carry), the images are written one after the other; when
+// bank2.bin cannot be written, the earlier bank1.bin is put back so the two
+// files on disk still belong together.
 TEST(Save_Banks, FailureOfTheSecondFileKeepsTheOldPair) {
     Image_Project p;
     const QByteArray old_bank1(2048, '\x11');
@@ -311,10 +314,24 @@ TEST(Save_Banks, FailureOfTheSecondFileKeepsTheOldPair) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old_bank1);
     }
-    ASSERT_TRUE(QDir().mkpath(p.Bin(QStringLiteral("bank2.bin")))); // a folder where the file should go
+    ASSERT_TRUE(QDir().mkpath(p.Bin(QStringLiteral("kept"))));
     Bank_Images images;
     ASSERT_TRUE(Build_Banks(p.ws.state, images).Ok());
-    const QString reason = test::Failure_Text(Save_Banks(p.ws.state, images));
+    QString reason;
+    {
+        // bank1.bin (2048 bytes) fits, bank2.bin (40960) does not.
+        test::File_Size_Limit limit(4096);
+        ASSERT_TRUE(limit.Ok());
+        reason = test::Failure_Text(Save_Banks(p.ws.state, images));
+    }
+    EXPECT_TRUE(reason.contains(QStringLiteral("bank2.bin"))) << reason.toStdString();
+    EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), old_bank1);
+    EXPECT_FALSE(QFileInfo::exists(p.Bin(QStringLiteral("bank2.bin"))));
+    EXPECT_TRUE(QFileInfo(p.Bin(QStringLiteral("kept"))).isDir());
+
+    // A folder in an image's place is refused before anything is written.
+    ASSERT_TRUE(QDir().mkpath(p.Bin(QStringLiteral("bank2.bin"))));
+    reason = test::Failure_Text(Save_Banks(p.ws.state, images));
     EXPECT_TRUE(reason.contains(QStringLiteral("bank2.bin"))) << reason.toStdString();
     EXPECT_EQ(Read(p.Bin(QStringLiteral("bank1.bin"))), old_bank1);
     EXPECT_TRUE(QFileInfo(p.Bin(QStringLiteral("bank2.bin"))).isDir()); // the folder is not dropped
