@@ -225,7 +225,11 @@ mode_t Mode_Of(const QString& path) {
 // Files holding keys are readable by their owner only: a new one, its
 // temporary, and an old one that others could read, once rewritten.
 TEST_F(Atomic_File, OwnerOnlyFilesAreNeverReadableByOthers) {
-    const mode_t umask_before = ::umask(022);
+    // The usual umask for the test, given back however it ends.
+    struct Umask_Back {
+        mode_t old;
+        ~Umask_Back() { ::umask(old); }
+    } const umask_back{::umask(022)};
     const QString fresh = Path(QStringLiteral("ParGen.xml"));
     EXPECT_TRUE(sw::Write_File_Atomic(fresh, "keys", sw::File_Access::Owner_Only).Ok());
     EXPECT_EQ(Mode_Of(fresh), 0600u);
@@ -238,7 +242,6 @@ TEST_F(Atomic_File, OwnerOnlyFilesAreNeverReadableByOthers) {
     ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0400), 0);
     EXPECT_TRUE(sw::Write_File_Atomic(old, "again", sw::File_Access::Owner_Only).Ok());
     EXPECT_EQ(Mode_Of(old), 0400u); // the owner's own choice stays
-    ::umask(umask_before);
 }
 
 // What stands at a path named as an export's output decides how it is
@@ -253,20 +256,23 @@ TEST_F(Atomic_File, OutputTargetsAreWrittenByWhatTheyAre) {
         const char* name;
         std::function<bool(const QString&)> make; // what stands at the path
         Outcome output;                           // through Write_Output_File
+        bool link = false;                        // a link to "<path>.target"
+        bool fifo = false;                        // what is written is read from a pipe
+        bool may_fail = false;                    // needs a right the test may not have
     };
     const Case cases[] = {
         {"new", [](const QString&) { return true; }, Outcome::Replaced},
         {"regular", [](const QString& p) { return sw::Write_File_Atomic(p, "old").Ok(); }, Outcome::Replaced},
-        {"fifo", make_fifo, Outcome::Streamed},
+        {"fifo", make_fifo, Outcome::Streamed, false, true},
         {"link to a fifo",
          [&](const QString& p) { return make_fifo(p + ".target") && QFile::link(p + ".target", p); },
-         Outcome::Streamed},
+         Outcome::Streamed, true, true},
         {"character device",
          [](const QString& p) {
              // Needs the right to make devices (root); a copy of /dev/null.
              return ::mknod(QFile::encodeName(p).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
          },
-         Outcome::Streamed},
+         Outcome::Streamed, false, false, true},
         {"folder", [](const QString& p) { return QDir().mkdir(p); }, Outcome::Refused},
         {"socket",
          [](const QString& p) {
@@ -287,20 +293,19 @@ TEST_F(Atomic_File, OutputTargetsAreWrittenByWhatTheyAre) {
         SCOPED_TRACE(c.name);
         const QString path = Path(QStringLiteral("out%1").arg(++n));
         if (!c.make(path)) {
-            EXPECT_STREQ(c.name, "character device") << std::strerror(errno);
+            EXPECT_TRUE(c.may_fail) << std::strerror(errno);
             continue; // no right to make a device here
         }
         struct stat before {};
         ::lstat(QFile::encodeName(path).constData(), &before);
-        const bool fifo = c.output == Outcome::Streamed && std::strstr(c.name, "fifo");
 
         // The program's own file in that place: only a file or a link is replaced.
         const sw::Status own = sw::Write_File_Atomic(path, "own");
-        const bool replaceable = c.output == Outcome::Replaced || std::strstr(c.name, "link");
+        const bool replaceable = c.output == Outcome::Replaced || c.link;
         EXPECT_EQ(own.Ok(), replaceable);
         if (replaceable) {
             EXPECT_EQ(Read(path), QByteArray("own"));
-            if (std::strstr(c.name, "link")) {
+            if (c.link) {
                 // Put the link back for the export below.
                 ASSERT_TRUE(QFile::remove(path));
                 ASSERT_TRUE(QFile::link(path + ".target", path));
@@ -316,7 +321,7 @@ TEST_F(Atomic_File, OutputTargetsAreWrittenByWhatTheyAre) {
         ::lstat(QFile::encodeName(path).constData(), &before);
         QByteArray streamed;
         std::thread reader;
-        if (fifo) {
+        if (c.fifo) {
             reader = std::thread([&] {
                 const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
                 char buffer[256];
@@ -338,7 +343,7 @@ TEST_F(Atomic_File, OutputTargetsAreWrittenByWhatTheyAre) {
             // Written into, not replaced: the node is the same one.
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
-            if (fifo) {
+            if (c.fifo) {
                 EXPECT_EQ(streamed, QByteArray("exported"));
             }
             break;
