@@ -881,6 +881,29 @@ TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
     EXPECT_TRUE(Run_Until([&] { return runner.Unreaped() == 0; }, 20000));
 }
 
+// Only the last characters of the output stay shown, cut at a whole character
+// however many UTF-16 units each takes; pieces may split a character's bytes.
+TEST_F(Boot_Window, OutputKeepsItsLastWholeCharacters) {
+    constexpr qsizetype Shown_Limit = 200000; // UTF-16 units
+    TFBoot& w = Window();
+    w.Progress().Begin();
+    QString line;
+    for (int i = 0; i < 99; ++i)
+        line += QStringLiteral("\u00e9\U0001F600"); // one unit, then a surrogate pair
+    line += u'\n';
+    QString given;
+    while (given.size() <= Shown_Limit + line.size())
+        given += line;
+    while (!given.at(given.size() - Shown_Limit).isLowSurrogate()) // the limit falls inside a pair
+        given += u'a';
+    const QByteArray bytes = given.toUtf8();
+    for (qsizetype at = 0; at < bytes.size(); at += 4099)
+        w.Progress().Add_Output(bytes.mid(at, 4099));
+
+    const QString kept = given.right(Shown_Limit - 1);
+    EXPECT_EQ(w.Progress().Output_Text(), kept);
+}
+
 // Puts PATH back as it was.
 class Path_Guard {
   public:
