@@ -872,7 +872,11 @@ TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
     EXPECT_LE(most_shown, Shown_Limit);
     const QString shown = w.Progress().Output_Text();
     EXPECT_EQ(shown.size(), Shown_Limit) << "less came than is kept";
-    EXPECT_EQ(shown.count(u'x') + shown.count(u'\n'), shown.size()); // broken into shorter lines
+    // Broken into lines no longer than the window shows.
+    const QStringList lines = shown.split(u'\n');
+    EXPECT_GT(lines.size(), 1);
+    for (const QString& line : lines)
+        ASSERT_LE(line.size(), 1000);
     EXPECT_EQ(w.Progress().State_Text(), Message(10411, QStringLiteral("3")));
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Warning);
