@@ -37,18 +37,15 @@ class Lock_File {
     // (see Is_Held_Elsewhere), or is Lock_Entry::Not_Made when the file cannot
     // be made.
     Status Take(int wait_ms = 0);
-    bool Held() const { return lock_.isLocked(); }
-    void Release() { lock_.unlock(); }
-    const QString& Path() const { return path_; }
-
-    // The process that holds the lock, as a language-table text: its program,
-    // process number and host, or Lock_Entry::Unknown_Holder.
-    Error Holder() const;
 
     // True when `failure` of Take says that another process holds the lock.
     static bool Is_Held_Elsewhere(const Error& failure);
 
   private:
+    // The process that holds the lock, as a language-table text: its program,
+    // process number and host, or Lock_Entry::Unknown_Holder.
+    Error Holder() const;
+
     QString path_;
     QLockFile lock_;
 };

@@ -92,7 +92,8 @@ class Program_Runner {
   public:
     struct Watch {
         // Standard output and error of the program as they come (either may be
-        // empty), in pieces of at most 16 KiB, one per pass of the event loop.
+        // empty), in pieces of at most 16 KiB; at its end, what is still in the
+        // pipe comes in a few pieces at once, before `ended`.
         std::function<void(const QByteArray&)> output;
         // Once per start, from the event loop, never from within Start.
         std::function<void(const Program_End&)> ended;

@@ -178,7 +178,6 @@ constexpr Added_Entry Added_Texts[] = {
     {10718, u"ICMP datagram socket: %1"},
     {10719, u"raw ICMP socket: %1"},
     {10720, u"Cannot send an echo request to %1: %2"},
-    {10721, u"Waiting for the echo reply failed: %1"},
     {10722, u"Receiving the echo reply failed: %1"},
     {10723, u"%1 bytes: neither a bank1.bin (2048 bytes) nor a bank2.bin (40960 bytes)"},
     {10724, u"%1, process %2 on %3"},

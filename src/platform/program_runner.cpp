@@ -87,31 +87,22 @@ class Run : public QObject {
     bool Reaped() const { return reaped_; }
 
   private:
-    // Reads at most `most` bytes, passed on in slices of at most Output_Slice.
+    // Reads at most `most` bytes, passing each read on (at most Output_Slice).
     // A program that writes without pause would otherwise keep the event loop
     // here: the notifier comes again for the rest, after timers and paints.
     void Read_Output(qsizetype most = Output_Slice) {
-        QByteArray slice;
+        QByteArray chunk;
         while (most > 0) {
-            slice.resize(std::min(most, Output_Slice));
-            qsizetype filled = 0;
-            bool more = true;
-            while (filled < slice.size()) {
-                const ssize_t got =
-                    ::read(output_fd_, slice.data() + filled, static_cast<size_t>(slice.size() - filled));
-                if (got > 0) {
-                    filled += got;
-                    continue;
-                }
-                if (got < 0 && errno == EINTR) continue;
-                if (got == 0) output_->setEnabled(false); // every writer closed the pipe
-                more = false;
-                break;
+            chunk.resize(std::min(most, Output_Slice));
+            const ssize_t got = ::read(output_fd_, chunk.data(), static_cast<size_t>(chunk.size()));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) { // nothing more for now, or (0) every writer closed the pipe
+                if (got == 0) output_->setEnabled(false);
+                return;
             }
-            most -= filled;
-            slice.truncate(filled);
-            if (!slice.isEmpty() && !reported_ && watch_.output) watch_.output(slice);
-            if (!more) return;
+            most -= got;
+            chunk.truncate(got);
+            if (!reported_ && watch_.output) watch_.output(chunk);
         }
     }
 

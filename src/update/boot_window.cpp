@@ -199,7 +199,7 @@ void TFBoot::FormShow() {
     const int option = state_.Update_Option_Index;
     CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
     CB_Update_Option_Read_Back->setChecked(state_.Update_Read_Back);
-    Btn_Update->setEnabled(!Ping_Running() && !update_running_ && !Update_Waiting());
+    Btn_Update->setEnabled(!Busy());
     E_IP[0]->setFocus();
 }
 
@@ -266,14 +266,14 @@ void TFBoot::reject() {
     // Closing the window while the ping waits abandons the update.
     if (Ping_Running()) {
         ping_->Stop();
-        Btn_Update->setEnabled(true);
+        Btn_Update->setEnabled(!Busy());
     }
     TF_Window::reject();
 }
 
 void TFBoot::Btn_UpdateClick() {
     Ensure_Built();
-    if (Ping_Running() || update_running_ || Update_Waiting()) return; // one ping and one update at a time
+    if (Busy()) return; // one ping and one update at a time
     Btn_Update->setEnabled(false);
     Send_Ping();
 }
@@ -291,7 +291,7 @@ void TFBoot::Ping_Finished(bool answered) {
     } else {
         platform_.messages.Error(state_.Txt(Check_IP_Address_Entry));
     }
-    Btn_Update->setEnabled(!update_running_ && !Update_Waiting());
+    Btn_Update->setEnabled(!Busy());
 }
 
 // The updater reads the one operations file of the workspace: an update takes
@@ -299,11 +299,7 @@ void TFBoot::Ping_Finished(bool answered) {
 // for it to end.
 void TFBoot::Run_Update() {
     update_lock_ = std::make_unique<Lock_File>(Update_Lock_Path(state_));
-    const Status taken = update_lock_->Take();
-    if (taken) return Start_Update();
-    if (Lock_File::Is_Held_Elsewhere(taken.Failure())) return Wait_For_Update(taken.Failure());
-    update_lock_.reset();
-    platform_.messages.Error(state_.Lang.Message(taken.Failure()));
+    Look_At_Update_Lock();
 }
 
 bool TFBoot::Update_Waiting() const {
@@ -312,6 +308,8 @@ bool TFBoot::Update_Waiting() const {
 
 // A window tells which update runs, while a timer looks at the lock now and
 // then, so the event loop goes on; closing the window gives this update up.
+// While waiting, only the text follows the holder (another update may have
+// come first meanwhile).
 void TFBoot::Wait_For_Update(const Error& holder) {
     if (!wait_) {
         wait_ = new QDialog(this);
@@ -320,57 +318,54 @@ void TFBoot::Wait_For_Update(const Error& holder) {
         wait_text_ = new QLabel(wait_);
         wait_text_->setObjectName(QStringLiteral("L_Wait"));
         wait_text_->setWordWrap(true);
-        auto* cancel = new QPushButton(wait_);
-        cancel->setObjectName(QStringLiteral("Btn_Wait_Cancel"));
+        wait_cancel_ = new QPushButton(wait_);
+        wait_cancel_->setObjectName(QStringLiteral("Btn_Wait_Cancel"));
         auto* layout = new QVBoxLayout(wait_);
         layout->addWidget(wait_text_);
-        layout->addWidget(cancel, 0, Qt::AlignRight);
-        connect(cancel, &QPushButton::clicked, wait_, &QDialog::reject);
+        layout->addWidget(wait_cancel_, 0, Qt::AlignRight);
+        connect(wait_cancel_, &QPushButton::clicked, wait_, &QDialog::reject);
         connect(wait_, &QDialog::rejected, this, &TFBoot::Stop_Waiting);
         lock_look_ = new QTimer(this);
         lock_look_->setInterval(Lock_Look_Ms);
         connect(lock_look_, &QTimer::timeout, this, &TFBoot::Look_At_Update_Lock);
     }
-    wait_->setWindowTitle(state_.Txt(Title_Entry));
-    wait_->findChild<QPushButton*>(QStringLiteral("Btn_Wait_Cancel"))->setText(state_.Txt(Cancel_Entry));
     wait_text_->setText(state_.Lang.Message(Wrap_Error(Update_Entry::Waiting, holder)));
+    if (Update_Waiting()) return;
+    wait_->setWindowTitle(state_.Txt(Title_Entry));
+    wait_cancel_->setText(state_.Txt(Cancel_Entry));
     lock_look_->start();
     wait_->open();
 }
 
+// Takes the update lock and starts the update, or waits while another update
+// holds the lock; the lock goes when the update cannot start.
 void TFBoot::Look_At_Update_Lock() {
     const Status taken = update_lock_->Take();
-    if (!taken && Lock_File::Is_Held_Elsewhere(taken.Failure())) {
-        // Another update may have come first meanwhile.
-        wait_text_->setText(state_.Lang.Message(Wrap_Error(Update_Entry::Waiting, taken.Failure())));
-        return;
+    if (!taken && Lock_File::Is_Held_Elsewhere(taken.Failure())) return Wait_For_Update(taken.Failure());
+    if (Update_Waiting()) {
+        lock_look_->stop();
+        wait_->accept();
     }
-    lock_look_->stop();
-    wait_->accept();
-    if (taken) {
-        Start_Update();
-    } else {
-        update_lock_.reset();
-        platform_.messages.Error(state_.Lang.Message(taken.Failure()));
-    }
-    Btn_Update->setEnabled(!update_running_ && !Ping_Running());
+    if (!taken) platform_.messages.Error(state_.Lang.Message(taken.Failure()));
+    if (!taken || !Start_Update()) update_lock_.reset();
+    Btn_Update->setEnabled(!Busy());
 }
 
 void TFBoot::Stop_Waiting() {
     lock_look_->stop();
     update_lock_.reset();
-    Btn_Update->setEnabled(!update_running_ && !Ping_Running());
+    Btn_Update->setEnabled(!Busy());
 }
 
 // With the update lock held. Nothing is written or started while a piece of
 // the update is missing; the paths go into the operations file in the form the
-// updater reads.
-void TFBoot::Start_Update() {
+// updater reads. False when the updater was not started (the failure shown).
+bool TFBoot::Start_Update() {
     Update_Request request = Request();
     const Result<Updater_Launch> launch = Prepare_Update(state_, request.option_index);
     if (!launch) {
-        update_lock_.reset();
-        return platform_.messages.Error(state_.Lang.Message(launch.Failure()));
+        platform_.messages.Error(state_.Lang.Message(launch.Failure()));
+        return false;
     }
     // winepath runs in a local event loop, during which the window must not go.
     update_running_ = true;
@@ -378,13 +373,13 @@ void TFBoot::Start_Update() {
         Updater_File_Names(platform_.runner, launch.Value(), Update_Files(state_, request.option_index));
     update_running_ = false;
     if (!names) {
-        update_lock_.reset();
-        return platform_.messages.Error(state_.Lang.Message(names.Failure()));
+        platform_.messages.Error(state_.Lang.Message(names.Failure()));
+        return false;
     }
     request.file_names = names.Value();
     if (const Status written = sw::Compile_XML_Parameter_New_Boot(state_, request); !written) {
-        update_lock_.reset();
-        return platform_.messages.Show_Error_Text(state_.Lang.Message(written.Failure()));
+        platform_.messages.Show_Error_Text(state_.Lang.Message(written.Failure()));
+        return false;
     }
 
     update_running_ = true;
@@ -400,6 +395,7 @@ void TFBoot::Start_Update() {
     watch.folder = launch.Value().folder;
     platform_.runner.Start(launch.Value().program, launch.Value().arguments, timing.updater_limit_ms,
                            std::move(watch));
+    return true;
 }
 
 // The progress window tells how the updater ended and stays until closed; a
@@ -409,7 +405,7 @@ void TFBoot::Updater_Ended(const Program_End& end, const Updater_Launch& launch)
     update_lock_.reset(); // the next update may write the operations file
     const QString text = state_.Lang.Message(Updater_End_Message(end, launch, timing.updater_limit_ms));
     progress_->Finish(text);
-    Btn_Update->setEnabled(!Ping_Running());
+    Btn_Update->setEnabled(!Busy());
     if (end.kind == Program_End::Kind::Still_Running)
         platform_.messages.Warning(text);
     else if (end.kind != Program_End::Kind::Exited || end.code != 0)

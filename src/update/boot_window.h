@@ -63,6 +63,8 @@ class TFBoot : public TF_Window {
     // Another update from the workspace is running, and this one waits for it
     // under a window that tells so; closing that window gives the update up.
     bool Update_Waiting() const;
+    // A ping, an update or a wait for one is under way: no other update starts.
+    bool Busy() const { return Ping_Running() || update_running_ || Update_Waiting(); }
     QDialog* Wait_Window() const { return wait_; }
     Update_Progress_Window& Progress() const { return *progress_; }
 
@@ -85,7 +87,7 @@ class TFBoot : public TF_Window {
     void Wait_For_Update(const Error& holder);
     void Look_At_Update_Lock();
     void Stop_Waiting();
-    void Start_Update();
+    bool Start_Update();
     void Updater_Ended(const Program_End& end, const Updater_Launch& launch);
 
     App_State& state_;
@@ -97,6 +99,7 @@ class TFBoot : public TF_Window {
     QTimer* lock_look_ = nullptr;
     QDialog* wait_ = nullptr;
     QLabel* wait_text_ = nullptr;
+    QPushButton* wait_cancel_ = nullptr;
     Update_Progress_Window* progress_ = nullptr;
     Device_Ping* ping_ = nullptr;
 

@@ -19,10 +19,6 @@ Device_Ping::Device_Ping(Echo_Client& echo, QObject* parent) : QObject(parent), 
     attempt_timer_->setSingleShot(true);
     attempt_timer_->setTimerType(Qt::PreciseTimer);
     connect(attempt_timer_, &QTimer::timeout, this, &Device_Ping::Attempt_Over);
-    total_timer_ = new QTimer(this);
-    total_timer_->setSingleShot(true);
-    total_timer_->setTimerType(Qt::PreciseTimer);
-    connect(total_timer_, &QTimer::timeout, this, [this] { time_up_ = true; });
 }
 
 void Device_Ping::Start(const QString& host, const Ping_Pace& pace) {
@@ -31,10 +27,9 @@ void Device_Ping::Start(const QString& host, const Ping_Pace& pace) {
     pace_ = pace;
     host_ = host;
     data_ = Echo_Data(host);
-    time_up_ = false;
     latest_with_data_ = false;
     good_replies_ = 0;
-    total_timer_->start(std::max(pace_.total_ms, 0));
+    deadline_ = QDeadlineTimer(std::max(pace_.total_ms, 0), Qt::PreciseTimer);
     Attempt();
 }
 
@@ -42,11 +37,9 @@ void Device_Ping::Stop() {
     running_ = false;
     request_.reset();
     attempt_timer_->stop();
-    total_timer_->stop();
 }
 
 void Device_Ping::Attempt() {
-    attempt_answered_ = false;
     attempt_timer_->start(std::max(pace_.attempt_ms, 0));
     Result<std::unique_ptr<Echo_Request>> sent =
         echo_.Send(host_, data_, [this](const Echo_Result& result) { Reported(result); });
@@ -54,11 +47,11 @@ void Device_Ping::Attempt() {
     request_ = std::move(sent).Value();
 }
 
-// The first reply decides the attempt; a failure to receive ends the ping.
+// The first reply decides the attempt (the request goes with it); a failure to
+// receive ends the ping.
 void Device_Ping::Reported(const Echo_Result& result) {
-    if (!running_ || attempt_answered_) return;
+    if (!running_ || !request_) return;
     if (result.kind == Echo_Result::Kind::Error) return Finish(Ping_Outcome::Failed, result.error);
-    attempt_answered_ = true;
     request_.reset();
     latest_with_data_ = result.kind == Echo_Result::Kind::Reply && result.bytes_received > 0;
     emit Replied(result);
@@ -70,7 +63,7 @@ void Device_Ping::Reported(const Echo_Result& result) {
 
 void Device_Ping::Attempt_Over() {
     if (!running_) return;
-    if (!attempt_answered_) {
+    if (request_) { // the attempt went without a reply
         request_.reset();
         latest_with_data_ = false;
         Echo_Result timeout;
@@ -82,7 +75,7 @@ void Device_Ping::Attempt_Over() {
 }
 
 void Device_Ping::Next() {
-    if (good_replies_ >= pace_.good_replies || time_up_)
+    if (good_replies_ >= pace_.good_replies || deadline_.hasExpired())
         return Finish(latest_with_data_ ? Ping_Outcome::Answered : Ping_Outcome::Not_Found);
     Attempt();
 }

@@ -5,6 +5,7 @@
 #include "core/platform.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -72,13 +73,12 @@ class Device_Ping : public QObject {
     QString host_;
     QByteArray data_; // of every request of the ping
     bool running_ = false;
-    bool time_up_ = false;          // no new request
-    bool attempt_answered_ = false; // the current request had its reply
     bool latest_with_data_ = false;
     int good_replies_ = 0;
+    QDeadlineTimer deadline_; // of total_ms: no new request once it passed
+    // The request of the current attempt, until its first reply.
     std::unique_ptr<Echo_Request> request_;
     QTimer* attempt_timer_;
-    QTimer* total_timer_;
 };
 
 // Pings `host` in a local event loop until the ping is over; with Failed,

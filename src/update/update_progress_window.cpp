@@ -101,11 +101,13 @@ void Update_Progress_Window::Add_Output(const QByteArray& bytes) {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(Broken_Lines(decoder_.decode(bytes)));
     // characterCount() counts one more than the text: the last paragraph's end.
+    // Positions count UTF-16 code units, as the limit does.
     int excess = M_Output->document()->characterCount() - 1 - Output_Char_Limit;
     if (excess > 0) {
-        if (M_Output->document()->characterAt(excess).isLowSurrogate()) ++excess; // the whole character
-        cursor.movePosition(QTextCursor::Start);
-        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, excess);
+        // Never half a character: a low surrogate at `excess` goes with its pair.
+        if (M_Output->document()->characterAt(excess).isLowSurrogate()) ++excess;
+        cursor.setPosition(0);
+        cursor.setPosition(excess, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
     cursor.endEditBlock();

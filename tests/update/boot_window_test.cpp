@@ -872,13 +872,40 @@ TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
     EXPECT_LE(most_shown, Shown_Limit);
     const QString shown = w.Progress().Output_Text();
     EXPECT_EQ(shown.size(), Shown_Limit) << "less came than is kept";
-    EXPECT_EQ(shown.count(u'x') + shown.count(u'\n'), shown.size()); // broken into shorter lines
+    // Broken into lines no longer than the window shows.
+    const QStringList lines = shown.split(u'\n');
+    EXPECT_GT(lines.size(), 1);
+    for (const QString& line : lines)
+        ASSERT_LE(line.size(), 1000);
     EXPECT_EQ(w.Progress().State_Text(), Message(10411, QStringLiteral("3")));
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Warning);
 
     // The rest of the output is read and dropped, and the updater reaped.
     EXPECT_TRUE(Run_Until([&] { return runner.Unreaped() == 0; }, 20000));
+}
+
+// Only the last characters of the output stay shown, cut at a whole character
+// however many UTF-16 units each takes; pieces may split a character's bytes.
+TEST_F(Boot_Window, OutputKeepsItsLastWholeCharacters) {
+    constexpr qsizetype Shown_Limit = 200000; // UTF-16 units
+    TFBoot& w = Window();
+    w.Progress().Begin();
+    QString line;
+    for (int i = 0; i < 99; ++i)
+        line += QStringLiteral("\u00e9\U0001F600"); // one unit, then a surrogate pair
+    line += u'\n';
+    QString given;
+    while (given.size() <= Shown_Limit + line.size())
+        given += line;
+    while (!given.at(given.size() - Shown_Limit).isLowSurrogate()) // the limit falls inside a pair
+        given += u'a';
+    const QByteArray bytes = given.toUtf8();
+    for (qsizetype at = 0; at < bytes.size(); at += 4099)
+        w.Progress().Add_Output(bytes.mid(at, 4099));
+
+    const QString kept = given.right(Shown_Limit - 1);
+    EXPECT_EQ(w.Progress().Output_Text(), kept);
 }
 
 // Puts PATH back as it was.
