@@ -823,8 +823,10 @@ bool Run_Until(const std::function<bool()>& done, int limit_ms) {
 // running its timers and painting, the elapsed time goes on, the limit still
 // ends the wait, and only the last characters stay shown.
 TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
+    // An updater that writes without a line break until it is stopped, so
+    // that it is still writing when the limit comes, however fast it is read.
     ws.Write(QStringLiteral("Ethernet_Update.exe"), "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\n"
-                                                    "head -c 50000000 /dev/zero | tr '\\0' x\n");
+                                                    "exec tr '\\0' x < /dev/zero\n");
     constexpr qsizetype Shown_Limit = 200000; // characters
     sw::Process_Runner runner;
     tp.echo.result = Reply();
@@ -881,7 +883,10 @@ TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Warning);
 
-    // The rest of the output is read and dropped, and the updater reaped.
+    // Stopped, the updater is reaped.
+    const pid_t pid = static_cast<pid_t>(ws.Read(QStringLiteral("pid")).trimmed().toInt());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGKILL);
     EXPECT_TRUE(Run_Until([&] { return runner.Unreaped() == 0; }, 20000));
 }
 
