@@ -787,12 +787,10 @@ void TFParGen::Btn_OKClick() {
         }
         keep_unreadable_ = false;
     }
-    const Par_Gen_Values values = Values();
-    if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, values); !saved) {
+    if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, Values()); !saved) {
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
-    opened_file_ = File_Snapshot_Of(Par_Gen_Bytes(values));
     accept();
 }
 

@@ -76,7 +76,7 @@ void CAN_Frame_Window::Btn_OKClick() {
     if (!Controllo_dati()) return;
     const QString& file = state_.*table_.file;
     if (!Prepare_Save(file)) return;
-    Finish_Save(Write_CAN_Frames(table_, file, grid_->Rows()), CAN_Frames_Bytes(table_, grid_->Rows()));
+    Finish_Save(Write_CAN_Frames(table_, file, grid_->Rows()));
 }
 
 } // namespace sw

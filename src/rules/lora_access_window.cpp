@@ -141,7 +141,7 @@ void TFLoRa_Set_Access::Btn_OKClick() {
     if (!Controllo_dati()) return;
     if (!Prepare_Save(state_.LoRaWAN_Access_File)) return;
     const LoRa_Access_Rules rules{ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()};
-    Finish_Save(Write_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, rules), LoRaWAN_Set_Access_Bytes(rules));
+    Finish_Save(Write_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, rules));
 }
 
 } // namespace sw

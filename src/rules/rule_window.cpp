@@ -266,12 +266,11 @@ bool Rule_Window::Prepare_Save(const QString& path) {
     return true;
 }
 
-void Rule_Window::Finish_Save(const Status& saved, const QByteArray& written) {
+void Rule_Window::Finish_Save(const Status& saved) {
     if (!saved) {
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
-    opened_file_ = File_Snapshot_Of(written);
     accept();
 }
 

@@ -105,10 +105,9 @@ class Rule_Window : public TF_Window {
     // that could not be used out of the way. False (with the error shown when
     // that failed) when nothing may be written.
     bool Prepare_Save(const QString& path);
-    // After writing `written`: shows the writer's error and keeps the window
-    // open, or remembers the bytes as the file's and closes the window with the
-    // OK result.
-    void Finish_Save(const Status& saved, const QByteArray& written);
+    // After writing the document: shows the writer's error and keeps the window
+    // open, or closes the window with the OK result.
+    void Finish_Save(const Status& saved);
 
     void showEvent(QShowEvent* event) override;
 
@@ -134,7 +133,7 @@ class Rule_Window : public TF_Window {
 
     QVBoxLayout* layout_;
     bool keep_unreadable_ = false;
-    File_Snapshot opened_file_; // the document as the window read it, or as OK wrote it
+    File_Snapshot opened_file_; // the document as the window read it on its last showing
     std::vector<std::pair<Rule_Grid*, Rule_Table>> csv_tables_;
     std::optional<Rule_Failure> open_at_; // the cell to show on the next showing
     std::function<void()> open_memory_map_;
