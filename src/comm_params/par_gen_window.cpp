@@ -3,7 +3,6 @@
 #include "comm_params/hex_edit.h"
 #include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_check.h"
-#include "common/unreadable_file.h"
 #include "shell/drop_down_list.h"
 #include "shell/window_util.h"
 
@@ -771,22 +770,9 @@ void TFParGen::reject() {
 void TFParGen::Btn_OKClick() {
     Ensure_Built();
     if (!Controllo_Dati()) return;
-    switch (Ask_If_Changed_On_Disk(state_, platform_.messages, state_.ParGen_File, opened_file_)) {
-    case Changed_File_Choice::Overwrite:
-        break;
-    case Changed_File_Choice::Reload:
-        FormShow();
+    if (!Prepare_Document_Save(state_, platform_.messages, state_.ParGen_File, opened_file_, keep_unreadable_,
+                               [this] { FormShow(); }))
         return;
-    case Changed_File_Choice::Cancel:
-        return;
-    }
-    if (keep_unreadable_) {
-        if (const Result<QString> kept = Keep_Unreadable_File(state_.ParGen_File); !kept) {
-            platform_.messages.Error(state_.Lang.Message(kept.Failure()));
-            return;
-        }
-        keep_unreadable_ = false;
-    }
     if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, Values()); !saved) {
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;

@@ -248,22 +248,8 @@ void Rule_Window::Remember_Opened(const QString& path) {
 }
 
 bool Rule_Window::Prepare_Save(const QString& path) {
-    switch (Ask_If_Changed_On_Disk(state_, platform_.messages, path, opened_file_)) {
-    case Changed_File_Choice::Overwrite:
-        break;
-    case Changed_File_Choice::Reload:
-        FormShow();
-        return false;
-    case Changed_File_Choice::Cancel:
-        return false;
-    }
-    if (!keep_unreadable_) return true;
-    if (const Result<QString> kept = Keep_Unreadable_File(path); !kept) {
-        platform_.messages.Error(state_.Lang.Message(kept.Failure()));
-        return false;
-    }
-    keep_unreadable_ = false;
-    return true;
+    return Prepare_Document_Save(state_, platform_.messages, path, opened_file_, keep_unreadable_,
+                                 [this] { FormShow(); });
 }
 
 void Rule_Window::Finish_Save(const Status& saved) {
