@@ -691,10 +691,8 @@ void TFParGen::Set_Values(const Par_Gen_Values& v) {
 void TFParGen::FormShow() {
     Ensure_Built();
     Par_Gen_Values v = Values();
-    // Taken before reading: a change in between is asked about on OK rather
-    // than missed.
-    opened_file_ = Take_File_Snapshot(state_.ParGen_File);
     const Par_Gen_Read read = Load_Par_Gen_File(state_.ParGen_File, v);
+    opened_file_ = read.snapshot;    // the bytes read, for the question on OK
     if (read.applied) Set_Values(v); // else the fields keep what they held
     // A file that cannot be used is said once per opening, and kept when OK
     // writes the new one.

@@ -54,7 +54,6 @@ void CAN_Frame_Window::FormShow() {
     grid_->Set_List_Items(byte_columns, Byte_Position_Items(MAX_Byte));
 
     Rule_Rows rows;
-    Remember_Opened(state_.*table_.file);
     const Rule_Document_Load load = Read_CAN_Frames(table_, state_.*table_.file, rows);
     grid_->Load(std::move(rows));
     if (grid_->focusPolicy() != Qt::NoFocus && grid_->isEnabled()) grid_->setFocus();

@@ -238,13 +238,10 @@ void Rule_Window::Show_Failure(const Rule_Failure& failure) {
 }
 
 void Rule_Window::Report_Document(const Rule_Document_Load& load) {
+    opened_file_ = load.snapshot;
     keep_unreadable_ = load.failure.has_value();
     if (keep_unreadable_) platform_.messages.Show_Error_Text(Unreadable_Document_Message(load, state_.Lang));
     if (load.Dropped_Count() > 0) platform_.messages.Warning(Dropped_Rules_Warning(load, state_.Lang));
-}
-
-void Rule_Window::Remember_Opened(const QString& path) {
-    opened_file_ = Take_File_Snapshot(path);
 }
 
 bool Rule_Window::Prepare_Save(const QString& path) {

@@ -92,13 +92,11 @@ class Rule_Window : public TF_Window {
     // A failed check: its message box, then the failing cell selected and in view.
     void Show_Failure(const Rule_Failure& failure);
 
-    // Shows what went wrong while the window's document was opened: the reason
-    // when it could not be used (and remembers to keep the file before the next
+    // After the window's document was opened: remembers the file as it was
+    // read, for the question on OK, and shows what went wrong: the reason when
+    // it could not be used (and remembers to keep the file before the next
     // save), the warning when rules did not fit the grid.
     void Report_Document(const Rule_Document_Load& load);
-    // Before reading the window's document at `path`: remembers what the file
-    // holds, for the question on OK.
-    void Remember_Opened(const QString& path);
     // Before writing the document at `path`: when another program changed the
     // file since it was remembered, asks whether to overwrite it, to reload the
     // window from it (FormShow) or to go back to the window; then moves a file

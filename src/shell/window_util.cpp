@@ -1,4 +1,6 @@
 #include "shell/window_util.h"
+#include "common/input_limits.h"
+#include "common/read_file.h"
 #include "common/unreadable_file.h"
 #include "core/app_state.h"
 #include "core/platform.h"
@@ -8,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +34,12 @@ constexpr int Cancel_Choice_Entry = 10804;    // "Cancel"
 // What OK does with its document when the file is no longer what the window
 // read when it opened.
 enum class Changed_File_Choice { Overwrite, Reload, Cancel };
+
+// The file at `path` as it is now, read as the document readers read it.
+File_Snapshot Take_File_Snapshot(const QString& path) {
+    if (!QFileInfo::exists(path)) return {};
+    return Snapshot_Of_Read(Read_File_Bounded(path, Max_Document_Bytes));
+}
 
 // Overwrite at once while the file at `path` is as `opened` saw it; otherwise
 // (changed, created or removed by another program) the question naming the

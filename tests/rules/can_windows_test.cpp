@@ -11,6 +11,7 @@
 #include "support/test_platform.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -205,6 +206,19 @@ TEST_F(CAN_Windows, DocumentChangedSinceOpeningAsksBeforeOK) {
             break;
         }
     }
+}
+
+// A folder in the document's place opens an empty list and is still there on
+// OK: OK says why it cannot write, and asks nothing about a change.
+TEST_F(CAN_Windows, FolderInTheDocumentsPlaceIsNoChangeOnOK) {
+    ASSERT_TRUE(QDir().mkpath(ws.File(Rec_Relative()) + "/blocked"));
+    TFReceiveCAN w(ws.state, tp.platform);
+    w.show();
+    EXPECT_TRUE(tp.messages.log.empty());
+    Click(w, "Btn_OK");
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(CAN_Windows, CopyInOneWindowCannotBePastedInTheOther) {
