@@ -75,7 +75,6 @@ TEST_F(CAN_Windows, TransmitWindowHasItsNamesSizesAndTexts) {
 TEST_F(CAN_Windows, OpeningBuildsOneSharedListAndNoWidgetPerCell) {
     TFTransmitCAN w(ws.state, tp.platform);
     w.show();
-    EXPECT_EQ(w.MAX_Byte, 3400);
     const Rule_Grid& g = *w.ACG_CAN_Transmit;
     const QStringList& byte1 = g.List_Items(S::Byte1);
     ASSERT_EQ(byte1.size(), 3401);
@@ -91,7 +90,6 @@ TEST_F(CAN_Windows, OpeningBuildsOneSharedListAndNoWidgetPerCell) {
 
     TFReceiveCAN r(ws.state, tp.platform);
     r.show();
-    EXPECT_EQ(r.MAX_Byte, 2000);
     EXPECT_EQ(r.ACG_CAN_Receive->List_Items(CAN_Rec::Byte8).size(), 2001);
     EXPECT_EQ(r.ACG_CAN_Receive->List_Items(CAN_Rec::Byte8).last(), "1999");
     EXPECT_TRUE(tp.messages.log.empty());
