@@ -134,13 +134,13 @@ QFont Even_Digit_Font() {
     return system;
 }
 
-// The even-digit font of the hexadecimal edits, at the largest size (down to
-// 6 points, in steps of half a point from the system's size) at which `digits`
-// digits fit an edit of `width` pixels. Each size measured loads a font, so the
-// search starts where the width at the system's size says the answer is, and
-// checks its neighbours: widths grow with the size.
-QFont Hex_Font(int digits, int width) {
-    QFont f = Even_Digit_Font();
+// `font` (the even-digit font) at the largest size (down to 6 points, in steps
+// of half a point from its own size) at which `digits` digits fit an edit of
+// `width` pixels. Each size measured loads a font, so the search starts where
+// the width at the font's size says the answer is, and checks its neighbours:
+// widths grow with the size.
+QFont Hex_Font(const QFont& font, int digits, int width) {
+    QFont f = font;
     const int room = width - 10; // frame and text margins
     const QString sample(digits, u'D');
     const qreal largest = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
@@ -367,8 +367,9 @@ void TFParGen::Choose_Hex_Fonts() {
     // The hexadecimal edits share one font size, that of the longest; finding
     // it loads the fixed-width font at several sizes, so it waits until the
     // window is first shown.
-    const QFont hex_font = Hex_Font(32, Hex_W);
-    const QFont count_font = Hex_Font(5, Count_W);
+    const QFont even_digits = Even_Digit_Font();
+    const QFont hex_font = Hex_Font(even_digits, 32, Hex_W);
+    const QFont count_font = Hex_Font(even_digits, 5, Count_W);
     for (const Hex_Field& f : hex_fields_) {
         f.edit->setFont(hex_font);
         QFont font = count_font;
