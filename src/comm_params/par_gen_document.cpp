@@ -2,6 +2,7 @@
 #include "comm_params/par_gen_schema.h"
 #include "common/atomic_file.h"
 #include "common/int_text.h"
+#include "common/read_file.h"
 #include "common/xml_io.h"
 #include "lang/language_table.h"
 
@@ -192,7 +193,10 @@ Par_Gen_Read Open_Par_Gen(const QString& path, pugi::xml_document& doc, pugi::xm
     doc.reset();
     root = pugi::xml_node();
     if (!QFileInfo::exists(path)) return {};
-    return Found(doc, Load_Xml_Document(doc, path), root);
+    const Result<QByteArray> bytes = Read_File_Bounded(path, Max_Document_Bytes);
+    Par_Gen_Read read = Found(doc, bytes ? Parse_Xml_Document(doc, bytes.Value()) : bytes.To_Status(), root);
+    read.snapshot = Snapshot_Of_Read(bytes);
+    return read;
 }
 
 Par_Gen_Read Load_Par_Gen_File(const QString& path, Par_Gen_Values& values) {

@@ -4,6 +4,7 @@
 #include "comm_params/par_gen_schema.h"
 #include "comm_params/radio_tables.h"
 #include "common/error.h"
+#include "common/file_snapshot.h"
 
 #include <pugixml.hpp>
 
@@ -84,6 +85,9 @@ struct Par_Gen_Read {
     // well-formed, or does not begin with its root element. Such a file is kept
     // (Keep_Unreadable_File) before a new document replaces it.
     std::optional<Error> unusable;
+    // The file as it was read (Open_Par_Gen), for the question before OK
+    // overwrites it.
+    File_Snapshot snapshot;
 };
 
 // Opens ParGen.xml as every reader takes it: `root` is the document's first

@@ -3,7 +3,6 @@
 #include "comm_params/hex_edit.h"
 #include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_check.h"
-#include "common/unreadable_file.h"
 #include "shell/drop_down_list.h"
 #include "shell/window_util.h"
 
@@ -135,13 +134,13 @@ QFont Even_Digit_Font() {
     return system;
 }
 
-// The even-digit font of the hexadecimal edits, at the largest size (down to
-// 6 points, in steps of half a point from the system's size) at which `digits`
-// digits fit an edit of `width` pixels. Each size measured loads a font, so the
-// search starts where the width at the system's size says the answer is, and
-// checks its neighbours: widths grow with the size.
-QFont Hex_Font(int digits, int width) {
-    QFont f = Even_Digit_Font();
+// `font` (the even-digit font) at the largest size (down to 6 points, in steps
+// of half a point from its own size) at which `digits` digits fit an edit of
+// `width` pixels. Each size measured loads a font, so the search starts where
+// the width at the font's size says the answer is, and checks its neighbours:
+// widths grow with the size.
+QFont Hex_Font(const QFont& font, int digits, int width) {
+    QFont f = font;
     const int room = width - 10; // frame and text margins
     const QString sample(digits, u'D');
     const qreal largest = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
@@ -368,8 +367,9 @@ void TFParGen::Choose_Hex_Fonts() {
     // The hexadecimal edits share one font size, that of the longest; finding
     // it loads the fixed-width font at several sizes, so it waits until the
     // window is first shown.
-    const QFont hex_font = Hex_Font(32, Hex_W);
-    const QFont count_font = Hex_Font(5, Count_W);
+    const QFont even_digits = Even_Digit_Font();
+    const QFont hex_font = Hex_Font(even_digits, 32, Hex_W);
+    const QFont count_font = Hex_Font(even_digits, 5, Count_W);
     for (const Hex_Field& f : hex_fields_) {
         f.edit->setFont(hex_font);
         QFont font = count_font;
@@ -692,10 +692,8 @@ void TFParGen::Set_Values(const Par_Gen_Values& v) {
 void TFParGen::FormShow() {
     Ensure_Built();
     Par_Gen_Values v = Values();
-    // Taken before reading: a change in between is asked about on OK rather
-    // than missed.
-    opened_file_ = Take_File_Snapshot(state_.ParGen_File);
     const Par_Gen_Read read = Load_Par_Gen_File(state_.ParGen_File, v);
+    opened_file_ = read.snapshot;    // the bytes read, for the question on OK
     if (read.applied) Set_Values(v); // else the fields keep what they held
     // A file that cannot be used is said once per opening, and kept when OK
     // writes the new one.
@@ -771,28 +769,13 @@ void TFParGen::reject() {
 void TFParGen::Btn_OKClick() {
     Ensure_Built();
     if (!Controllo_Dati()) return;
-    switch (Ask_If_Changed_On_Disk(state_, platform_.messages, state_.ParGen_File, opened_file_)) {
-    case Changed_File_Choice::Overwrite:
-        break;
-    case Changed_File_Choice::Reload:
-        FormShow();
+    if (!Prepare_Document_Save(state_, platform_.messages, state_.ParGen_File, opened_file_, keep_unreadable_,
+                               [this] { FormShow(); }))
         return;
-    case Changed_File_Choice::Cancel:
-        return;
-    }
-    if (keep_unreadable_) {
-        if (const Result<QString> kept = Keep_Unreadable_File(state_.ParGen_File); !kept) {
-            platform_.messages.Error(state_.Lang.Message(kept.Failure()));
-            return;
-        }
-        keep_unreadable_ = false;
-    }
-    const Par_Gen_Values values = Values();
-    if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, values); !saved) {
+    if (const Status saved = Save_Par_Gen_File(state_.ParGen_File, Values()); !saved) {
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
-    opened_file_ = File_Snapshot_Of(Par_Gen_Bytes(values));
     accept();
 }
 

@@ -107,7 +107,7 @@ class TFParGen : public TF_Window {
     bool keep_unreadable_ = false;
     int wheel_rest_ = 0;
     Par_Gen_Values opened_values_; // the fields as the window opened
-    File_Snapshot opened_file_;    // ParGen.xml as the window read it, or as OK wrote it
+    File_Snapshot opened_file_;    // ParGen.xml as the window read it on its last showing
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

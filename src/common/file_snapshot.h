@@ -19,11 +19,9 @@ struct File_Snapshot {
     bool operator==(const File_Snapshot&) const = default;
 };
 
-// The file at `path` as it is now, read through the bounded reader with the
-// document limit.
-File_Snapshot Take_File_Snapshot(const QString& path);
-
-// A file that holds `bytes`, such as the document a writer has just written.
-File_Snapshot File_Snapshot_Of(const QByteArray& bytes);
+// A file that exists, as its reader found it: `read` is what the bounded
+// reader gave (its bytes, or why it could not read them). A reader that parses
+// those bytes remembers them so, without reading the file a second time.
+File_Snapshot Snapshot_Of_Read(const Result<QByteArray>& read);
 
 } // namespace sw

@@ -264,8 +264,9 @@ void TFTesseraFirmWare::Change_Language() {
     TF_Window* const in_order[] = {windows_.New_Project, windows_.OpenConf,    windows_.SoftOptions,
                                    windows_.Boot,        windows_.ParGen,      windows_.LoRa_Set_Access,
                                    windows_.ReceiveCAN,  windows_.TransmitCAN, windows_.Memory_Map};
+    // A window not built yet takes the texts in force at its build.
     for (TF_Window* w : in_order)
-        if (w) {
+        if (w && w->Built()) {
             w->Set_Lang();
             Name_Input_Controls(w); // names taken from hints follow the language
         }

@@ -4,9 +4,6 @@
 #include "lang/language_table.h"
 #include "rules/row_operations.h"
 
-#include <map>
-#include <mutex>
-
 namespace sw {
 
 QStringList CAN_Type_Items() {
@@ -14,21 +11,12 @@ QStringList CAN_Type_Items() {
 }
 
 QStringList Byte_Position_Items(int max_byte) {
-    // Every opening of an editor and every CSV table asks for the same few
-    // thousand-item lists: each length is built once, and the copies handed
-    // out share it.
-    static std::mutex lock;
-    static std::map<int, QStringList> built;
-    const std::lock_guard<std::mutex> guard(lock);
-    const auto [it, added] = built.try_emplace(max_byte);
-    if (added) {
-        QStringList& items = it->second;
-        items.reserve(max_byte + 1);
-        items.append(Byte_None);
-        for (int i = 0; i < max_byte; ++i)
-            items.append(QString::number(i));
-    }
-    return it->second;
+    QStringList items;
+    items.reserve(max_byte + 1);
+    items.append(Byte_None);
+    for (int i = 0; i < max_byte; ++i)
+        items.append(QString::number(i));
+    return items;
 }
 
 bool CAN_Type_Is_29_Bit(const QString& type_cell) {

@@ -20,7 +20,6 @@ inline const QString Byte_None = QStringLiteral("None");
 // The items of the Type lists.
 QStringList CAN_Type_Items();
 // The items of the byte lists: "None", then the positions 0 to max_byte - 1.
-// Built once per length; every copy shares it.
 QStringList Byte_Position_Items(int max_byte);
 
 // The image compiler builds a 29-bit frame only from this Type; every other

@@ -28,7 +28,7 @@ Status Write_CAN_Frames(const CAN_Frame_Table& table, const QString& path, const
 }
 
 std::optional<Rule_Failure> Find_CAN_Frame_Failure(const CAN_Frame_Table& table, const Rule_Rows& rows,
-                                                   const Language_Table& lang, int max_byte) {
+                                                   const Language_Table& lang) {
     const CAN_Check_Layout& layout = table.layout;
     return Check_Rule_List(rows, Enable_Case::Any, lang.Text(table.prefix_entry),
                            [&](const Rule_Rows& r_rows, int r) -> std::optional<Field_Failure> {
@@ -39,7 +39,7 @@ std::optional<Rule_Failure> Find_CAN_Frame_Failure(const CAN_Frame_Table& table,
                                                       QLatin1String("Y");
                                if (timed && !Cell_In_Range(r_rows.Cell(r, table.time_column), 0, Max_Time_Ms))
                                    return Field_Failure{table.time_column, lang.Text(table.time_entry)};
-                               return Check_Byte_Positions(r_rows, r, layout, lang, max_byte);
+                               return Check_Byte_Positions(r_rows, r, layout, lang, table.max_byte);
                            });
 }
 

@@ -64,8 +64,8 @@ QByteArray CAN_Frames_Bytes(const CAN_Frame_Table& table, const Rule_Rows& rows)
 Status Write_CAN_Frames(const CAN_Frame_Table& table, const QString& path, const Rule_Rows& rows);
 
 // The checks of the editor's OK: the first failing rule, with its message and
-// its cell, or nothing. The byte positions go from 0 to `max_byte` - 1.
+// its cell, or nothing. The byte positions go from 0 to `table.max_byte` - 1.
 std::optional<Rule_Failure> Find_CAN_Frame_Failure(const CAN_Frame_Table& table, const Rule_Rows& rows,
-                                                   const Language_Table& lang, int max_byte);
+                                                   const Language_Table& lang);
 
 } // namespace sw

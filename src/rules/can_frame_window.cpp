@@ -31,6 +31,10 @@ void CAN_Frame_Window::Build_Controls() {
     grid_->setObjectName(QString::fromLatin1(table_.grid_name));
     Set_Csv_Table(grid_, table_.csv_table);
     grid_->Set_List_Items({table_.layout.type_column}, CAN_Type_Items());
+    QList<int> byte_columns;
+    for (int k = 0; k < 8; ++k)
+        byte_columns.append(table_.layout.byte1_column + k);
+    grid_->Set_List_Items(byte_columns, Byte_Position_Items(table_.max_byte));
     Set_Grid_Area(grid_);
     resize(table_.width, Window_Height);
     Set_Lang();
@@ -46,15 +50,9 @@ void CAN_Frame_Window::Set_Lang() {
 void CAN_Frame_Window::FormShow() {
     Ensure_Built();
     // Load below replaces every cell and the history, as Reset would.
-    MAX_Byte = table_.max_byte;
     grid_->Apply_Texts();
-    QList<int> byte_columns;
-    for (int k = 0; k < 8; ++k)
-        byte_columns.append(table_.layout.byte1_column + k);
-    grid_->Set_List_Items(byte_columns, Byte_Position_Items(MAX_Byte));
 
     Rule_Rows rows;
-    Remember_Opened(state_.*table_.file);
     const Rule_Document_Load load = Read_CAN_Frames(table_, state_.*table_.file, rows);
     grid_->Load(std::move(rows));
     if (grid_->focusPolicy() != Qt::NoFocus && grid_->isEnabled()) grid_->setFocus();
@@ -63,8 +61,7 @@ void CAN_Frame_Window::FormShow() {
 
 bool CAN_Frame_Window::Controllo_dati() {
     Ensure_Built();
-    const std::optional<Rule_Failure> failure =
-        Find_CAN_Frame_Failure(table_, grid_->Rows(), state_.Lang, MAX_Byte);
+    const std::optional<Rule_Failure> failure = Find_CAN_Frame_Failure(table_, grid_->Rows(), state_.Lang);
     if (!failure) return true;
     Show_Failure(*failure);
     return false;
@@ -76,7 +73,7 @@ void CAN_Frame_Window::Btn_OKClick() {
     if (!Controllo_dati()) return;
     const QString& file = state_.*table_.file;
     if (!Prepare_Save(file)) return;
-    Finish_Save(Write_CAN_Frames(table_, file, grid_->Rows()), CAN_Frames_Bytes(table_, grid_->Rows()));
+    Finish_Save(Write_CAN_Frames(table_, file, grid_->Rows()));
 }
 
 } // namespace sw

@@ -18,8 +18,6 @@ class CAN_Frame_Window : public Rule_Window {
     Rule_Grid* Active_Grid() override { return grid_; }
     QList<Rule_Grid*> Grids() override { return {grid_}; }
 
-    int MAX_Byte = 0; // memory positions offered in the byte lists, set on opening
-
   protected:
     CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Table& table, QWidget* parent);
 

@@ -8,6 +8,12 @@ namespace sw {
 
 namespace {
 
+// The window's title, description, button captions and hints.
+constexpr int Title_Entry = 3300;         // "Receive CAN Frames Set Access"
+constexpr int Desc_Entry = 3301;          // "Receive CAN Frames Set Access"
+constexpr int First_Caption_Entry = 3302; // "OK", then the other five buttons
+constexpr int First_Hint_Entry = 3323;    // "Confirm and save the Receive CAN Frames List", ...
+
 // Column headers; those of Byte1 to Byte8 follow one another.
 constexpr int N_Header_Entry = 3308;         // "N"
 constexpr int Enable_Header_Entry = 3309;    // "Enable"
@@ -69,10 +75,10 @@ const CAN_Frame_Table& CAN_Receive_Table() {
         .csv_table = Rule_Table::Receive,
         .file = &App_State::CAN_Rec_File,
         .width = 1010,
-        .title_entry = CAN_Rec::Title_Entry,
-        .desc_entry = CAN_Rec::Desc_Entry,
-        .first_caption_entry = CAN_Rec::First_Caption_Entry,
-        .first_hint_entry = CAN_Rec::First_Hint_Entry,
+        .title_entry = Title_Entry,
+        .desc_entry = Desc_Entry,
+        .first_caption_entry = First_Caption_Entry,
+        .first_hint_entry = First_Hint_Entry,
         .delete_entry = CAN_Rec::Delete_Entry,
         .prefix_entry = CAN_Rec::Prefix_Entry,
         .layout = {CAN_Rec::Type,

@@ -23,12 +23,8 @@ inline constexpr int MAX_Byte = 2000; // memory positions offered in the byte li
 // Columns of ACG_CAN_Receive.
 enum Column { N, Enable, CobID, Type, Dimension, TimeOut, Byte1, Byte8 = Byte1 + 7, Mnemonic, Column_Count };
 
-inline constexpr int Title_Entry = 3300;         // "Receive CAN Frames Set Access"
-inline constexpr int Desc_Entry = 3301;          // "Receive CAN Frames Set Access"
-inline constexpr int First_Caption_Entry = 3302; // "OK", then the other five buttons
-inline constexpr int First_Hint_Entry = 3323;    // "Confirm and save the Receive CAN Frames List", ...
-inline constexpr int Prefix_Entry = 3344;        // "Error row "
-inline constexpr int Delete_Entry = 3358;        // "Are you sure to delete the Row number "
+inline constexpr int Prefix_Entry = 3344; // "Error row "
+inline constexpr int Delete_Entry = 3358; // "Are you sure to delete the Row number "
 } // namespace CAN_Rec
 
 const Column_Table& CAN_Receive_Columns();
@@ -50,14 +46,13 @@ inline Status Write_CAN_Rec_Frames(const QString& path, const Rule_Rows& rows) {
     return Write_CAN_Frames(CAN_Receive_Table(), path, rows);
 }
 
-inline std::optional<Rule_Failure> Find_CAN_Receive_Failure(const Rule_Rows& rows, const Language_Table& lang,
-                                                            int max_byte = CAN_Rec::MAX_Byte) {
-    return Find_CAN_Frame_Failure(CAN_Receive_Table(), rows, lang, max_byte);
+inline std::optional<Rule_Failure> Find_CAN_Receive_Failure(const Rule_Rows& rows,
+                                                            const Language_Table& lang) {
+    return Find_CAN_Frame_Failure(CAN_Receive_Table(), rows, lang);
 }
 // The first failing rule's message, or nothing.
-inline std::optional<QString> Check_CAN_Receive(const Rule_Rows& rows, const Language_Table& lang,
-                                                int max_byte = CAN_Rec::MAX_Byte) {
-    return Failure_Message(Find_CAN_Receive_Failure(rows, lang, max_byte));
+inline std::optional<QString> Check_CAN_Receive(const Rule_Rows& rows, const Language_Table& lang) {
+    return Failure_Message(Find_CAN_Receive_Failure(rows, lang));
 }
 
 } // namespace sw

@@ -8,6 +8,12 @@ namespace sw {
 
 namespace {
 
+// The window's title, description, button captions and hints.
+constexpr int Title_Entry = 3400;         // "Transmit CAN Frames Set Access"
+constexpr int Desc_Entry = 3401;          // "Transmit CAN Frames Set Access"
+constexpr int First_Caption_Entry = 3402; // "OK", then the other five buttons
+constexpr int First_Hint_Entry = 3425;    // "Confirm and save the Transmit CAN Frames List", ...
+
 static_assert(CAN_Send_Schema::OnTimer_Column == CAN_Send::OnTimer);
 
 // Column headers; those of Byte1 to Byte8 follow one another.
@@ -80,10 +86,10 @@ const CAN_Frame_Table& CAN_Transmit_Table() {
         .csv_table = Rule_Table::Transmit,
         .file = &App_State::CAN_Send_File,
         .width = 1100,
-        .title_entry = CAN_Send::Title_Entry,
-        .desc_entry = CAN_Send::Desc_Entry,
-        .first_caption_entry = CAN_Send::First_Caption_Entry,
-        .first_hint_entry = CAN_Send::First_Hint_Entry,
+        .title_entry = Title_Entry,
+        .desc_entry = Desc_Entry,
+        .first_caption_entry = First_Caption_Entry,
+        .first_hint_entry = First_Hint_Entry,
         .delete_entry = CAN_Send::Delete_Entry,
         .prefix_entry = CAN_Send::Prefix_Entry,
         .layout = {CAN_Send::Type,

@@ -37,12 +37,8 @@ enum Column {
     Column_Count
 };
 
-inline constexpr int Title_Entry = 3400;         // "Transmit CAN Frames Set Access"
-inline constexpr int Desc_Entry = 3401;          // "Transmit CAN Frames Set Access"
-inline constexpr int First_Caption_Entry = 3402; // "OK", then the other five buttons
-inline constexpr int First_Hint_Entry = 3425;    // "Confirm and save the Transmit CAN Frames List", ...
-inline constexpr int Prefix_Entry = 3447;        // "Error row "
-inline constexpr int Delete_Entry = 3461;        // "Are you sure to delete the Row number "
+inline constexpr int Prefix_Entry = 3447; // "Error row "
+inline constexpr int Delete_Entry = 3461; // "Are you sure to delete the Row number "
 } // namespace CAN_Send
 
 const Column_Table& CAN_Transmit_Columns();
@@ -65,14 +61,12 @@ inline Status Write_CAN_Send_Frames(const QString& path, const Rule_Rows& rows) 
 }
 
 inline std::optional<Rule_Failure> Find_CAN_Transmit_Failure(const Rule_Rows& rows,
-                                                             const Language_Table& lang,
-                                                             int max_byte = CAN_Send::MAX_Byte) {
-    return Find_CAN_Frame_Failure(CAN_Transmit_Table(), rows, lang, max_byte);
+                                                             const Language_Table& lang) {
+    return Find_CAN_Frame_Failure(CAN_Transmit_Table(), rows, lang);
 }
 // The first failing rule's message, or nothing.
-inline std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang,
-                                                 int max_byte = CAN_Send::MAX_Byte) {
-    return Failure_Message(Find_CAN_Transmit_Failure(rows, lang, max_byte));
+inline std::optional<QString> Check_CAN_Transmit(const Rule_Rows& rows, const Language_Table& lang) {
+    return Failure_Message(Find_CAN_Transmit_Failure(rows, lang));
 }
 
 } // namespace sw

@@ -117,7 +117,6 @@ void TFLoRa_Set_Access::FormShow() {
     if (MaxPayloadSize == 0) platform_.messages.Warning(state_.Txt(LoRa_Access::Payload_Missing_Entry));
 
     LoRa_Access_Rules rules;
-    Remember_Opened(state_.LoRaWAN_Access_File);
     const Rule_Document_Load load = Read_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, data_rows, rules);
     ACG_LoRa_Uplink->Load(rules.uplink);
     ACG_LoRa_Downlink->Load(rules.downlink);
@@ -141,7 +140,7 @@ void TFLoRa_Set_Access::Btn_OKClick() {
     if (!Controllo_dati()) return;
     if (!Prepare_Save(state_.LoRaWAN_Access_File)) return;
     const LoRa_Access_Rules rules{ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()};
-    Finish_Save(Write_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, rules), LoRaWAN_Set_Access_Bytes(rules));
+    Finish_Save(Write_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, rules));
 }
 
 } // namespace sw

@@ -1,5 +1,6 @@
 #include "rules/row_document.h"
 
+#include "common/read_file.h"
 #include "common/xml_io.h"
 #include "lang/language_table.h"
 
@@ -83,11 +84,15 @@ Rule_Document_Load Open_Rule_Document(const QString& path, pugi::xml_document& d
     Rule_Document_Load load;
     root = pugi::xml_node();
     doc.reset();
+    if (path.isEmpty() || !QFileInfo::exists(path)) return load;
+    const Result<QByteArray> bytes = Read_File_Bounded(path, Max_Document_Bytes);
+    load.snapshot = Snapshot_Of_Read(bytes);
     // Something that is not a file in the document's place (a folder) counts as
     // no document; writing over it fails later with its own message.
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return load;
+    if (!QFileInfo(path).isFile()) return load;
     load.exists = true;
-    if (const Status loaded = Load_Xml_File(doc, path); !loaded) {
+    const Status loaded = bytes ? Load_Xml_Text(doc, bytes.Value(), path) : bytes.To_Status();
+    if (!loaded) {
         load.failure = loaded.Failure();
         return load;
     }

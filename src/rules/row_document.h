@@ -4,6 +4,7 @@
 // exactly as the cells hold them; opening a document with its failures; and
 // keeping a document that could not be used before it is replaced.
 #include "common/error.h"
+#include "common/file_snapshot.h"
 #include "common/unreadable_file.h"
 #include "rules/rule_columns.h"
 #include "rules/rule_rows.h"
@@ -86,6 +87,8 @@ struct Rule_Document_Load {
     std::optional<Error> failure;
     // One entry per grid that loses rows.
     std::vector<Dropped_Rows> dropped;
+    // The file as it was read, for the question before OK overwrites it.
+    File_Snapshot snapshot;
     int Dropped_Count() const;
 };
 

@@ -309,7 +309,7 @@ Result<Rule_Rows> Import_Rule_Csv(const Csv_Table& table, const QByteArray& byte
     int row = 0;
     const auto take_header = [&](QStringList&& record) -> Status {
         header = std::move(record);
-        if (header.size() == 1 && header.front().isEmpty()) return Make_Error(Csv_Entry::Empty_File);
+        if (Blank_Record(header)) return Make_Error(Csv_Entry::Empty_File);
         field_column.assign(static_cast<size_t>(header.size()), -1);
         for (qsizetype f = 0; f < header.size(); ++f) {
             const QString key = Trim_Ctl(header[f]);

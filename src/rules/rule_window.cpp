@@ -238,40 +238,22 @@ void Rule_Window::Show_Failure(const Rule_Failure& failure) {
 }
 
 void Rule_Window::Report_Document(const Rule_Document_Load& load) {
+    opened_file_ = load.snapshot;
     keep_unreadable_ = load.failure.has_value();
     if (keep_unreadable_) platform_.messages.Show_Error_Text(Unreadable_Document_Message(load, state_.Lang));
     if (load.Dropped_Count() > 0) platform_.messages.Warning(Dropped_Rules_Warning(load, state_.Lang));
 }
 
-void Rule_Window::Remember_Opened(const QString& path) {
-    opened_file_ = Take_File_Snapshot(path);
-}
-
 bool Rule_Window::Prepare_Save(const QString& path) {
-    switch (Ask_If_Changed_On_Disk(state_, platform_.messages, path, opened_file_)) {
-    case Changed_File_Choice::Overwrite:
-        break;
-    case Changed_File_Choice::Reload:
-        FormShow();
-        return false;
-    case Changed_File_Choice::Cancel:
-        return false;
-    }
-    if (!keep_unreadable_) return true;
-    if (const Result<QString> kept = Keep_Unreadable_File(path); !kept) {
-        platform_.messages.Error(state_.Lang.Message(kept.Failure()));
-        return false;
-    }
-    keep_unreadable_ = false;
-    return true;
+    return Prepare_Document_Save(state_, platform_.messages, path, opened_file_, keep_unreadable_,
+                                 [this] { FormShow(); });
 }
 
-void Rule_Window::Finish_Save(const Status& saved, const QByteArray& written) {
+void Rule_Window::Finish_Save(const Status& saved) {
     if (!saved) {
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
         return;
     }
-    opened_file_ = File_Snapshot_Of(written);
     accept();
 }
 

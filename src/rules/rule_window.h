@@ -92,23 +92,20 @@ class Rule_Window : public TF_Window {
     // A failed check: its message box, then the failing cell selected and in view.
     void Show_Failure(const Rule_Failure& failure);
 
-    // Shows what went wrong while the window's document was opened: the reason
-    // when it could not be used (and remembers to keep the file before the next
+    // After the window's document was opened: remembers the file as it was
+    // read, for the question on OK, and shows what went wrong: the reason when
+    // it could not be used (and remembers to keep the file before the next
     // save), the warning when rules did not fit the grid.
     void Report_Document(const Rule_Document_Load& load);
-    // Before reading the window's document at `path`: remembers what the file
-    // holds, for the question on OK.
-    void Remember_Opened(const QString& path);
     // Before writing the document at `path`: when another program changed the
     // file since it was remembered, asks whether to overwrite it, to reload the
     // window from it (FormShow) or to go back to the window; then moves a file
     // that could not be used out of the way. False (with the error shown when
     // that failed) when nothing may be written.
     bool Prepare_Save(const QString& path);
-    // After writing `written`: shows the writer's error and keeps the window
-    // open, or remembers the bytes as the file's and closes the window with the
-    // OK result.
-    void Finish_Save(const Status& saved, const QByteArray& written);
+    // After writing the document: shows the writer's error and keeps the window
+    // open, or closes the window with the OK result.
+    void Finish_Save(const Status& saved);
 
     void showEvent(QShowEvent* event) override;
 
@@ -134,7 +131,7 @@ class Rule_Window : public TF_Window {
 
     QVBoxLayout* layout_;
     bool keep_unreadable_ = false;
-    File_Snapshot opened_file_; // the document as the window read it, or as OK wrote it
+    File_Snapshot opened_file_; // the document as the window read it on its last showing
     std::vector<std::pair<Rule_Grid*, Rule_Table>> csv_tables_;
     std::optional<Rule_Failure> open_at_; // the cell to show on the next showing
     std::function<void()> open_memory_map_;

@@ -5,8 +5,9 @@
 namespace sw {
 
 // Base of every dialog of the configurator: created once at start-up, hidden
-// and without its controls, shown modally by the launcher; re-applies its
-// texts on a language switch.
+// and without its controls, shown modally by the launcher; once built,
+// re-applies its texts on a language switch (a window not yet built takes the
+// texts in force when it builds).
 //
 // A window builds its controls once, at its first showing or at the first
 // Ensure_Built(), whichever comes first; start-up then costs nothing for the

@@ -1,4 +1,7 @@
 #include "shell/window_util.h"
+#include "common/input_limits.h"
+#include "common/read_file.h"
+#include "common/unreadable_file.h"
 #include "core/app_state.h"
 #include "core/platform.h"
 
@@ -7,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +30,36 @@ constexpr int Changed_Choices_Entry = 10801;  // "Overwrite replaces it with thi
 constexpr int Overwrite_Choice_Entry = 10802; // "Overwrite"
 constexpr int Reload_Choice_Entry = 10803;    // "Reload"
 constexpr int Cancel_Choice_Entry = 10804;    // "Cancel"
+
+// What OK does with its document when the file is no longer what the window
+// read when it opened.
+enum class Changed_File_Choice { Overwrite, Reload, Cancel };
+
+// The file at `path` as it is now, read as the document readers read it.
+File_Snapshot Take_File_Snapshot(const QString& path) {
+    if (!QFileInfo::exists(path)) return {};
+    return Snapshot_Of_Read(Read_File_Bounded(path, Max_Document_Bytes));
+}
+
+// Overwrite at once while the file at `path` is as `opened` saw it; otherwise
+// (changed, created or removed by another program) the question naming the
+// file, with the choices Overwrite, Reload and Cancel.
+Changed_File_Choice Ask_If_Changed_On_Disk(const App_State& state, Messages& messages, const QString& path,
+                                           const File_Snapshot& opened) {
+    if (Take_File_Snapshot(path) == opened) return Changed_File_Choice::Overwrite;
+    const QString question =
+        state.Lang.Message(Make_Error(Changed_On_Disk_Entry, QDir::toNativeSeparators(path))) +
+        QStringLiteral("\n\n") + state.Txt(Changed_Choices_Entry);
+    switch (messages.Choose(question, {state.Txt(Overwrite_Choice_Entry), state.Txt(Reload_Choice_Entry),
+                                       state.Txt(Cancel_Choice_Entry)})) {
+    case 0:
+        return Changed_File_Choice::Overwrite;
+    case 1:
+        return Changed_File_Choice::Reload;
+    default:
+        return Changed_File_Choice::Cancel;
+    }
+}
 
 class Click_Filter : public QObject {
   public:
@@ -201,21 +235,25 @@ void Show_Read_Only(QLineEdit* edit) {
     edit->setPalette(p);
 }
 
-Changed_File_Choice Ask_If_Changed_On_Disk(const App_State& state, Messages& messages, const QString& path,
-                                           const File_Snapshot& opened) {
-    if (Take_File_Snapshot(path) == opened) return Changed_File_Choice::Overwrite;
-    const QString question =
-        state.Lang.Message(Make_Error(Changed_On_Disk_Entry, QDir::toNativeSeparators(path))) +
-        QStringLiteral("\n\n") + state.Txt(Changed_Choices_Entry);
-    switch (messages.Choose(question, {state.Txt(Overwrite_Choice_Entry), state.Txt(Reload_Choice_Entry),
-                                       state.Txt(Cancel_Choice_Entry)})) {
-    case 0:
-        return Changed_File_Choice::Overwrite;
-    case 1:
-        return Changed_File_Choice::Reload;
-    default:
-        return Changed_File_Choice::Cancel;
+bool Prepare_Document_Save(const App_State& state, Messages& messages, const QString& path,
+                           const File_Snapshot& opened, bool& keep_unreadable,
+                           const std::function<void()>& reload) {
+    switch (Ask_If_Changed_On_Disk(state, messages, path, opened)) {
+    case Changed_File_Choice::Overwrite:
+        break;
+    case Changed_File_Choice::Reload:
+        reload();
+        return false;
+    case Changed_File_Choice::Cancel:
+        return false;
     }
+    if (!keep_unreadable) return true;
+    if (const Result<QString> kept = Keep_Unreadable_File(path); !kept) {
+        messages.Error(state.Lang.Message(kept.Failure()));
+        return false;
+    }
+    keep_unreadable = false;
+    return true;
 }
 
 } // namespace sw

@@ -65,15 +65,15 @@ void On_Click(QWidget* widget, std::function<void()> action);
 // A label with its object name, placed at `x`, `y` and sized to its text later.
 QLabel* Make_Label(QWidget* parent, const char* name, int x, int y);
 
-// What OK does with its document when the file is no longer what the window
-// read when it opened.
-enum class Changed_File_Choice { Overwrite, Reload, Cancel };
-
-// Before OK writes the window's document at `path`: Overwrite at once while the
-// file is as `opened` saw it; otherwise (changed, created or removed by another
-// program) the question naming the file, with the choices Overwrite, Reload and
-// Cancel.
-Changed_File_Choice Ask_If_Changed_On_Disk(const App_State& state, Messages& messages, const QString& path,
-                                           const File_Snapshot& opened);
+// Before OK writes the window's document at `path`. When another program
+// changed, created or removed the file since `opened` saw it, asks whether to
+// overwrite it, to reload the window from it (`reload`) or to go back to the
+// window. Then, when `keep_unreadable`, moves the file that could not be used
+// out of the way and clears the flag. True when the document may be written;
+// false after Reload, Cancel, or a file that could not be kept (its error
+// shown).
+bool Prepare_Document_Save(const App_State& state, Messages& messages, const QString& path,
+                           const File_Snapshot& opened, bool& keep_unreadable,
+                           const std::function<void()>& reload);
 
 } // namespace sw

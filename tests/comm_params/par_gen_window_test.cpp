@@ -538,9 +538,11 @@ TEST_F(Par_Gen_Window, FileChangedSinceOpeningIsOverwrittenReloadedOrKeptAsAnswe
             EXPECT_EQ(window->result(), QDialog::Accepted);
             EXPECT_FALSE(window->isVisible());
             EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").contains("<Ethernet_IP1>10<"));
-            // What OK wrote is now the file the window knows.
-            window->Btn_OKClick();
+            // The next showing knows the file OK wrote: its OK asks nothing.
+            Open();
+            Click_OK();
             EXPECT_EQ(tp.messages.log.size(), 1u);
+            EXPECT_FALSE(window->isVisible());
             break;
         case Choice::Reload:
             EXPECT_TRUE(window->isVisible());

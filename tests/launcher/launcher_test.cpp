@@ -308,13 +308,18 @@ TEST_F(Launcher, AboutOpensWithoutAConfiguration) {
     EXPECT_TRUE(tp.messages.log.empty());
 }
 
-TEST_F(Launcher, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings) {
+// The switch reaches every window built so far; one built later takes the
+// language then in force.
+TEST_F(Launcher, LanguageSwitchReachesEveryBuiltWindowAndCancelKeepsTheSettings) {
     ws.Write(QStringLiteral("LANGUAGE/Italiano.lng"), Marker_Language(QStringLiteral("I"), 0, 399));
     ws.Make_Project(QStringLiteral("Plant1"));
     ws.Write(QStringLiteral("Tessera.xml"),
              "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
     TFTesseraFirmWare& l = Start();
     const QByteArray settings_before = ws.Read(QStringLiteral("Tessera.xml"));
+    for (TF_Window* w :
+         {static_cast<TF_Window*>(l.Windows().New_Project), l.Windows().Boot, l.Windows().ReceiveCAN})
+        w->Ensure_Built();
     set_lang_log.clear();
 
     QString new_title, open_title, options_title, begin, conf_label, conf_name;
@@ -324,6 +329,8 @@ TEST_F(Launcher, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings) {
         EXPECT_EQ(place->text(), QStringLiteral("Italiano"));
         QTest::mouseClick(place, Qt::LeftButton);
         new_title = l.Windows().New_Project->windowTitle();
+        EXPECT_FALSE(l.Windows().OpenConf->Built());
+        l.Windows().OpenConf->Ensure_Built();
         open_title = l.Windows().OpenConf->windowTitle();
         options_title = o->windowTitle();
         begin = Find<QLabel>(&l, "L_Begin")->text();
@@ -340,8 +347,7 @@ TEST_F(Launcher, LanguageSwitchReachesEveryWindowAndCancelKeepsTheSettings) {
     EXPECT_EQ(begin, QStringLiteral("I0"));
     EXPECT_EQ(conf_label, QStringLiteral("I11"));
     EXPECT_EQ(conf_name, QStringLiteral("Plant1"));
-    EXPECT_EQ(set_lang_log, (std::vector<QString>{"Boot", "ParGen", "LoRa_Set_Access", "ReceiveCAN",
-                                                  "TransmitCAN", "Memory_Map"}));
+    EXPECT_EQ(set_lang_log, (std::vector<QString>{"Boot", "ReceiveCAN"}));
 
     // Cancelled: the shared language and the settings file stay; the texts on
     // screen stay switched for the rest of the run.
@@ -477,6 +483,7 @@ TEST_F(Launcher, ChangeLanguageSkipsWindowsThatDoNotExist) {
     TFTesseraFirmWare& l = Start(/*with_step_windows=*/false);
     QString name = QStringLiteral("Italiano");
     ASSERT_TRUE(Load_Language(ws.state.Lang, ws.state.Language_Dir, name).Ok());
+    l.Windows().New_Project->Ensure_Built();
     l.Change_Language();
     EXPECT_EQ(Find<QPushButton>(&l, "Btn_New")->text().remove(u'&'), QStringLiteral("I15"));
     EXPECT_EQ(Find<QPushButton>(&l, "Btn_New")->toolTip(), QStringLiteral("I22"));

@@ -63,6 +63,10 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
         EXPECT_EQ(e.window->parent(), &launcher) << e.title_entry;
     }
 
+    // Every other window is built before the switch; the switch builds none.
+    for (std::size_t i = 0; i < std::size(windows); i += 2)
+        windows[i].window->Ensure_Built();
+
     QByteArray lines;
     for (const Entry& e : windows)
         lines +=
@@ -71,8 +75,13 @@ TEST_F(Window_Factory, EveryWindowExistsHiddenAndFollowsALanguageSwitch) {
     state.Language_Name = QStringLiteral("Marker");
     ASSERT_TRUE(Load_Language(state.Lang, state.Language_Dir, state.Language_Name).Ok());
     launcher.Change_Language();
-    for (const Entry& e : windows)
+    for (std::size_t i = 0; i < std::size(windows); ++i) {
+        const Entry& e = windows[i];
+        SCOPED_TRACE(e.title_entry);
+        EXPECT_EQ(e.window->Built(), i % 2 == 0);
+        e.window->Ensure_Built();
         EXPECT_EQ(e.window->windowTitle(), QStringLiteral("T%1").arg(e.title_entry));
+    }
 }
 
 // Start-up builds no control of the other windows; a window builds its own at

@@ -11,6 +11,7 @@
 #include "support/test_platform.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -74,7 +75,6 @@ TEST_F(CAN_Windows, TransmitWindowHasItsNamesSizesAndTexts) {
 TEST_F(CAN_Windows, OpeningBuildsOneSharedListAndNoWidgetPerCell) {
     TFTransmitCAN w(ws.state, tp.platform);
     w.show();
-    EXPECT_EQ(w.MAX_Byte, 3400);
     const Rule_Grid& g = *w.ACG_CAN_Transmit;
     const QStringList& byte1 = g.List_Items(S::Byte1);
     ASSERT_EQ(byte1.size(), 3401);
@@ -90,7 +90,6 @@ TEST_F(CAN_Windows, OpeningBuildsOneSharedListAndNoWidgetPerCell) {
 
     TFReceiveCAN r(ws.state, tp.platform);
     r.show();
-    EXPECT_EQ(r.MAX_Byte, 2000);
     EXPECT_EQ(r.ACG_CAN_Receive->List_Items(CAN_Rec::Byte8).size(), 2001);
     EXPECT_EQ(r.ACG_CAN_Receive->List_Items(CAN_Rec::Byte8).last(), "1999");
     EXPECT_TRUE(tp.messages.log.empty());
@@ -205,6 +204,19 @@ TEST_F(CAN_Windows, DocumentChangedSinceOpeningAsksBeforeOK) {
             break;
         }
     }
+}
+
+// A folder in the document's place opens an empty list and is still there on
+// OK: OK says why it cannot write, and asks nothing about a change.
+TEST_F(CAN_Windows, FolderInTheDocumentsPlaceIsNoChangeOnOK) {
+    ASSERT_TRUE(QDir().mkpath(ws.File(Rec_Relative()) + "/blocked"));
+    TFReceiveCAN w(ws.state, tp.platform);
+    w.show();
+    EXPECT_TRUE(tp.messages.log.empty());
+    Click(w, "Btn_OK");
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Error);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(CAN_Windows, CopyInOneWindowCannotBePastedInTheOther) {
