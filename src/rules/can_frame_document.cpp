@@ -11,23 +11,23 @@ constexpr qint64 Max_Time_Ms = 100000000;
 
 } // namespace
 
-Rule_Rows New_CAN_Frame_Rows(const CAN_Frame_Table& table) {
+Rule_Rows New_CAN_Frame_Rows(const CAN_Frame_Format& table) {
     return Rule_Rows(table.document.columns(), table.document.data_rows);
 }
 
-Rule_Document_Load Read_CAN_Frames(const CAN_Frame_Table& table, const QString& path, Rule_Rows& rows) {
+Rule_Document_Load Read_CAN_Frames(const CAN_Frame_Format& table, const QString& path, Rule_Rows& rows) {
     return Read_Flat_Rule_Document(table.document, path, rows);
 }
 
-QByteArray CAN_Frames_Bytes(const CAN_Frame_Table& table, const Rule_Rows& rows) {
+QByteArray CAN_Frames_Bytes(const CAN_Frame_Format& table, const Rule_Rows& rows) {
     return Flat_Rule_Document_Bytes(table.document, rows);
 }
 
-Status Write_CAN_Frames(const CAN_Frame_Table& table, const QString& path, const Rule_Rows& rows) {
+Status Write_CAN_Frames(const CAN_Frame_Format& table, const QString& path, const Rule_Rows& rows) {
     return Write_Flat_Rule_Document(table.document, path, rows);
 }
 
-std::optional<Rule_Failure> Find_CAN_Frame_Failure(const CAN_Frame_Table& table, const Rule_Rows& rows,
+std::optional<Rule_Failure> Find_CAN_Frame_Failure(const CAN_Frame_Format& table, const Rule_Rows& rows,
                                                    const Language_Table& lang) {
     const CAN_Check_Layout& layout = table.layout;
     return Check_Rule_List(rows, Enable_Case::Any, lang.Text(table.prefix_entry),

@@ -19,7 +19,7 @@ class Language_Table;
 struct App_State;
 
 // One CAN frame table.
-struct CAN_Frame_Table {
+struct CAN_Frame_Format {
     // The document and the rows of its grid.
     Flat_Rule_Document document;
     int max_byte; // memory positions offered in the byte lists
@@ -52,20 +52,20 @@ struct CAN_Frame_Table {
 };
 
 // The table's reset rows.
-Rule_Rows New_CAN_Frame_Rows(const CAN_Frame_Table& table);
+Rule_Rows New_CAN_Frame_Rows(const CAN_Frame_Format& table);
 
 // Resets `rows` to the table's reset rows and fills them from the document at
 // `path`. On a failure (`failure` set) the rows stay reset.
-Rule_Document_Load Read_CAN_Frames(const CAN_Frame_Table& table, const QString& path, Rule_Rows& rows);
+Rule_Document_Load Read_CAN_Frames(const CAN_Frame_Format& table, const QString& path, Rule_Rows& rows);
 
 // The document for the rules of `rows` (rows 1 to the end of the rule list).
-QByteArray CAN_Frames_Bytes(const CAN_Frame_Table& table, const Rule_Rows& rows);
+QByteArray CAN_Frames_Bytes(const CAN_Frame_Format& table, const Rule_Rows& rows);
 // Writes it through the atomic writer.
-Status Write_CAN_Frames(const CAN_Frame_Table& table, const QString& path, const Rule_Rows& rows);
+Status Write_CAN_Frames(const CAN_Frame_Format& table, const QString& path, const Rule_Rows& rows);
 
 // The checks of the editor's OK: the first failing rule, with its message and
 // its cell, or nothing. The byte positions go from 0 to `table.max_byte` - 1.
-std::optional<Rule_Failure> Find_CAN_Frame_Failure(const CAN_Frame_Table& table, const Rule_Rows& rows,
+std::optional<Rule_Failure> Find_CAN_Frame_Failure(const CAN_Frame_Format& table, const Rule_Rows& rows,
                                                    const Language_Table& lang);
 
 } // namespace sw

@@ -14,7 +14,7 @@ constexpr int Window_Height = 337;
 
 } // namespace
 
-CAN_Frame_Window::CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Table& table,
+CAN_Frame_Window::CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Format& table,
                                    QWidget* parent)
     : Rule_Window(state, platform, parent), table_(table) {
     setObjectName(QString::fromLatin1(table_.window_name));

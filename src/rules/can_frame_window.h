@@ -1,7 +1,7 @@
 #pragma once
 // The editor of a CAN frame document (TFReceiveCAN, TFTransmitCAN): one grid
 // of frames, laid out, named, worded, loaded, checked and saved as the table's
-// description (CAN_Frame_Table) says.
+// description (CAN_Frame_Format) says.
 #include "rules/can_frame_document.h"
 #include "rules/rule_grid.h"
 #include "rules/rule_window.h"
@@ -19,11 +19,11 @@ class CAN_Frame_Window : public Rule_Window {
     QList<Rule_Grid*> Grids() override { return {grid_}; }
 
   protected:
-    CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Table& table, QWidget* parent);
+    CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Format& table, QWidget* parent);
 
     void Build_Controls() override;
 
-    const CAN_Frame_Table& table_;
+    const CAN_Frame_Format& table_;
     Rule_Grid* grid_ = nullptr; // built with the controls
 };
 

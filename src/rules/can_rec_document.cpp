@@ -65,8 +65,8 @@ const Column_Table& CAN_Receive_Columns() {
     return columns;
 }
 
-const CAN_Frame_Table& CAN_Receive_Table() {
-    static const CAN_Frame_Table table{
+const CAN_Frame_Format& CAN_Receive_Table() {
+    static const CAN_Frame_Format table{
         .document = {CAN_Rec_Schema::Root, CAN_Rec_Schema::Attributes, CAN_Receive_Columns,
                      CAN_Rec::Data_Rows},
         .max_byte = CAN_Rec::MAX_Byte,

@@ -29,7 +29,7 @@ inline constexpr int Delete_Entry = 3358; // "Are you sure to delete the Row num
 
 const Column_Table& CAN_Receive_Columns();
 // The receive frames' table.
-const CAN_Frame_Table& CAN_Receive_Table();
+const CAN_Frame_Format& CAN_Receive_Table();
 
 // 512 reset rows.
 inline Rule_Rows New_CAN_Receive_Rows() {

@@ -76,8 +76,8 @@ const Column_Table& CAN_Transmit_Columns() {
     return columns;
 }
 
-const CAN_Frame_Table& CAN_Transmit_Table() {
-    static const CAN_Frame_Table table{
+const CAN_Frame_Format& CAN_Transmit_Table() {
+    static const CAN_Frame_Format table{
         .document = {CAN_Send_Schema::Root, CAN_Send_Schema::Attributes, CAN_Transmit_Columns,
                      CAN_Send::Data_Rows},
         .max_byte = CAN_Send::MAX_Byte,

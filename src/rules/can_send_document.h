@@ -43,7 +43,7 @@ inline constexpr int Delete_Entry = 3461; // "Are you sure to delete the Row num
 
 const Column_Table& CAN_Transmit_Columns();
 // The transmit frames' table.
-const CAN_Frame_Table& CAN_Transmit_Table();
+const CAN_Frame_Format& CAN_Transmit_Table();
 
 // 512 reset rows.
 inline Rule_Rows New_CAN_Transmit_Rows() {
