@@ -9,11 +9,12 @@
 
 namespace sw {
 
-// A file as it was seen: missing, its content (kept as a digest, so that a
-// rewrite with the same bytes counts as no change), or why it could not be read.
+// A file as it was seen: missing, its content (so that a rewrite with the
+// same bytes counts as no change), or why it could not be read. The content is
+// the reader's own buffer, shared, not a copy.
 struct File_Snapshot {
     bool exists = false;
-    QByteArray digest;            // of the content, when it was read
+    QByteArray content;           // when it was read
     std::optional<Error> failure; // why it could not be read (a folder, too large, no permission)
 
     bool operator==(const File_Snapshot&) const = default;
