@@ -25,7 +25,7 @@ void CAN_Frame_Window::Build_Controls() {
     Rule_Grid_Setup setup;
     setup.columns = table_.document.columns();
     setup.data_rows = table_.document.data_rows;
-    setup.number_base = 1;
+    setup.number_base = Rule_Number_Base(table_.csv_table);
     setup.delete_entry = table_.delete_entry;
     grid_ = new Rule_Grid(state_, platform_.messages, setup, this);
     grid_->setObjectName(QString::fromLatin1(table_.grid_name));

@@ -30,7 +30,7 @@ Rule_Grid* Make_Grid(App_State& state, Platform& platform, const Column_Table& c
     Rule_Grid_Setup setup;
     setup.columns = columns;
     setup.data_rows = LoRa_Access::Fixed_Port_Rows;
-    setup.number_base = 0;
+    setup.number_base = Rule_Number_Base(Rule_Table::Uplink);
     setup.delete_entry = LoRa_Access::Delete_Entry;
     setup.select_row_on_number_click = true;
     auto* grid = new Rule_Grid(state, platform.messages, setup, page);

@@ -239,12 +239,10 @@ Csv_Table Rule_Csv_Table(Rule_Table table) {
     case Rule_Table::Uplink:
         t.columns = &LoRa_Uplink_Columns();
         t.attributes = LoRa_Access_Schema::Uplink_Attributes;
-        t.number_base = 0;
         break;
     case Rule_Table::Downlink:
         t.columns = &LoRa_Downlink_Columns();
         t.attributes = LoRa_Access_Schema::Downlink_Attributes;
-        t.number_base = 0;
         break;
     case Rule_Table::Receive:
         t.columns = &CAN_Receive_Columns();
@@ -258,6 +256,7 @@ Csv_Table Rule_Csv_Table(Rule_Table table) {
         break;
     }
     t.items.resize(t.columns->size());
+    t.number_base = Rule_Number_Base(table);
     return t;
 }
 
@@ -272,6 +271,14 @@ int Rule_Table_Rows(Rule_Table table, bool fport_fixed) {
         return CAN_Send::Data_Rows;
     }
     return 0;
+}
+
+int Rule_Number_Base(Rule_Table table) {
+    return table == Rule_Table::Uplink || table == Rule_Table::Downlink ? 0 : 1;
+}
+
+int Rule_Number(Rule_Table table, int grid_row) {
+    return grid_row - 1 + Rule_Number_Base(table);
 }
 
 QByteArray Export_Rule_Csv(const Csv_Table& table, const Rule_Rows& rows) {

@@ -76,6 +76,11 @@ enum class Rule_Table { Uplink, Downlink, Receive, Transmit };
 Csv_Table Rule_Csv_Table(Rule_Table table);
 // The number of data rows the table's grid has (the LoRaWAN grids by port mode).
 int Rule_Table_Rows(Rule_Table table, bool fport_fixed);
+// The number column N of grid row 1: 0 in the LoRaWAN grids, 1 in the CAN grids.
+int Rule_Number_Base(Rule_Table table);
+// The number a rule in grid row `grid_row` shows in its N column: the number
+// every message, question and finding uses for it.
+int Rule_Number(Rule_Table table, int grid_row);
 
 // The CSV file of the rows of `rows` that matter: row 1 to the end of the rule
 // list, or to the last used row when that is further. A cell that begins as a
