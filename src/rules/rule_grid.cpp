@@ -322,7 +322,8 @@ void Rule_Grid::Discard_Editing() {
 // Row acts on the same grid row.
 void Rule_Grid::Grid_Delete_Row(int row) {
     Commit_Editing();
-    if (Confirm_Delete_Row(model_->Rows().Row_Count(), row, delete_entry_, state_.Lang, messages_))
+    if (Confirm_Delete_Row(model_->Rows().Row_Count(), row, model_->Row_Number(row), delete_entry_,
+                           state_.Lang, messages_))
         model_->Delete_Row(row);
 }
 

@@ -155,7 +155,7 @@ TEST_F(Cli_Plant, CheckPassesAGoodConfiguration) {
     Run_Result r = Run_Cli({QStringLiteral("check"), folder});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral(
-        "LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] FPort must be between 1 and 223")))
+        "LoRaWAN_SetAccess.xml: Error row 2!! [LoraWAN Uplink] FPort must be between 1 and 223")))
         << r.err.toStdString();
 
     Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\"");
@@ -200,7 +200,7 @@ TEST_F(Cli_Plant, CheckNamesEachFailingDocumentInTheEditorsWords) {
          "NumByte=\"49\"",
          "NumByte=\"50\"",
          {QStringLiteral(
-              "LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
+              "LoRaWAN_SetAccess.xml: Error row 2!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
           QStringLiteral(
               "payload check: Error in configuration, Num. Byte not conformed with Max Payload Size")}},
     };
@@ -263,11 +263,11 @@ TEST_F(Cli_Plant, WarningsAndExitCodesOfCheckAndBuild) {
          {QStringLiteral("ParGen.xml: warning: JoinEUI is empty (16 hexadecimal digits expected).")},
          0, 1, 0, 1},
         // US915 data rate 3 carries 242 bytes, data rate 0 only 11: the 49-byte
-        // rule of row 3 warns once adaptive data rate may lower the data rate.
+        // rule in grid row 3 (N 2) warns once adaptive data rate may lower the data rate.
         // build does not look at the rules' regional payload.
         {"adaptive data rate on",
          {},
-         {QStringLiteral("LoRaWAN_SetAccess.xml: warning: Uplink row 3: Number Byte 49 exceeds the 11 "
+         {QStringLiteral("LoRaWAN_SetAccess.xml: warning: Uplink row 2: Number Byte 49 exceeds the 11 "
                          "application bytes that band US915-Hybrid allows at data rate 0, the lowest, which "
                          "the network may impose while adaptive data rate is on.")},
          0, 1, 0, 0},

@@ -224,17 +224,22 @@ TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
     const QStringList Lower{" y ", "2", "", "", ""};
     const QStringList Gap{"Y", "", "", "", ""};
 
-    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Enable_Case::Any, "Error row ", fail_all),
+    // The message names the rule by its N (a CAN grid counts from 1, a LoRaWAN
+    // grid from 0); the failure keeps the grid row.
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Rule_Table::Receive, Enable_Case::Any, "Error row ",
+                              fail_all),
               (Rule_Failure{"Error row 2!! bad", 2, 3}));
     EXPECT_EQ(seen, QList<int>{2});
 
     seen.clear();
-    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Enable_Case::Exact, "Error row ", fail_all),
-              (Rule_Failure{"Error row 3!! bad", 3, 3}));
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Rule_Table::Uplink, Enable_Case::Exact,
+                              "Error row ", fail_all),
+              (Rule_Failure{"Error row 2!! bad", 3, 3}));
     EXPECT_EQ(seen, QList<int>{3});
 
     seen.clear();
-    EXPECT_EQ(Check_Rule_List(Make({Disabled, Gap, A}), Enable_Case::Any, "Error row ", fail_all),
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Gap, A}), Rule_Table::Transmit, Enable_Case::Any, "Error row ",
+                              fail_all),
               std::nullopt);
     EXPECT_TRUE(seen.isEmpty());
 
@@ -242,8 +247,9 @@ TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
     const Rule_Check empty_reason = [](const Rule_Rows&, int) -> std::optional<Field_Failure> {
         return Field_Failure{2, QString()};
     };
-    EXPECT_EQ(Failure_Message(Check_Rule_List(Make({A}), Enable_Case::Any, "E", empty_reason)),
-              QString("E1"));
+    EXPECT_EQ(
+        Failure_Message(Check_Rule_List(Make({A}), Rule_Table::Receive, Enable_Case::Any, "E", empty_reason)),
+        QString("E1"));
 }
 
 TEST(Rule_Rows, RowCountChangesKeepRowsAndResetNewOnes) {
