@@ -45,6 +45,12 @@ std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Rule_Table ta
     return std::nullopt;
 }
 
+Error Rows_After_Gap_Message(const Rows_After_Gap& gap, Rule_Table table, int entry, int one_entry) {
+    const QString first = QString::number(Rule_Number(table, gap.first));
+    if (gap.last == gap.first) return Make_Error(one_entry, first);
+    return Make_Error(entry, first, QString::number(Rule_Number(table, gap.last)));
+}
+
 std::optional<QString> Failure_Message(const std::optional<Rule_Failure>& failure) {
     if (!failure) return std::nullopt;
     return failure->message;

@@ -23,6 +23,14 @@ inline constexpr int Copy_Length_Error = 1101;  // "Error in the Copy values!!! 
 inline constexpr int Copy_First_Error = 1102;   // "Error!!! Copy a valid row before Paste it"
 } // namespace Row_Entry
 
+// Entries of the question before OK leaves out the rows after an empty row.
+namespace Gap_Entry {
+// "Rows %1–%2 follow an empty row and will not be saved. Save the rows before it?"
+inline constexpr int Save_Question = 10110;
+// "Row %1 follows an empty row and will not be saved. Save the rows before it?"
+inline constexpr int Save_Question_One = 10111;
+} // namespace Gap_Entry
+
 // Asks the window's delete entry followed by `shown_number`, the number column
 // N shows for grid row `row`, for a row of the grid's `row_count` rows (no
 // question for a row outside them). True on Yes.
@@ -65,6 +73,10 @@ using Rule_Check = std::function<std::optional<Field_Failure>(const Rule_Rows& r
 // reason, with its cell. Nothing when every enabled rule passes.
 std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Rule_Table table, Enable_Case enable,
                                             const QString& prefix, const Rule_Check& check);
+
+// The text of `entry` with the numbers of the rows of `gap` in `table` (their
+// N) as %1 and %2, or of `one_entry` with %1 when the gap holds one row.
+Error Rows_After_Gap_Message(const Rows_After_Gap& gap, Rule_Table table, int entry, int one_entry);
 
 // The message of a failure, or nothing.
 std::optional<QString> Failure_Message(const std::optional<Rule_Failure>& failure);

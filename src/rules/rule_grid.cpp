@@ -305,6 +305,18 @@ void Rule_Grid::Show_Cell(int row, int column) {
     setFocus(Qt::OtherFocusReason);
 }
 
+void Rule_Grid::Show_Row(int row) {
+    const QModelIndex index = model_->index(row - 1, Enable_Column);
+    if (!index.isValid()) return;
+    Commit_Editing();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(
+        QItemSelection(model_->index(row - 1, 0), model_->index(row - 1, model_->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
+}
+
 void Rule_Grid::Commit_Editing() {
     if (QWidget* editor = indexWidget(currentIndex())) {
         commitData(editor);

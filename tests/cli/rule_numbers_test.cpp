@@ -149,6 +149,13 @@ TEST_F(Rule_Numbers, EveryMessageNamesARuleByTheNItsRowShows) {
     ws.Write(QStringLiteral("PROJECTS/Plant1/uplink.csv"),
              "Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\r\n"
              "Y,0,4,Y,N,N,,10,\r\nY,4,4,Y,N,N,,11,\r\nY,8,4,Y,N,N,,,\r\n");
+    const QString uplink_gap_csv =
+        ws.Write(QStringLiteral("PROJECTS/Plant1/uplink_gap.csv"),
+                 "Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\r\n"
+                 "Y,0,4,Y,N,N,,10,\r\nY,,,,,,,,\r\nY,8,4,Y,N,N,,12,\r\n");
+    const QString downlink_gap_csv = ws.Write(QStringLiteral("PROJECTS/Plant1/downlink_gap.csv"),
+                                              "Enable,StartByte,NumByte,FPort,Mnemonic\r\n"
+                                              "Y,1,2,3,\r\nY,,,,\r\nY,5,2,3,\r\n");
     const QString receive_csv = folder + QStringLiteral("/receive.csv");
     ws.Write(QStringLiteral("PROJECTS/Plant1/receive.csv"),
              "Enable,COBID,CAN_Type,Dim,TimeOut,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,Mnemonic\r\n"
@@ -175,6 +182,22 @@ TEST_F(Rule_Numbers, EveryMessageNamesARuleByTheNItsRowShows) {
                             QString part) -> Message {
         return [this, command, args, part](Rule_Window&, Rule_Grid&) {
             return Line_With(Cli(command, args), part);
+        };
+    };
+    // A key typed into `row`, after the empty row that ends the list, then OK.
+    const auto gap_question = [this](int row) -> Message {
+        return [this, row](Rule_Window& w, Rule_Grid& g) {
+            g.Set_Current_Cell(row, Key_Column);
+            if (!g.Paste_Text(QStringLiteral("7"))) return QString();
+            tp.messages.answers = {false};
+            w.Btn_OKClick();
+            return tp.messages.Last();
+        };
+    };
+    const auto import = [this](int grid, QString csv) -> Message {
+        return [this, grid, csv](Rule_Window& w, Rule_Grid&) {
+            w.Show_Cell_At(grid, 1, 1);
+            return w.Import_Csv(csv) ? tp.messages.Last() : QString();
         };
     };
     const auto finding = [this](Map_Lane lane, int row) -> Message {
@@ -237,8 +260,17 @@ TEST_F(Rule_Numbers, EveryMessageNamesARuleByTheNItsRowShows) {
          2,
          {},
          cli(cli::Run_Import, {folder, "receive", receive_csv}, "Error row")},
+        // Uplink row 3 reads 10-58, of which receive row 3 writes 10-17.
         {"cli map, uplink", Rule_Table::Uplink, 3, {}, cli(cli::Run_Map, {folder}, "at 18-58:")},
         {"cli map, transmit", Rule_Table::Transmit, 2, {}, cli(cli::Run_Map, {folder}, "transmit frame row")},
+        {"OK question, uplink", Rule_Table::Uplink, 5, {uplink_port}, gap_question(5)},
+        {"OK question, receive", Rule_Table::Receive, 5, {}, gap_question(5)},
+        {"import warning, downlink", Rule_Table::Downlink, 3, {}, import(1, downlink_gap_csv)},
+        {"cli import, rows after an empty row",
+         Rule_Table::Uplink,
+         3,
+         {},
+         cli(cli::Run_Import, {folder, "uplink", uplink_gap_csv}, "follow")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
