@@ -12,6 +12,7 @@
 #include "rules/can_send_document.h"
 #include "rules/lora_access_checks.h"
 #include "rules/row_document.h"
+#include "rules/row_operations.h"
 #include "rules/rule_csv.h"
 #include "update/payload_check.h"
 
@@ -21,6 +22,11 @@
 namespace sw::cli {
 
 namespace {
+
+// "Rows %1–%2 follow an empty row and would not be saved; nothing was written."
+constexpr int Rows_After_Gap_Entry = 10220;
+// "Row %1 follows an empty row and would not be saved; nothing was written."
+constexpr int Row_After_Gap_Entry = 10221;
 
 // True when there are from `least` to `most` arguments, none of them empty;
 // otherwise the usage line is written.
@@ -354,6 +360,14 @@ int Run_Import(const QStringList& args, Io& io) {
         return Exit_Usage;
     }
     target.Grid() = std::move(imported).Value();
+    // Saving ends the list at its first empty key: rows after it would be lost.
+    if (const Rows_After_Gap gap = Find_Rows_After_Gap(target.Grid()); gap.first > 0) {
+        io.err << "sw52l07-cli: \"" << args[2] << "\": "
+               << lang.Message(
+                      Rows_After_Gap_Message(gap, target.table, Rows_After_Gap_Entry, Row_After_Gap_Entry))
+               << "\n";
+        return Exit_Refused;
+    }
 
     std::optional<QString> failure;
     Status written;

@@ -67,7 +67,8 @@ int Run_Dump(const QStringList& args, Io& io);
 int Run_Export(const QStringList& args, Io& io);
 
 // import FOLDER TABLE FILE: the rules of one table from a CSV file, checked as
-// the editor's OK checks them, then written over the table's document.
+// the editor's OK checks them, then written over the table's document. A file
+// with rows after an empty key row, which saving would leave out, is refused.
 int Run_Import(const QStringList& args, Io& io);
 
 } // namespace sw::cli

@@ -6,6 +6,7 @@
 #include "common/xml_io.h"
 #include "lang/language_table.h"
 #include "rules/lora_access_document.h"
+#include "rules/rule_csv.h"
 #include "rules/rule_rows.h"
 
 namespace sw::cli {
@@ -40,7 +41,7 @@ int Warn_Regional_Payload(const QString& par_gen_path, const Par_Gen_Values& val
     for (int r = 1; r <= end; ++r) {
         if (!Rule_Enabled(rules.uplink.Cell(r, LoRa_Access::Up::Enable), Enable_Case::Exact)) continue;
         const std::int32_t n = Str_To_Int_Def(rules.uplink.Cell(r, LoRa_Access::Up::NumByte), -1);
-        if (n >= 0) uplinks.push_back({r, n});
+        if (n >= 0) uplinks.push_back({Rule_Number(Rule_Table::Uplink, r), n});
     }
     // The data rate as the image compiler reads it from the stored text.
     pugi::xml_document doc;

@@ -26,7 +26,8 @@ std::optional<int> Lowest_Data_Rate(const QString& band);
 // there is no hyphen or no number.
 int Data_Rate_Number_Of(const QString& entry);
 
-// An enabled uplink rule's size, by its row in the uplink grid.
+// An enabled uplink rule's size, by the number its row shows in column N of the
+// uplink grid (the number the advice names it by).
 struct Uplink_Size {
     int row = 0;
     int num_byte = 0;

@@ -1,6 +1,7 @@
 #include "image/data_memory_map.h"
 #include "image/image_documents.h"
 #include "lang/language_table.h"
+#include "rules/rule_csv.h"
 
 #include <QStringList>
 
@@ -159,6 +160,21 @@ void Add_Overlaps(const Map_Builder& b, std::vector<Map_Finding>& out) {
     }
 }
 
+// The table whose grid holds a lane's rows.
+Rule_Table Lane_Table(Map_Lane lane) {
+    switch (lane) {
+    case Map_Lane::Receive:
+        return Rule_Table::Receive;
+    case Map_Lane::Downlink:
+        return Rule_Table::Downlink;
+    case Map_Lane::Uplink:
+        return Rule_Table::Uplink;
+    case Map_Lane::Transmit:
+        return Rule_Table::Transmit;
+    }
+    return Rule_Table::Receive;
+}
+
 } // namespace
 
 bool Data_Memory_Map::Has_Conflicts() const {
@@ -210,17 +226,17 @@ QString Positions_Text(const std::vector<int>& positions) {
 }
 
 int Shown_Row(const Map_Touch& t) {
-    return t.lane == Map_Lane::Uplink || t.lane == Map_Lane::Downlink ? t.row - 1 : t.row;
+    return Rule_Number(Lane_Table(t.lane), t.row);
 }
 
 QString Touch_Text(const Map_Touch& t, const Language_Table& lang) {
     switch (t.lane) {
     case Map_Lane::Receive:
-        return t.byte ? lang.Text(Map_Entry::Receive_Byte).arg(t.row).arg(t.byte)
-                      : lang.Text(Map_Entry::Receive_Row).arg(t.row);
+        return t.byte ? lang.Text(Map_Entry::Receive_Byte).arg(Shown_Row(t)).arg(t.byte)
+                      : lang.Text(Map_Entry::Receive_Row).arg(Shown_Row(t));
     case Map_Lane::Transmit:
-        return t.byte ? lang.Text(Map_Entry::Transmit_Byte).arg(t.row).arg(t.byte)
-                      : lang.Text(Map_Entry::Transmit_Row).arg(t.row);
+        return t.byte ? lang.Text(Map_Entry::Transmit_Byte).arg(Shown_Row(t)).arg(t.byte)
+                      : lang.Text(Map_Entry::Transmit_Row).arg(Shown_Row(t));
     case Map_Lane::Uplink:
         return lang.Text(Map_Entry::Uplink_Row).arg(Shown_Row(t));
     case Map_Lane::Downlink:

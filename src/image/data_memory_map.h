@@ -89,8 +89,8 @@ Result<Data_Memory_Map> Read_Data_Memory_Map(const QString& rec_path, const QStr
 
 // "10-17, 20": ascending positions with runs joined.
 QString Positions_Text(const std::vector<int>& positions);
-// The row's number as its window shows it in column N: the frame windows count
-// from 1, the LoRaWAN rule windows from 0.
+// The row's number as its window shows it in column N (Rule_Number): the frame
+// windows count from 1, the LoRaWAN rule windows from 0.
 int Shown_Row(const Map_Touch& touch);
 // "receive frame row 3, Byte2" and the like, with the shown row number.
 QString Touch_Text(const Map_Touch& touch, const Language_Table& lang);

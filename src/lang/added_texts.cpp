@@ -63,6 +63,8 @@ constexpr Added_Entry Added_Texts[] = {
     {10107, u"rows %1 to %2 (%3 in all): the list ends at row %1, whose %4 is empty"},
     {10108, u"rows %1 to %2 (%3 in all): the list has %4 rows"},
     {10109, u"row %1: the list has %2 rows"},
+    {10110, u"Rows %1–%2 follow an empty row and will not be saved. Save the rows before it?"},
+    {10111, u"Row %1 follows an empty row and will not be saved. Save the rows before it?"},
 
     // Spreadsheets: CSV and clipboard (10200-10299)
     {10200, u"line %1: a quoted field has no closing quote"},
@@ -81,6 +83,10 @@ constexpr Added_Entry Added_Texts[] = {
     {10214, u"Export CSV..."},
     {10215, u"Import CSV..."},
     {10216, u"CSV files (*.csv)"},
+    {10220, u"Rows %1–%2 follow an empty row and would not be saved; nothing was written."},
+    {10221, u"Row %1 follows an empty row and would not be saved; nothing was written."},
+    {10222, u"The file was imported, but rows %1–%2 follow an empty row: saving keeps only the rows before it."},
+    {10223, u"The file was imported, but row %1 follows an empty row: saving keeps only the rows before it."},
 
     // LoRaWAN identities and radio limits (10300-10399)
     {10300, u"%1 is empty (%2 hexadecimal digits expected)."},

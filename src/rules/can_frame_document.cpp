@@ -30,7 +30,7 @@ Status Write_CAN_Frames(const CAN_Frame_Format& table, const QString& path, cons
 std::optional<Rule_Failure> Find_CAN_Frame_Failure(const CAN_Frame_Format& table, const Rule_Rows& rows,
                                                    const Language_Table& lang) {
     const CAN_Check_Layout& layout = table.layout;
-    return Check_Rule_List(rows, Enable_Case::Any, lang.Text(table.prefix_entry),
+    return Check_Rule_List(rows, table.csv_table, Enable_Case::Any, lang.Text(table.prefix_entry),
                            [&](const Rule_Rows& r_rows, int r) -> std::optional<Field_Failure> {
                                if (auto reason = Check_CobID(r_rows, r, layout, lang)) return reason;
                                if (auto reason = Check_Dimension(r_rows, r, layout, lang)) return reason;

@@ -70,7 +70,7 @@ bool CAN_Frame_Window::Controllo_dati() {
 void CAN_Frame_Window::Btn_OKClick() {
     Ensure_Built();
     grid_->Commit_Editing();
-    if (!Controllo_dati()) return;
+    if (!Controllo_dati() || !Confirm_Rows_After_Gap()) return;
     const QString& file = state_.*table_.file;
     if (!Prepare_Save(file)) return;
     Finish_Save(Write_CAN_Frames(table_, file, grid_->Rows()));

@@ -73,7 +73,8 @@ std::optional<Rule_Failure> Find_LoRa_Access_Failure(const LoRa_Access_Rules& ru
     using Failure = std::optional<Field_Failure>;
 
     if (std::optional<Rule_Failure> up = Check_Rule_List(
-            rules.uplink, Enable_Case::Exact, prefix, [&](const Rule_Rows& rows, int r) -> Failure {
+            rules.uplink, Rule_Table::Uplink, Enable_Case::Exact, prefix,
+            [&](const Rule_Rows& rows, int r) -> Failure {
                 if (!Cell_In_Range(rows.Cell(r, Up::StartByte), 0, Max_Start_Byte))
                     return Field_Failure{Up::StartByte, lang.Text(Up_Start_Entry)};
                 if (!Cell_In_Range(rows.Cell(r, Up::NumByte), 0, num_limit))
@@ -88,7 +89,8 @@ std::optional<Rule_Failure> Find_LoRa_Access_Failure(const LoRa_Access_Rules& ru
         return up;
 
     std::optional<Rule_Failure> down = Check_Rule_List(
-        rules.downlink, Enable_Case::Exact, prefix, [&](const Rule_Rows& rows, int r) -> Failure {
+        rules.downlink, Rule_Table::Downlink, Enable_Case::Exact, prefix,
+        [&](const Rule_Rows& rows, int r) -> Failure {
             if (!Cell_In_Range(rows.Cell(r, Down::StartByte), 0, Max_Start_Byte))
                 return Field_Failure{Down::StartByte, lang.Text(Down_Start_Entry)};
             if (!Cell_In_Range(rows.Cell(r, Down::NumByte), 0, num_limit))

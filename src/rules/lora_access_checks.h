@@ -39,7 +39,7 @@ QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits, const QStrin
 // "Y" after trimming, exact case) up to the end of its grid's rule list, Start
 // Byte 0 to 1536, Num. Byte 0 to `max_payload_size` - 2, Time 30 to 86400 when
 // On Timer is "Y", FPort 1 to 223 while the FPort columns are shown. The first
-// failure ("Error row " + grid row + reason, its cell, and grid 1 for the
+// failure ("Error row " + the rule's N + reason, its cell, and grid 1 for the
 // downlink grid), or nothing.
 std::optional<Rule_Failure> Find_LoRa_Access_Failure(const LoRa_Access_Rules& rules, int max_payload_size,
                                                      bool fport_shown, const Language_Table& lang);

@@ -1,6 +1,7 @@
 #include "rules/lora_access_document.h"
 
 #include "common/xml_io.h"
+#include "rules/rule_csv.h"
 #include "rules/rule_schemas.h"
 
 #include <QDir>
@@ -62,9 +63,10 @@ Rule_Document_Load Read_LoRaWAN_Set_Access(const QString& path, int data_rows, L
     const int downlink_rows =
         Read_Row_Nodes(downlink, LoRa_Access_Schema::Downlink_Attributes, rules.downlink);
     for (const Dropped_Rows& d :
-         {Find_Dropped_Rows(rules.uplink, uplink_rows, LoRa_Uplink_Columns(), LoRa_Access::Uplink_Tab_Entry),
+         {Find_Dropped_Rows(rules.uplink, uplink_rows, LoRa_Uplink_Columns(), LoRa_Access::Uplink_Tab_Entry,
+                            Rule_Number_Base(Rule_Table::Uplink)),
           Find_Dropped_Rows(rules.downlink, downlink_rows, LoRa_Downlink_Columns(),
-                            LoRa_Access::Downlink_Tab_Entry)}) {
+                            LoRa_Access::Downlink_Tab_Entry, Rule_Number_Base(Rule_Table::Downlink))}) {
         if (d.Count() > 0) load.dropped.push_back(d);
     }
     return load;

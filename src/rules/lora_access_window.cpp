@@ -137,7 +137,7 @@ void TFLoRa_Set_Access::Btn_OKClick() {
     Ensure_Built();
     ACG_LoRa_Uplink->Commit_Editing();
     ACG_LoRa_Downlink->Commit_Editing();
-    if (!Controllo_dati()) return;
+    if (!Controllo_dati() || !Confirm_Rows_After_Gap()) return;
     if (!Prepare_Save(state_.LoRaWAN_Access_File)) return;
     const LoRa_Access_Rules rules{ACG_LoRa_Uplink->Rows(), ACG_LoRa_Downlink->Rows()};
     Finish_Save(Write_LoRaWAN_Set_Access(state_.LoRaWAN_Access_File, rules));

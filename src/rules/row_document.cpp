@@ -61,7 +61,7 @@ pugi::xml_node Start_Rule_Document(pugi::xml_document& doc, const char* root_nam
 }
 
 Dropped_Rows Find_Dropped_Rows(const Rule_Rows& rows, int document_rows, const Column_Table& columns,
-                               int section_entry) {
+                               int section_entry, int number_base) {
     Dropped_Rows dropped;
     if (document_rows <= rows.Row_Count()) return dropped;
     dropped.first = Rule_List_End(rows) + 1;
@@ -70,6 +70,7 @@ Dropped_Rows Find_Dropped_Rows(const Rule_Rows& rows, int document_rows, const C
     if (Key_Column < static_cast<int>(columns.size()))
         dropped.key_entry = columns[static_cast<size_t>(Key_Column)].header_entry;
     dropped.section_entry = section_entry;
+    dropped.number_base = number_base;
     return dropped;
 }
 
@@ -115,8 +116,8 @@ QString Dropped_Rules_Warning(const Rule_Document_Load& load, const Language_Tab
     QString text = lang.Text(Document_Entry::Dropped_Header);
     for (const Dropped_Rows& d : load.dropped) {
         if (d.Count() == 0) continue;
-        const QString first = QString::number(d.first);
-        const QString last = QString::number(d.last);
+        const QString first = QString::number(d.first - 1 + d.number_base);
+        const QString last = QString::number(d.last - 1 + d.number_base);
         const QString count = QString::number(d.Count());
         const QString grid_rows = QString::number(d.grid_rows);
         Error line;

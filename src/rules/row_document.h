@@ -62,13 +62,14 @@ pugi::xml_node Start_Rule_Document(pugi::xml_document& doc, const char* root_nam
 // more rows than the grid. Saving writes rows 1 to the end of the rule list, so
 // every row from the first row without a key on is lost, or, when the grid has
 // no such row, every row past the grid's end. Rows count from 1 in document
-// order, as the grid numbers them.
+// order, as grid rows do; the warning names them by the number column N shows.
 struct Dropped_Rows {
     int first = 0;          // the first row lost; 0 when none is
     int last = 0;           // the document's last row
     int grid_rows = 0;      // data rows of the grid
     int key_entry = -1;     // header entry of the key column
     int section_entry = -1; // caption of the grid's part of the window, or -1 for none
+    int number_base = 1;    // the N of grid row 1 (Rule_Number_Base of the grid's table)
     int Count() const { return first > 0 ? last - first + 1 : 0; }
     bool operator==(const Dropped_Rows&) const = default;
 };
@@ -76,7 +77,7 @@ struct Dropped_Rows {
 // The rows lost from a document of `document_rows` rows loaded into `rows`
 // (none when the grid holds them all). `columns` names the key column.
 Dropped_Rows Find_Dropped_Rows(const Rule_Rows& rows, int document_rows, const Column_Table& columns,
-                               int section_entry = -1);
+                               int section_entry = -1, int number_base = 1);
 
 // The outcome of opening a rule document.
 struct Rule_Document_Load {
@@ -118,7 +119,8 @@ Status Write_Flat_Rule_Document(const Flat_Rule_Document& format, const QString&
 QString Unreadable_Document_Message(const Rule_Document_Load& load, const Language_Table& lang);
 
 // The warning shown when a document holds more rules than the grid has rows:
-// which rows of the document saving loses, and why.
+// which rows of the document saving loses (by the numbers column N shows for
+// them), and why.
 QString Dropped_Rules_Warning(const Rule_Document_Load& load, const Language_Table& lang);
 
 } // namespace sw

@@ -5,10 +5,10 @@
 
 namespace sw {
 
-bool Confirm_Delete_Row(int row_count, int row, int delete_entry, const Language_Table& lang,
-                        Messages& messages) {
+bool Confirm_Delete_Row(int row_count, int row, int shown_number, int delete_entry,
+                        const Language_Table& lang, Messages& messages) {
     if (row < 1 || row > row_count) return false;
-    return messages.Confirm(lang.Text(delete_entry) + QString::number(row));
+    return messages.Confirm(lang.Text(delete_entry) + QString::number(shown_number));
 }
 
 void Grid_Copy_Row(const Rule_Rows& rows, int row, QStringList& clipboard) {
@@ -33,15 +33,22 @@ bool Grid_Paste_Row(Rule_Rows& rows, int row, bool copied, const QStringList& cl
     return true;
 }
 
-std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Enable_Case enable, const QString& prefix,
-                                            const Rule_Check& check) {
+std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Rule_Table table, Enable_Case enable,
+                                            const QString& prefix, const Rule_Check& check) {
     const int end = Rule_List_End(rows);
     for (int r = 1; r <= end; ++r) {
         if (!Rule_Enabled(rows.Cell(r, Enable_Column), enable)) continue;
         if (const std::optional<Field_Failure> field = check(rows, r))
-            return Rule_Failure{prefix + QString::number(r) + field->reason, r, field->column};
+            return Rule_Failure{prefix + QString::number(Rule_Number(table, r)) + field->reason, r,
+                                field->column};
     }
     return std::nullopt;
+}
+
+Error Rows_After_Gap_Message(const Rows_After_Gap& gap, Rule_Table table, int entry, int one_entry) {
+    const QString first = QString::number(Rule_Number(table, gap.first));
+    if (gap.last == gap.first) return Make_Error(one_entry, first);
+    return Make_Error(entry, first, QString::number(Rule_Number(table, gap.last)));
 }
 
 std::optional<QString> Failure_Message(const std::optional<Rule_Failure>& failure) {

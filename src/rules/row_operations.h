@@ -4,6 +4,7 @@
 // and Delete Row themselves are steps of Rule_Table_Model), and the common
 // validation pattern.
 #include "core/platform.h"
+#include "rules/rule_csv.h"
 #include "rules/rule_rows.h"
 
 #include <QString>
@@ -22,10 +23,19 @@ inline constexpr int Copy_Length_Error = 1101;  // "Error in the Copy values!!! 
 inline constexpr int Copy_First_Error = 1102;   // "Error!!! Copy a valid row before Paste it"
 } // namespace Row_Entry
 
-// Asks the window's delete entry followed by `row`, for a row of the grid's
-// `row_count` rows (no question for a row outside them). True on Yes.
-bool Confirm_Delete_Row(int row_count, int row, int delete_entry, const Language_Table& lang,
-                        Messages& messages);
+// Entries of the question before OK leaves out the rows after an empty row.
+namespace Gap_Entry {
+// "Rows %1–%2 follow an empty row and will not be saved. Save the rows before it?"
+inline constexpr int Save_Question = 10110;
+// "Row %1 follows an empty row and will not be saved. Save the rows before it?"
+inline constexpr int Save_Question_One = 10111;
+} // namespace Gap_Entry
+
+// Asks the window's delete entry followed by `shown_number`, the number column
+// N shows for grid row `row`, for a row of the grid's `row_count` rows (no
+// question for a row outside them). True on Yes.
+bool Confirm_Delete_Row(int row_count, int row, int shown_number, int delete_entry,
+                        const Language_Table& lang, Messages& messages);
 
 // Replaces the clipboard with the texts of columns 1 to last of `row`, empty
 // texts included. The caller sets the grid's row-copied flag.
@@ -59,10 +69,14 @@ struct Rule_Failure {
 using Rule_Check = std::function<std::optional<Field_Failure>(const Rule_Rows& rows, int row)>;
 
 // The validation pattern: rows 1 to the end of the rule list, enabled rules only;
-// the first failure gives `prefix` + the row number + the reason, with its cell.
-// Nothing when every enabled rule passes.
-std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Enable_Case enable, const QString& prefix,
-                                            const Rule_Check& check);
+// the first failure gives `prefix` + the rule's number in `table` (its N) + the
+// reason, with its cell. Nothing when every enabled rule passes.
+std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Rule_Table table, Enable_Case enable,
+                                            const QString& prefix, const Rule_Check& check);
+
+// The text of `entry` with the numbers of the rows of `gap` in `table` (their
+// N) as %1 and %2, or of `one_entry` with %1 when the gap holds one row.
+Error Rows_After_Gap_Message(const Rows_After_Gap& gap, Rule_Table table, int entry, int one_entry);
 
 // The message of a failure, or nothing.
 std::optional<QString> Failure_Message(const std::optional<Rule_Failure>& failure);

@@ -305,6 +305,18 @@ void Rule_Grid::Show_Cell(int row, int column) {
     setFocus(Qt::OtherFocusReason);
 }
 
+void Rule_Grid::Show_Row(int row) {
+    const QModelIndex index = model_->index(row - 1, Enable_Column);
+    if (!index.isValid()) return;
+    Commit_Editing();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(
+        QItemSelection(model_->index(row - 1, 0), model_->index(row - 1, model_->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
+}
+
 void Rule_Grid::Commit_Editing() {
     if (QWidget* editor = indexWidget(currentIndex())) {
         commitData(editor);
@@ -322,7 +334,8 @@ void Rule_Grid::Discard_Editing() {
 // Row acts on the same grid row.
 void Rule_Grid::Grid_Delete_Row(int row) {
     Commit_Editing();
-    if (Confirm_Delete_Row(model_->Rows().Row_Count(), row, delete_entry_, state_.Lang, messages_))
+    if (Confirm_Delete_Row(model_->Rows().Row_Count(), row, model_->Row_Number(row), delete_entry_,
+                           state_.Lang, messages_))
         model_->Delete_Row(row);
 }
 

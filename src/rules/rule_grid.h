@@ -98,6 +98,9 @@ class Rule_Grid : public QTableView {
     // Selects the cell, makes it the focus cell, scrolls it into view and gives
     // the grid the keyboard focus.
     void Show_Cell(int row, int column);
+    // Selects the whole of grid row `row` with the focus cell in its first
+    // column, scrolls it into view and gives the grid the keyboard focus.
+    void Show_Row(int row);
 
     // Ends an open cell edit, keeping what was typed, or dropping it.
     void Commit_Editing();

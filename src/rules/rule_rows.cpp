@@ -79,6 +79,17 @@ int Rule_List_End(const Rule_Rows& rows, int key_column) {
     return rows.Row_Count();
 }
 
+Rows_After_Gap Find_Rows_After_Gap(const Rule_Rows& rows, int key_column) {
+    Rows_After_Gap gap;
+    // The row that ends the list has an empty key: the rows after it.
+    for (int r = Rule_List_End(rows, key_column) + 2; r <= rows.Row_Count(); ++r) {
+        if (!rows.Row_Used(r)) continue;
+        if (gap.first == 0) gap.first = r;
+        gap.last = r;
+    }
+    return gap;
+}
+
 bool Rule_Enabled(const QString& enable_cell, Enable_Case match) {
     const QString t = Trim_Ctl(enable_cell);
     return match == Enable_Case::Exact ? t == Checked : t.compare(Checked, Qt::CaseInsensitive) == 0;

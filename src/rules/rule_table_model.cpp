@@ -161,7 +161,7 @@ QVariant Rule_Table_Model::data(const QModelIndex& index, int role) const {
     if (kind == Column_Kind::Row_Number) {
         switch (role) {
         case Qt::DisplayRole:
-            return QString::number(row - 1 + number_base_);
+            return QString::number(Row_Number(row));
         case Qt::BackgroundRole:
             return QApplication::palette().brush(QPalette::Button);
         case Qt::TextAlignmentRole:

@@ -69,6 +69,8 @@ class Rule_Table_Model : public QAbstractTableModel {
 
     // Grid row (1-based) of a model index, and the reverse.
     static int Grid_Row(const QModelIndex& index) { return index.row() + 1; }
+    // The number column N shows for grid row `row`, which messages about the row name.
+    int Row_Number(int row) const { return row - 1 + number_base_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

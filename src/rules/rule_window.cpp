@@ -24,6 +24,10 @@ constexpr int Export_Csv_Entry = 10214; // "Export CSV..."
 constexpr int Import_Csv_Entry = 10215; // "Import CSV..."
 constexpr int Csv_Filter_Entry = 10216; // "CSV files (*.csv)"
 constexpr int Memory_Map_Entry = 10516; // "Data Memory Map"
+// "The file was imported, but rows %1–%2 follow an empty row: saving keeps only the rows before it."
+constexpr int Imported_Gap_Entry = 10222;
+// "The file was imported, but row %1 follows an empty row: saving keeps only the rows before it."
+constexpr int Imported_Gap_One_Entry = 10223;
 
 QPushButton* Make_Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -194,6 +198,12 @@ std::optional<Csv_Table> Rule_Window::Csv_Table_Of(Rule_Grid* grid) const {
     return std::nullopt;
 }
 
+std::optional<Rule_Table> Rule_Window::Table_Of(Rule_Grid* grid) const {
+    for (const auto& [g, table] : csv_tables_)
+        if (g == grid) return table;
+    return std::nullopt;
+}
+
 bool Rule_Window::Export_Csv(const QString& path) {
     Ensure_Built();
     Rule_Grid* grid = Active_Grid();
@@ -225,6 +235,13 @@ bool Rule_Window::Import_Csv(const QString& path) {
     }
     grid->Model().Change_Rows(rows.Value());
     grid->Set_Current_Cell(1, 1);
+    // Saving would leave out rows after an empty one: say so while the file is at hand.
+    if (const Rows_After_Gap gap = Find_Rows_After_Gap(grid->Rows()); gap.first > 0) {
+        grid->Show_Row(gap.first);
+        if (const std::optional<Rule_Table> t = Table_Of(grid))
+            platform_.messages.Warning(state_.Lang.Message(
+                Rows_After_Gap_Message(gap, *t, Imported_Gap_Entry, Imported_Gap_One_Entry)));
+    }
     return true;
 }
 
@@ -235,6 +252,21 @@ void Rule_Window::Show_Grid(Rule_Grid*) {}
 void Rule_Window::Show_Failure(const Rule_Failure& failure) {
     platform_.messages.Error(failure.message);
     Show_Cell_At(failure.grid, failure.row, failure.column);
+}
+
+bool Rule_Window::Confirm_Rows_After_Gap() {
+    for (Rule_Grid* grid : Grids()) {
+        const std::optional<Rule_Table> table = Table_Of(grid);
+        const Rows_After_Gap gap = Find_Rows_After_Gap(grid->Rows());
+        if (!table || gap.first == 0) continue;
+        Show_Grid(grid);
+        if (platform_.messages.Confirm(state_.Lang.Message(
+                Rows_After_Gap_Message(gap, *table, Gap_Entry::Save_Question, Gap_Entry::Save_Question_One))))
+            continue;
+        grid->Show_Row(gap.first);
+        return false;
+    }
+    return true;
 }
 
 void Rule_Window::Report_Document(const Rule_Document_Load& load) {

@@ -33,10 +33,11 @@ class Rule_Window : public TF_Window {
     virtual void FormShow() = 0;
     // The window's checks; true when every enabled rule passes.
     virtual bool Controllo_dati() = 0;
-    // Check, write the document, close with the OK result. When another
-    // program changed the document since the window opened it, asks first:
-    // Overwrite writes, Reload shows the file as it is now (writing nothing),
-    // Cancel goes back to the window.
+    // Check, write the document, close with the OK result. When rows follow
+    // an empty row, asks first whether to save the rows before it
+    // (Confirm_Rows_After_Gap). When another program changed the document
+    // since the window opened it, asks first: Overwrite writes, Reload shows
+    // the file as it is now (writing nothing), Cancel goes back to the window.
     virtual void Btn_OKClick() = 0;
 
     // The grid the row buttons, undo and redo act on.
@@ -65,7 +66,9 @@ class Rule_Window : public TF_Window {
     bool Export_Csv(const QString& path);
     // The active grid's rows replaced by those of the CSV file at `path`, as
     // one step of its undo history; when the file cannot be read or a value is
-    // refused, one message says why and the grid is unchanged.
+    // refused, one message says why and the grid is unchanged. Rows of the file
+    // that follow an empty row are shown selected, with a warning that saving
+    // leaves them out.
     bool Import_Csv(const QString& path);
 
   protected:
@@ -91,6 +94,12 @@ class Rule_Window : public TF_Window {
 
     // A failed check: its message box, then the failing cell selected and in view.
     void Show_Failure(const Rule_Failure& failure);
+
+    // Before saving: for each grid, in order, that holds used rows after the
+    // row that ends its rule list, turns to it and asks whether to save the
+    // rows before that row; No selects the first of the rows left out. True
+    // when saving may go on.
+    bool Confirm_Rows_After_Gap();
 
     // After the window's document was opened: remembers the file as it was
     // read, for the question on OK, and shows what went wrong: the reason when
@@ -128,6 +137,8 @@ class Rule_Window : public TF_Window {
     // The CSV table of `grid` with the lists the grid offers; nothing for a
     // grid without one.
     std::optional<Csv_Table> Csv_Table_Of(Rule_Grid* grid) const;
+    // The table `grid` holds, as Set_Csv_Table gave it.
+    std::optional<Rule_Table> Table_Of(Rule_Grid* grid) const;
 
     QVBoxLayout* layout_;
     bool keep_unreadable_ = false;

@@ -155,7 +155,7 @@ TEST_F(Cli_Plant, CheckPassesAGoodConfiguration) {
     Run_Result r = Run_Cli({QStringLiteral("check"), folder});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral(
-        "LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] FPort must be between 1 and 223")))
+        "LoRaWAN_SetAccess.xml: Error row 2!! [LoraWAN Uplink] FPort must be between 1 and 223")))
         << r.err.toStdString();
 
     Edit("LoRaWAN_SetAccess.xml", "FPort=\"\"", "FPort=\"12\"");
@@ -200,7 +200,7 @@ TEST_F(Cli_Plant, CheckNamesEachFailingDocumentInTheEditorsWords) {
          "NumByte=\"49\"",
          "NumByte=\"50\"",
          {QStringLiteral(
-              "LoRaWAN_SetAccess.xml: Error row 3!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
+              "LoRaWAN_SetAccess.xml: Error row 2!! [LoraWAN Uplink] Number Byte must be between 0 and 49"),
           QStringLiteral(
               "payload check: Error in configuration, Num. Byte not conformed with Max Payload Size")}},
     };
@@ -263,11 +263,11 @@ TEST_F(Cli_Plant, WarningsAndExitCodesOfCheckAndBuild) {
          {QStringLiteral("ParGen.xml: warning: JoinEUI is empty (16 hexadecimal digits expected).")},
          0, 1, 0, 1},
         // US915 data rate 3 carries 242 bytes, data rate 0 only 11: the 49-byte
-        // rule of row 3 warns once adaptive data rate may lower the data rate.
+        // rule in grid row 3 (N 2) warns once adaptive data rate may lower the data rate.
         // build does not look at the rules' regional payload.
         {"adaptive data rate on",
          {},
-         {QStringLiteral("LoRaWAN_SetAccess.xml: warning: Uplink row 3: Number Byte 49 exceeds the 11 "
+         {QStringLiteral("LoRaWAN_SetAccess.xml: warning: Uplink row 2: Number Byte 49 exceeds the 11 "
                          "application bytes that band US915-Hybrid allows at data rate 0, the lowest, which "
                          "the network may impose while adaptive data rate is on.")},
          0, 1, 0, 0},
@@ -730,6 +730,46 @@ TEST_F(Cli_Plant, ImportReplacesOneSectionAndRefusesWithoutWriting) {
         EXPECT_EQ(r.exit_code, 2) << args.join(u' ').toStdString();
     }
     EXPECT_EQ(Read(receive), before);
+}
+
+// Saving ends a list at its first empty key: an import that would lose the rows
+// after it is refused, naming them by their N.
+TEST_F(Cli_Plant, ImportRefusesRowsAfterAnEmptyRowAndWritesNothing) {
+    const QString csv = tmp.filePath(QStringLiteral("gap.csv"));
+    const QByteArray receive_keys =
+        "Enable,COBID,CAN_Type,Dim,TimeOut,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,Mnemonic\n";
+    const struct {
+        const char* table;
+        const char* document;
+        QByteArray file;
+        int exit_code;
+        QString message;
+    } cases[] = {
+        {"uplink", "LoRaWAN_SetAccess.xml",
+         "Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\n"
+         "Y,0,4,N,N,N,,10,a\nY,,,N,N,N,,,\nY,5,4,N,N,N,,11,b\nY,6,4,N,N,N,,12,c\n",
+         1, QString::fromUtf8("Rows 2–3 follow an empty row and would not be saved; nothing was written.")},
+        {"receive", "CAN_Rec_Frames.xml",
+         receive_keys + "Y,1,,1,0,,,,,,,,,a\nY,,,,,,,,,,,,,\nY,3,,1,0,,,,,,,,,c\n", 1,
+         QStringLiteral("Row 3 follows an empty row and would not be saved; nothing was written.")},
+        {"receive", "CAN_Rec_Frames.xml",
+         receive_keys + "Y,1,,1,0,,,,,,,,,a\nY,,,,,,,,,,,,,\nN,,,,,,,,,,,,,\n", 0, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString document = folder + u'/' + QString::fromLatin1(c.document);
+        const QByteArray before = Read(document);
+        Write(csv, c.file);
+        const Run_Result r = Run_Cli({QStringLiteral("import"), folder, QString::fromLatin1(c.table), csv});
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err.toStdString();
+        if (c.exit_code == 0) {
+            EXPECT_NE(Read(document), before);
+            continue;
+        }
+        EXPECT_EQ(r.err,
+                  QStringLiteral("sw52l07-cli: \"") + csv + QStringLiteral("\": ") + c.message + u'\n');
+        EXPECT_EQ(Read(document), before);
+    }
 }
 
 // Two imports into one LoRaWAN document at once, each of its own table: the

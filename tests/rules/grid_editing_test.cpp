@@ -497,7 +497,7 @@ TEST_F(Grid_Editing, AFailedDownlinkRuleTurnsToItsTab) {
     TFLoRa_Set_Access w(ws.state, tp.platform);
     Show(w);
     Click(w, "Btn_OK");
-    EXPECT_EQ(tp.messages.Last(), "Error row 2!! [LoraWAN Downlink] Number Byte must be between 0 and 49");
+    EXPECT_EQ(tp.messages.Last(), "Error row 1!! [LoraWAN Downlink] Number Byte must be between 0 and 49");
     EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Downlink);
     EXPECT_EQ(w.ACG_LoRa_Downlink->currentIndex(),
               w.ACG_LoRa_Downlink->Model().index(1, LoRa_Access::Down::NumByte));
@@ -640,6 +640,121 @@ TEST_F(Grid_Editing, CsvImportReplacesTheActiveGridInOneStepOrNotAtAll) {
     ASSERT_TRUE(w.Export_Csv(out));
     EXPECT_EQ(ws.Read("out.csv"), "N,Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\r\n"
                                   "0,Y,2,3,N,N,Y,60,,a\r\n1,N,5,6,Y,N,N,,,b\r\n");
+}
+
+// Rows typed or pasted after an empty key row are not saved: OK says which, in
+// every grid, by the numbers column N shows.
+TEST_F(Grid_Editing, OkAsksBeforeLeavingOutRowsAfterAnEmptyRow) {
+    ws.Write("PROJECTS/Plant1/ParGen.xml",
+             "<ParGen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort></ParGen>");
+    const QByteArray lora_rows = QByteArray(R"(<row StartByte="0" NumByte="4"/>)").repeated(3);
+    const QString lora =
+        ws.Write("PROJECTS/Plant1/LoRaWAN_SetAccess.xml",
+                 "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + lora_rows + "</LoRaWAN_Uplink><LoRaWAN_Downlink>" +
+                     lora_rows + "</LoRaWAN_Downlink></LoRaWAN_Set_Access>");
+    const QString receive = ws.Write(
+        "PROJECTS/Plant1/CAN_Rec_Frames.xml",
+        "<Receive_Frames>" +
+            QByteArray(
+                R"x(<row Enable="Y" COBID="1" CAN_Type="2.0A (11 bits)" Dim="1" TimeOut="0" Byte1="0"/>)x")
+                .repeated(3) +
+            "</Receive_Frames>");
+    const QString transmit = ws.Write(
+        "PROJECTS/Plant1/CAN_Send_Frames.xml",
+        "<Transmit_Frames>" +
+            QByteArray(R"x(<row Enable="Y" COBID="1" CAN_Type="2.0A (11 bits)" Dim="1" OnTimer="N"/>)x")
+                .repeated(3) +
+            "</Transmit_Frames>");
+    enum class Window { LoRa, Receive, Transmit };
+    const struct {
+        const char* name;
+        Window window;
+        int grid; // as Grids() numbers them
+        int pasted;
+        const char* question;
+        QString document;
+        int saved_rows; // row elements in the document saved after Yes
+    } cases[] = {
+        {"uplink", Window::LoRa, 0, 3,
+         "Rows 4–6 follow an empty row and will not be saved. Save the rows before it?", lora, 6},
+        {"downlink", Window::LoRa, 1, 1,
+         "Row 4 follows an empty row and will not be saved. Save the rows before it?", lora, 6},
+        {"receive", Window::Receive, 0, 1,
+         "Row 5 follows an empty row and will not be saved. Save the rows before it?", receive, 3},
+        {"transmit", Window::Transmit, 0, 3,
+         "Rows 5–7 follow an empty row and will not be saved. Save the rows before it?", transmit, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Rule_Window> w;
+        if (c.window == Window::LoRa)
+            w = std::make_unique<TFLoRa_Set_Access>(ws.state, tp.platform);
+        else if (c.window == Window::Receive)
+            w = std::make_unique<TFReceiveCAN>(ws.state, tp.platform);
+        else
+            w = std::make_unique<TFTransmitCAN>(ws.state, tp.platform);
+        Show(*w);
+        Rule_Grid& g = *w->Grids()[c.grid];
+        const QByteArray stored = ws.Read(c.document);
+
+        // Row 1 pasted into rows 5 on, after the empty row 4.
+        g.selectionModel()->select(
+            QItemSelection(g.Model().index(0, 1), g.Model().index(0, g.Model().columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        const QString row_1 = g.Selected_Text();
+        g.Set_Current_Cell(5, Enable_Column);
+        ASSERT_TRUE(g.Paste_Text(row_1.repeated(c.pasted)));
+        ASSERT_EQ(g.Rows().Row_Texts(4 + c.pasted), g.Rows().Row_Texts(1));
+
+        // No: back to the grid, the first row left out selected, nothing written.
+        tp.messages.Clear();
+        tp.messages.answers = {false};
+        Click(*w, "Btn_OK");
+        ASSERT_EQ(tp.messages.log.size(), 1u) << tp.messages.Texts().join('\n').toStdString();
+        EXPECT_EQ(tp.messages.log[0].kind, Kind::Confirm);
+        EXPECT_EQ(tp.messages.Last(), QString::fromUtf8(c.question));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(ws.Read(c.document), stored);
+        EXPECT_EQ(w->Active_Grid(), &g);
+        EXPECT_EQ(g.Current_Row(), 5);
+        EXPECT_TRUE(g.selectionModel()->isRowSelected(4, {}));
+        EXPECT_TRUE(g.hasFocus());
+
+        // Yes: the rows before the empty row are saved, as without the question.
+        tp.messages.answers = {true};
+        Click(*w, "Btn_OK");
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(ws.Read(c.document).count("<row "), c.saved_rows);
+    }
+
+    // Only a check box changed after the list: nothing is left out, nothing asked.
+    CAN_Window c = Open(false);
+    tp.messages.Clear();
+    c.grid->Model().setData(c.grid->Model().index(5, Enable_Column), "N");
+    Click(*c.window, "Btn_OK");
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_EQ(c.window->result(), QDialog::Accepted);
+}
+
+// An imported file whose rows follow an empty row is taken as it is, and the
+// window says at once which rows saving would leave out.
+TEST_F(Grid_Editing, CsvImportSaysWhichRowsFollowAnEmptyRow) {
+    TFLoRa_Set_Access w(ws.state, tp.platform);
+    Show(w);
+    tp.messages.Clear(); // the payload size warning of a folder without ParGen.xml
+    const QString csv =
+        ws.Write("gap.csv", "Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,FPort,Mnemonic\n"
+                            "Y,0,4,N,N,N,,,a\nY,,,N,N,N,,,\nY,5,4,N,N,N,,,b\nY,6,4,N,N,N,,,c\n");
+    ASSERT_TRUE(w.Import_Csv(csv));
+    Rule_Grid& up = *w.ACG_LoRa_Uplink;
+    EXPECT_EQ(up.Rows().Cell(4, LoRa_Access::Up::Mnemonic), "c");
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Kind::Warning);
+    EXPECT_EQ(tp.messages.Last(),
+              QString::fromUtf8("The file was imported, but rows 2–3 follow an empty row: "
+                                "saving keeps only the rows before it."));
+    EXPECT_EQ(up.Current_Row(), 3);
+    EXPECT_TRUE(up.selectionModel()->isRowSelected(2, {}));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ struct Check_Case {
 };
 
 TEST(LoRa_Access_Checks, Table) {
-    const QString E = "Error row 1";
+    const QString E = "Error row 0"; // grid row 1 shows N 0
     const QString Up_Start = "!! [LoraWAN Uplink] Start Byte must be between 0 and 1536";
     const QString Up_Num = "!! [LoraWAN Uplink] Number Byte must be between 0 and ";
     const QString Up_Time = "!! [LoraWAN Uplink] Time (s) must be between 30 and 86400";
@@ -125,10 +125,10 @@ TEST(LoRa_Access_Checks, Table) {
          E + Up_Start},
         {"Num. Byte before Time", {{Up::NumByte, "50"}, {Up::Time, "1"}}, {}, E + Up_Num + "49"},
         {"Time before FPort", {{Up::Time, "1"}, {Up::FPort, ""}}, {}, E + Up_Time, 51, true},
-        {"the message gives the grid row",
+        {"the message names grid row 3 by its N",
          {{Up::NumByte, "50"}},
          {},
-         "Error row 3" + Up_Num + "49",
+         "Error row 2" + Up_Num + "49",
          51,
          false,
          3},
@@ -163,7 +163,7 @@ TEST(LoRa_Access_Checks, TheRuleListEndsAtTheFirstEmptyStartByte) {
     EXPECT_EQ(Check_LoRa_Access(rules, 51, true, English()), std::nullopt);
     rules.uplink.Set_Cell(2, Up::StartByte, "7");
     EXPECT_EQ(Check_LoRa_Access(rules, 51, true, English()),
-              QString("Error row 3!! [LoraWAN Uplink] Number Byte must be between 0 and 49"));
+              QString("Error row 2!! [LoraWAN Uplink] Number Byte must be between 0 and 49"));
 }
 
 TEST(LoRa_Access_Checks, TheParGenValuesDecideTheLimitAndTheFPortCheck) {
@@ -174,10 +174,10 @@ TEST(LoRa_Access_Checks, TheParGenValuesDecideTheLimitAndTheFPortCheck) {
     EXPECT_EQ(Check_LoRa_Access(rules, limits, English()), std::nullopt);
     limits.FPortFixed = false;
     EXPECT_EQ(Check_LoRa_Access(rules, limits, English()),
-              QString("Error row 1!! [LoraWAN Uplink] FPort must be between 1 and 223"));
+              QString("Error row 0!! [LoraWAN Uplink] FPort must be between 1 and 223"));
     limits.MaxPayloadSize = 21;
     EXPECT_EQ(Check_LoRa_Access(rules, limits, English()),
-              QString("Error row 1!! [LoraWAN Uplink] Number Byte must be between 0 and 19"));
+              QString("Error row 0!! [LoraWAN Uplink] Number Byte must be between 0 and 19"));
 }
 
 } // namespace

@@ -135,13 +135,13 @@ TEST_F(LoRa_Access_Document, RulesBeyondTheGridAreCountedInBothSections) {
     EXPECT_EQ(load.failure, std::nullopt);
     EXPECT_EQ(load.Dropped_Count(), 7 + 1);
     EXPECT_EQ(load.dropped,
-              (std::vector<Dropped_Rows>{{224, 230, 223, 1218, 1214}, {224, 224, 223, 1235, 1215}}));
+              (std::vector<Dropped_Rows>{{224, 230, 223, 1218, 1214, 0}, {224, 224, 223, 1235, 1215, 0}}));
     EXPECT_EQ(
         Dropped_Rules_Warning(load, ws.state.Lang),
         "Warning!! The document holds more rules than the list has rows. If you save, these rows of the "
         "document are lost:\n"
-        "LoRaWAN Uplink: rows 224 to 230 (7 in all): the list has 223 rows\n"
-        "LoRaWAN Downlink: row 224: the list has 223 rows");
+        "LoRaWAN Uplink: rows 223 to 229 (7 in all): the list has 223 rows\n"
+        "LoRaWAN Downlink: row 223: the list has 223 rows");
     EXPECT_EQ(rules.uplink.Cell(223, Up::StartByte), "222");
     EXPECT_EQ(rules.downlink.Cell(223, Down::StartByte), "222");
 }

@@ -141,7 +141,7 @@ TEST_F(LoRa_Window, WithoutParGenWarnsAndNoEnabledRuleCanBeSaved) {
     Set(up, 1, Up::StartByte, "0");
     Set(up, 1, Up::NumByte, "4");
     Click(w, "Btn_OK");
-    EXPECT_EQ(tp.messages.Last(), "Error row 1!! [LoraWAN Uplink] Number Byte must be between 0 and -2");
+    EXPECT_EQ(tp.messages.Last(), "Error row 0!! [LoraWAN Uplink] Number Byte must be between 0 and -2");
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(ws.Read(Access_Relative()).isNull());
 
@@ -173,7 +173,7 @@ TEST_F(LoRa_Window, ThePortModeDecidesRowsAndFPortOnEveryOpening) {
     EXPECT_EQ(
         tp.messages.log[0].text,
         "Warning!! The document holds more rules than the list has rows. If you save, these rows of the "
-        "document are lost:\nLoRaWAN Uplink: rows 224 to 225 (2 in all): the list has 223 rows");
+        "document are lost:\nLoRaWAN Uplink: rows 223 to 224 (2 in all): the list has 223 rows");
     EXPECT_EQ(w.MaxPayloadSize, 51);
     EXPECT_FALSE(w.FPortFixed);
     Rule_Grid& up = *w.ACG_LoRa_Uplink;
@@ -188,7 +188,7 @@ TEST_F(LoRa_Window, ThePortModeDecidesRowsAndFPortOnEveryOpening) {
 
     // The downlink rule has no FPort, which is checked while the column is shown.
     Click(w, "Btn_OK");
-    EXPECT_EQ(tp.messages.Last(), "Error row 1!! [LoraWAN Downlink] FPort must be between 1 and 223");
+    EXPECT_EQ(tp.messages.Last(), "Error row 0!! [LoraWAN Downlink] FPort must be between 1 and 223");
     Click(w, "Btn_Cancel");
 
     // Back to a fixed port: 256 rows, FPort hidden but kept, every rule shown.
@@ -340,7 +340,7 @@ TEST_F(LoRa_Window, CopyRowClearsTheOtherGridsFlag) {
     EXPECT_FALSE(w.Do_Copy_Downlink());
 }
 
-TEST_F(LoRa_Window, DeleteAsksWithTheGridRowAndClickOnNSelectsTheRow) {
+TEST_F(LoRa_Window, DeleteAsksWithTheRowsNAndClickOnNSelectsTheRow) {
     Write_Par_Gen("51", "Fixed");
     ws.Write(Access_Relative(), "<LoRaWAN_Set_Access><LoRaWAN_Uplink/><LoRaWAN_Downlink>"
                                 "<row StartByte=\"1\"/><row StartByte=\"2\"/><row StartByte=\"3\"/>"
@@ -360,7 +360,7 @@ TEST_F(LoRa_Window, DeleteAsksWithTheGridRowAndClickOnNSelectsTheRow) {
 
     tp.messages.answers = {false};
     Click(w, "Btn_DelRow");
-    EXPECT_EQ(tp.messages.Last(), "Are you sure to delete the Row number 3");
+    EXPECT_EQ(tp.messages.Last(), "Are you sure to delete the Row number 2");
     EXPECT_EQ(down.Rows().Cell(3, Down::StartByte), "3");
     Click(w, "Btn_DelRow");
     EXPECT_EQ(down.Rows().Cell(3, Down::StartByte), "4");

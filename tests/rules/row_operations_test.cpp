@@ -213,6 +213,44 @@ TEST(Rule_List, FirstEmptyKeyEndsTheList) {
     EXPECT_EQ(Rule_List_End(Make({No_Key, B, C, D})), 0);
 }
 
+TEST(Rule_List, RowsAfterTheGapAreTheUsedRowsPastTheEmptyKeyRow) {
+    const QStringList No_Key{"Y", "", "x", "Y", "has text"};
+    const struct {
+        const char* name;
+        Grid grid;
+        Rows_After_Gap gap;
+    } cases[] = {
+        {"a full list", {A, B, C, D}, {}},
+        {"fresh rows after the list", {A, Fresh, Fresh, Fresh}, {}},
+        {"check boxes and blanks only", {A, Fresh, Checks_Only, Empty}, {}},
+        {"the row ending the list is no row after it", {A, B, No_Key, Fresh}, {}},
+        {"one row", {A, Fresh, C, Fresh}, {3, 3}},
+        {"from the first to the last used row", {A, Fresh, C, Fresh, Checks_Only, D, Fresh}, {3, 6}},
+        {"a key-less row after the gap counts", {Fresh, Fresh, No_Key}, {3, 3}},
+        {"an empty list", {Fresh, B, C, D}, {2, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Find_Rows_After_Gap(Make(c.grid)), c.gap);
+    }
+
+    // The message names the rows by their N: LoRaWAN grids count from 0.
+    Language_Table lang;
+    lang.Set_Default_Lang();
+    const auto question = [&](Rows_After_Gap gap, Rule_Table table) {
+        return lang.Message(
+            Rows_After_Gap_Message(gap, table, Gap_Entry::Save_Question, Gap_Entry::Save_Question_One));
+    };
+    EXPECT_EQ(question({5, 7}, Rule_Table::Receive),
+              "Rows 5–7 follow an empty row and will not be saved. Save the rows before it?");
+    EXPECT_EQ(question({5, 7}, Rule_Table::Downlink),
+              "Rows 4–6 follow an empty row and will not be saved. Save the rows before it?");
+    EXPECT_EQ(question({5, 5}, Rule_Table::Transmit),
+              "Row 5 follows an empty row and will not be saved. Save the rows before it?");
+    EXPECT_EQ(question({5, 5}, Rule_Table::Uplink),
+              "Row 4 follows an empty row and will not be saved. Save the rows before it?");
+}
+
 TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
     // The check fails every rule it sees; the rows it saw tell what was scanned.
     QList<int> seen;
@@ -224,17 +262,22 @@ TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
     const QStringList Lower{" y ", "2", "", "", ""};
     const QStringList Gap{"Y", "", "", "", ""};
 
-    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Enable_Case::Any, "Error row ", fail_all),
+    // The message names the rule by its N (a CAN grid counts from 1, a LoRaWAN
+    // grid from 0); the failure keeps the grid row.
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Rule_Table::Receive, Enable_Case::Any, "Error row ",
+                              fail_all),
               (Rule_Failure{"Error row 2!! bad", 2, 3}));
     EXPECT_EQ(seen, QList<int>{2});
 
     seen.clear();
-    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Enable_Case::Exact, "Error row ", fail_all),
-              (Rule_Failure{"Error row 3!! bad", 3, 3}));
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Lower, A}), Rule_Table::Uplink, Enable_Case::Exact,
+                              "Error row ", fail_all),
+              (Rule_Failure{"Error row 2!! bad", 3, 3}));
     EXPECT_EQ(seen, QList<int>{3});
 
     seen.clear();
-    EXPECT_EQ(Check_Rule_List(Make({Disabled, Gap, A}), Enable_Case::Any, "Error row ", fail_all),
+    EXPECT_EQ(Check_Rule_List(Make({Disabled, Gap, A}), Rule_Table::Transmit, Enable_Case::Any, "Error row ",
+                              fail_all),
               std::nullopt);
     EXPECT_TRUE(seen.isEmpty());
 
@@ -242,8 +285,9 @@ TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
     const Rule_Check empty_reason = [](const Rule_Rows&, int) -> std::optional<Field_Failure> {
         return Field_Failure{2, QString()};
     };
-    EXPECT_EQ(Failure_Message(Check_Rule_List(Make({A}), Enable_Case::Any, "E", empty_reason)),
-              QString("E1"));
+    EXPECT_EQ(
+        Failure_Message(Check_Rule_List(Make({A}), Rule_Table::Receive, Enable_Case::Any, "E", empty_reason)),
+        QString("E1"));
 }
 
 TEST(Rule_Rows, RowCountChangesKeepRowsAndResetNewOnes) {
