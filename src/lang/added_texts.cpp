@@ -156,6 +156,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10601, u"Workspace :"},
     {10602, u"The name is too long: a configuration name may take %1 bytes as a file name (%1 letters A to Z, fewer for other letters); this one takes %2."},
     {10603, u"Another configurator is using this workspace (%1). You may go on; settings and configurations saved in one can overwrite those saved in the other."},
+    {10640, u"No language files"},
 
     // Images, echo and other messages of the core (10700-10799)
     {10700, u"%1: the document does not begin with its root element (something such as an XML declaration or a comment comes first); the image is not built from it"},
