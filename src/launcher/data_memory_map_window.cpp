@@ -1,4 +1,5 @@
 #include "launcher/data_memory_map_window.h"
+#include "core/export_names.h"
 #include "image/data_memory_picture.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
@@ -286,14 +287,19 @@ Status TFData_Memory_Map::Export_Svg(const QString& path) const {
     return Write_Export_File(state_, path, Map_Svg(map_, state_.Lang), Pipe_Wait::Refuse);
 }
 
+QString TFData_Memory_Map::Suggested_Picture_Path(const QString& extension) const {
+    return Suggested_Export_Path(state_.Project_Dir, state_.Project_Name, QStringLiteral("map"), extension);
+}
+
 void TFData_Memory_Map::Export(bool svg) {
     const QString filter = svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)");
-    QString path = QFileDialog::getSaveFileName(
-        this, state_.Txt(svg ? Map_Window_Entry::Export_Svg : Map_Window_Entry::Export_Png),
-        state_.Project_Dir, filter);
+    const QString extension = svg ? QStringLiteral("svg") : QStringLiteral("png");
+    const QString path = Completed_Export_Path(
+        QFileDialog::getSaveFileName(
+            this, state_.Txt(svg ? Map_Window_Entry::Export_Svg : Map_Window_Entry::Export_Png),
+            Suggested_Picture_Path(extension), filter),
+        extension);
     if (path.isEmpty()) return;
-    const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
     const Status s = svg ? Export_Svg(path) : Export_Png(path);
     if (!s) platform_.messages.Error(state_.Lang.Message(s.Failure()));
 }

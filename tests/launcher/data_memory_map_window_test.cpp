@@ -172,6 +172,8 @@ TEST_F(Map_Window, FromARuleWindowReturnsToItAtTheRow) {
 }
 
 TEST_F(Map_Window, ExportsPngAndSvg) {
+    EXPECT_EQ(window->Suggested_Picture_Path(QStringLiteral("png")),
+              ws.File(QStringLiteral("PROJECTS/Plant/Plant-map.png")));
     const QString png = ws.File(QStringLiteral("map.png"));
     const QString svg = ws.File(QStringLiteral("map.svg"));
     ASSERT_TRUE(window->Export_Png(png).Ok());

@@ -635,6 +635,13 @@ TEST_F(Grid_Editing, CsvImportReplacesTheActiveGridInOneStepOrNotAtAll) {
     EXPECT_EQ(up.Rows(), opened);
     up.Redo();
 
+    // Export proposes the configuration's name and the active grid's table.
+    EXPECT_EQ(w.Suggested_Csv_Path(), ws.File("PROJECTS/Plant1/Plant1-uplink.csv"));
+    w.PC_LoRa->setCurrentIndex(1);
+    EXPECT_EQ(w.Suggested_Csv_Path(), ws.File("PROJECTS/Plant1/Plant1-downlink.csv"));
+    w.PC_LoRa->setCurrentIndex(0);
+    EXPECT_EQ(Open(true).window->Suggested_Csv_Path(), ws.File("PROJECTS/Plant1/Plant1-transmit.csv"));
+
     // Export gives the file back in the key line's words, comma-separated.
     const QString out = ws.File("out.csv");
     ASSERT_TRUE(w.Export_Csv(out));
