@@ -64,6 +64,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10108, u"rows %1 to %2 (%3 in all): the list has %4 rows"},
     {10109, u"row %1: the list has %2 rows"},
     {10140, u"!! CobID must be between %1 and %2"},
+    {10141, u"\"%1\" is not in the list: a byte position is None or a number from 0 to %2. The cell keeps its value."},
 
     // Spreadsheets: CSV and clipboard (10200-10299)
     {10200, u"line %1: a quoted field has no closing quote"},
