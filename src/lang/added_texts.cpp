@@ -151,6 +151,12 @@ constexpr Added_Entry Added_Texts[] = {
     {10524, u"Shows which rules write and read each data memory position, and where they clash"},
     {10525, u"Close"},
     {10526, u"Point at a position to see which rules use it."},
+    {10540, u"Data Memory Map: %1"},
+    {10541, u"%1: positions its rules write"},
+    {10542, u"%1: positions its rules read"},
+    {10543, u"Clash: written by more than one rule, or overlapping LoRaWAN ranges"},
+    {10544, u"Notice: read but never written, or written but never read"},
+    {10545, u"Findings:"},
 
     // Desktop integration and workspace (10600-10699)
     {10600, u"The workspace folder \"%1\" cannot be used: %2. Configurations and settings cannot be saved there; start the configurator with --workspace FOLDER to use another folder."},
