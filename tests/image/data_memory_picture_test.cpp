@@ -40,12 +40,17 @@ TEST(Map_Caption, NamesTheConfigurationEveryColourAndEveryFinding) {
         Lane_Colour(Map_Lane::Uplink),        Lane_Colour(Map_Lane::Transmit),
         Mark_Colour(Position_Mark::Conflict), Mark_Colour(Position_Mark::Notice)};
     EXPECT_EQ(colours, expected);
-    EXPECT_EQ(c.legend[0].text, QStringLiteral("CAN receive: positions its rules write"));
-    EXPECT_EQ(c.legend[3].text, QStringLiteral("CAN transmit: positions its rules read"));
+    EXPECT_EQ(c.legend[0].text, QStringLiteral("CAN Receive: positions its rules write"));
+    EXPECT_EQ(c.legend[3].text, QStringLiteral("CAN Transmit: positions its rules read"));
     EXPECT_EQ(c.findings, (QStringList{Finding_Text(map.findings[0], English()),
                                        Finding_Text(map.findings[1], English())}));
     EXPECT_EQ(Map_Export_Caption({}, QStringLiteral("Plant1"), English()).findings,
               QStringList{QStringLiteral("No findings.")});
+}
+
+TEST(Map_Caption, LanesAreSpelledAsTheLoRaWANWindowSpellsItsTabs) {
+    EXPECT_EQ(Lane_Text(Map_Lane::Uplink, English()), English().Text(1214));   // "LoRaWAN Uplink"
+    EXPECT_EQ(Lane_Text(Map_Lane::Downlink, English()), English().Text(1215)); // "LoRaWAN Downlink"
 }
 
 TEST(Map_Caption, SitsAroundTheMapWithoutOverlapping) {
