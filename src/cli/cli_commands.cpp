@@ -274,10 +274,10 @@ struct Csv_Target {
 };
 
 std::optional<Rule_Table> Table_Named(const QString& name) {
-    if (name == QLatin1String("uplink")) return Rule_Table::Uplink;
-    if (name == QLatin1String("downlink")) return Rule_Table::Downlink;
-    if (name == QLatin1String("receive")) return Rule_Table::Receive;
-    if (name == QLatin1String("transmit")) return Rule_Table::Transmit;
+    for (const Rule_Table table :
+         {Rule_Table::Uplink, Rule_Table::Downlink, Rule_Table::Receive, Rule_Table::Transmit}) {
+        if (name == Rule_Table_Name(table)) return table;
+    }
     return std::nullopt;
 }
 

@@ -89,13 +89,16 @@ int Run_Map(const QStringList& args, Io& io) {
         return Exit_Usage;
     }
     const int exit_code = map.Value().Has_Conflicts() ? Exit_Refused : Exit_Ok;
+    // The picture as the configurator exports it: titled, with its legend and findings.
+    const Map_Caption caption = Map_Export_Caption(map.Value(), state.Project_Name, state.Lang);
     if (a.svg == QLatin1String("-")) {
         // The picture alone on standard output; the exit code still tells.
-        io.out << QString::fromUtf8(Map_Svg(map.Value(), state.Lang));
+        io.out << QString::fromUtf8(Map_Svg(map.Value(), state.Lang, &caption));
         return exit_code;
     }
     if (!a.svg.isEmpty()) {
-        if (const Status written = Write_Export_File(state, a.svg, Map_Svg(map.Value(), state.Lang));
+        if (const Status written =
+                Write_Export_File(state, a.svg, Map_Svg(map.Value(), state.Lang, &caption));
             !written) {
             io.err << "sw52l07-cli: " << state.Lang.Message(written.Failure()) << "\n";
             return Exit_Usage;

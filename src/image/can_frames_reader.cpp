@@ -90,7 +90,8 @@ void Fill_Entry(const Frame_Row& row, Frame_Kind kind, CAN_Frame_Entry& e) {
         if (Is_Y(row[OnCMD])) flags += CAN_Frame_Layout::Tx_On_Cmd;
         if (Is_Y(row[OnTimer])) flags += CAN_Frame_Layout::Tx_On_Timer;
         e.Put_U8(CAN_Frame_Layout::Flags, flags);
-        if (Present(row[Time])) e.Put_U32(CAN_Frame_Layout::Time, Low_32(row[Time], 0));
+        e.Put_U32(CAN_Frame_Layout::Time,
+                  Low_32(row[Time], static_cast<std::uint32_t>(CAN_Send_Schema::Time_When_Empty)));
     }
 
     const std::array<std::uint16_t, 8> words = Positions(row);

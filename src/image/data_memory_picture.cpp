@@ -1,5 +1,7 @@
 #include "image/data_memory_picture.h"
 
+#include "lang/language_table.h"
+
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -7,6 +9,14 @@
 namespace sw {
 
 namespace {
+
+constexpr int Title_Entry = 10540;       // "Data Memory Map: %1"
+constexpr int Lane_Writes_Entry = 10541; // "%1: positions its rules write"
+constexpr int Lane_Reads_Entry = 10542;  // "%1: positions its rules read"
+constexpr int Conflict_Entry = 10543; // "Clash: written by more than one rule, or overlapping LoRaWAN ranges"
+constexpr int Notice_Entry = 10544;   // "Notice: read but never written, or written but never read"
+constexpr int Findings_Entry = 10545; // "Findings:"
+constexpr int No_Findings_Entry = 10509; // "No findings."
 
 bool Lane_Touches(const Map_Position& p, Map_Lane lane) {
     return std::any_of(p.touches.begin(), p.touches.end(),
@@ -22,8 +32,30 @@ int Map_Picture_Layout::Column_At(int x) const {
     return x < column_x[static_cast<std::size_t>(i)] + Cell ? i : -1;
 }
 
-Map_Picture_Layout Lay_Out_Map(const Data_Memory_Map& map) {
+Map_Caption Map_Export_Caption(const Data_Memory_Map& map, const QString& name, const Language_Table& lang) {
+    Map_Caption c;
+    c.title = lang.Text(Title_Entry).arg(name);
+    for (int k = 0; k < Map_Lane_Count; ++k) {
+        const auto lane = static_cast<Map_Lane>(k);
+        c.legend.push_back(
+            {Lane_Colour(lane),
+             lang.Text(Is_Writer(lane) ? Lane_Writes_Entry : Lane_Reads_Entry).arg(Lane_Text(lane, lang))});
+    }
+    c.legend.push_back({Mark_Colour(Position_Mark::Conflict), lang.Text(Conflict_Entry)});
+    c.legend.push_back({Mark_Colour(Position_Mark::Notice), lang.Text(Notice_Entry)});
+    c.findings_heading = lang.Text(Findings_Entry);
+    for (const Map_Finding& f : map.findings)
+        c.findings << Finding_Text(f, lang);
+    if (c.findings.isEmpty()) c.findings << lang.Text(No_Findings_Entry);
+    return c;
+}
+
+Map_Picture_Layout Lay_Out_Map(const Data_Memory_Map& map, const Map_Caption* caption) {
     Map_Picture_Layout l;
+    if (caption) {
+        l.title_top = Map_Picture_Layout::Margin;
+        l.map_top = l.title_top + Map_Picture_Layout::Title_Height;
+    }
     const std::size_t n = map.positions.size();
     l.column_x.resize(n);
     l.marks.assign(n, Position_Mark::None);
@@ -48,7 +80,23 @@ Map_Picture_Layout Lay_Out_Map(const Data_Memory_Map& map) {
         }
     }
     l.width = x + Map_Picture_Layout::Margin + (n == 0 ? Map_Picture_Layout::Cell : 0);
-    l.height = l.Lane_Top(Map_Lane::Transmit) + Map_Picture_Layout::Lane_Height + Map_Picture_Layout::Margin;
+    l.height = l.Map_Bottom() + Map_Picture_Layout::Margin;
+    if (!caption) return l;
+
+    l.legend_top = l.Map_Bottom() + Map_Picture_Layout::Margin;
+    l.findings_top = l.Legend_Line_Top(static_cast<int>(caption->legend.size())) + Map_Picture_Layout::Margin;
+    l.height = l.Finding_Line_Top(static_cast<int>(caption->findings.size())) + Map_Picture_Layout::Margin;
+    // Wide enough for the longest line of text.
+    const auto text_right = [](int left, const QString& text) {
+        return left + static_cast<int>(text.size()) * Map_Picture_Layout::Char_Width +
+               Map_Picture_Layout::Margin;
+    };
+    l.width = std::max({l.width, text_right(Map_Picture_Layout::Text_X, caption->title),
+                        text_right(Map_Picture_Layout::Text_X, caption->findings_heading)});
+    for (const Map_Legend_Entry& e : caption->legend)
+        l.width = std::max(l.width, text_right(Map_Picture_Layout::Legend_Text_X, e.text));
+    for (const QString& f : caption->findings)
+        l.width = std::max(l.width, text_right(Map_Picture_Layout::Text_X, f));
     return l;
 }
 
@@ -78,8 +126,8 @@ const char* Mark_Colour(Position_Mark mark) {
     return "#ffffff";
 }
 
-QByteArray Map_Svg(const Data_Memory_Map& map, const Language_Table& lang) {
-    const Map_Picture_Layout l = Lay_Out_Map(map);
+QByteArray Map_Svg(const Data_Memory_Map& map, const Language_Table& lang, const Map_Caption* caption) {
+    const Map_Picture_Layout l = Lay_Out_Map(map, caption);
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(true);
@@ -123,8 +171,7 @@ QByteArray Map_Svg(const Data_Memory_Map& map, const Language_Table& lang) {
         const Map_Position& p = map.positions[i];
         const int x = l.column_x[i];
         if (l.ruler[i])
-            text(x + Map_Picture_Layout::Cell / 2, Map_Picture_Layout::Margin + 12,
-                 QString::number(p.position), "middle");
+            text(x + Map_Picture_Layout::Cell / 2, l.Ruler_Top() + 12, QString::number(p.position), "middle");
         if (l.marks[i] != Position_Mark::None)
             rect(x, l.Mark_Top(), Map_Picture_Layout::Cell - 1, Map_Picture_Layout::Mark_Height,
                  QLatin1String(Mark_Colour(l.marks[i])), {});
@@ -138,6 +185,23 @@ QByteArray Map_Svg(const Data_Memory_Map& map, const Language_Table& lang) {
                  QLatin1String(Lane_Colour(lane)),
                  QStringLiteral("%1: %2").arg(p.position).arg(rows.join(QStringLiteral("; "))));
         }
+    }
+    if (caption) {
+        w.writeStartElement(QStringLiteral("g"));
+        w.writeAttribute(QStringLiteral("font-size"), QStringLiteral("14"));
+        w.writeAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+        text(Map_Picture_Layout::Text_X, l.title_top + 17, caption->title, "start");
+        w.writeEndElement();
+        for (std::size_t i = 0; i < caption->legend.size(); ++i) {
+            const int top = l.Legend_Line_Top(static_cast<int>(i));
+            rect(Map_Picture_Layout::Text_X, top + 3, Map_Picture_Layout::Swatch, Map_Picture_Layout::Swatch,
+                 QLatin1String(caption->legend[i].colour), {});
+            text(Map_Picture_Layout::Legend_Text_X, top + 12, caption->legend[i].text, "start");
+        }
+        text(Map_Picture_Layout::Text_X, l.findings_top + 12, caption->findings_heading, "start");
+        for (qsizetype i = 0; i < caption->findings.size(); ++i)
+            text(Map_Picture_Layout::Text_X, l.Finding_Line_Top(static_cast<int>(i)) + 12,
+                 caption->findings[i], "start");
     }
     w.writeEndElement();
     w.writeEndDocument();

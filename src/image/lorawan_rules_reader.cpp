@@ -57,7 +57,8 @@ void Fill_Uplink(const Rule_Row& row, bool variable_port, Rule_Slot& slot) {
     if (Flag_Set(row, OnCMD)) flags += Rule_Slot_Layout::On_Cmd;
     if (Flag_Set(row, OnTimer)) flags += Rule_Slot_Layout::On_Timer;
     slot.Put_U8(Rule_Slot_Layout::Flags, flags);
-    slot.Put_U32(Rule_Slot_Layout::Time, static_cast<std::uint32_t>(Attr_Number(row, Time, 30)));
+    slot.Put_U32(Rule_Slot_Layout::Time,
+                 static_cast<std::uint32_t>(Attr_Number(row, Time, LoRa_Access_Schema::Time_When_Empty)));
 }
 
 Error Too_Many(int entry, const QString& path, std::size_t count) {

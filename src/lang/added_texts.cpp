@@ -65,6 +65,8 @@ constexpr Added_Entry Added_Texts[] = {
     {10109, u"row %1: the list has %2 rows"},
     {10110, u"Rows %1–%2 follow an empty row and will not be saved. Save the rows before it?"},
     {10111, u"Row %1 follows an empty row and will not be saved. Save the rows before it?"},
+    {10140, u"!! CobID must be between %1 and %2"},
+    {10141, u"\"%1\" is not in the list: a byte position is None or a number from 0 to %2. The cell keeps its value."},
 
     // Spreadsheets: CSV and clipboard (10200-10299)
     {10200, u"line %1: a quoted field has no closing quote"},
@@ -138,10 +140,10 @@ constexpr Added_Entry Added_Texts[] = {
     {10507, u"Written but never read at %1: %2"},
     {10508, u"Overlapping LoRaWAN ranges at %1: %2"},
     {10509, u"No findings."},
-    {10510, u"CAN receive"},
-    {10511, u"LoRaWAN downlink"},
-    {10512, u"LoRaWAN uplink"},
-    {10513, u"CAN transmit"},
+    {10510, u"CAN Receive"},
+    {10511, u"LoRaWAN Downlink"},
+    {10512, u"LoRaWAN Uplink"},
+    {10513, u"CAN Transmit"},
     {10514, u"receive frame row %1"},
     {10515, u"transmit frame row %1"},
     {10516, u"Data Memory Map"},
@@ -155,12 +157,19 @@ constexpr Added_Entry Added_Texts[] = {
     {10524, u"Shows which rules write and read each data memory position, and where they clash"},
     {10525, u"Close"},
     {10526, u"Point at a position to see which rules use it."},
+    {10540, u"Data Memory Map: %1"},
+    {10541, u"%1: positions its rules write"},
+    {10542, u"%1: positions its rules read"},
+    {10543, u"Clash: written by more than one rule, or overlapping LoRaWAN ranges"},
+    {10544, u"Notice: read but never written, or written but never read"},
+    {10545, u"Findings:"},
 
     // Desktop integration and workspace (10600-10699)
     {10600, u"The workspace folder \"%1\" cannot be used: %2. Configurations and settings cannot be saved there; start the configurator with --workspace FOLDER to use another folder."},
     {10601, u"Workspace :"},
     {10602, u"The name is too long: a configuration name may take %1 bytes as a file name (%1 letters A to Z, fewer for other letters); this one takes %2."},
     {10603, u"Another configurator is using this workspace (%1). You may go on; settings and configurations saved in one can overwrite those saved in the other."},
+    {10640, u"No language files"},
 
     // Images, echo and other messages of the core (10700-10799)
     {10700, u"%1: the document does not begin with its root element (something such as an XML declaration or a comment comes first); the image is not built from it"},

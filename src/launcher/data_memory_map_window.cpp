@@ -1,4 +1,5 @@
 #include "launcher/data_memory_map_window.h"
+#include "core/export_names.h"
 #include "image/data_memory_picture.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
@@ -35,6 +36,63 @@ QPalette Export_Palette() {
     return colours;
 }
 
+// Paints the picture `l` lays out for `map`, with `caption` when one is given:
+// on screen in the widget's palette; an exported picture, a document of its
+// own, in Export_Palette whatever the theme.
+void Paint_Map(QPainter& p, const Data_Memory_Map* map, const Map_Picture_Layout& l,
+               const Map_Caption* caption, const QPalette& colours, const Language_Table& lang) {
+    using L = Map_Picture_Layout;
+    p.fillRect(QRect(0, 0, l.width, l.height), colours.color(QPalette::Base));
+    if (!map) return;
+    QFont small = p.font();
+    small.setPixelSize(11);
+    p.setFont(small);
+    for (int k = 0; k < Map_Lane_Count; ++k) {
+        const auto lane = static_cast<Map_Lane>(k);
+        const int top = l.Lane_Top(lane);
+        p.fillRect(QRect(L::Margin, top, l.width - 2 * L::Margin, L::Lane_Height - 2),
+                   colours.color(QPalette::AlternateBase));
+        p.setPen(colours.color(QPalette::Text));
+        p.drawText(QRect(L::Margin + 4, top, L::Label_Width - 8, L::Lane_Height - 2),
+                   Qt::AlignVCenter | Qt::AlignLeft, Lane_Text(lane, lang));
+    }
+    for (std::size_t i = 0; i < map->positions.size(); ++i) {
+        const Map_Position& pos = map->positions[i];
+        const int x = l.column_x[i];
+        if (l.ruler[i]) {
+            p.setPen(colours.color(QPalette::Text));
+            p.drawText(QRect(x - 20, l.Ruler_Top(), L::Cell + 40, L::Ruler_Height), Qt::AlignCenter,
+                       QString::number(pos.position));
+        }
+        if (l.marks[i] != Position_Mark::None)
+            p.fillRect(QRect(x, l.Mark_Top(), L::Cell - 1, L::Mark_Height),
+                       QColor(QLatin1String(Mark_Colour(l.marks[i]))));
+        for (const Map_Touch& t : pos.touches)
+            p.fillRect(QRect(x, l.Lane_Top(t.lane) + 2, L::Cell - 1, L::Lane_Height - 6),
+                       QColor(QLatin1String(Lane_Colour(t.lane))));
+    }
+    if (!caption) return;
+    p.setPen(colours.color(QPalette::Text));
+    const auto line = [&](int x, int top, int height, const QString& text) {
+        p.drawText(QRect(x, top, l.width - x - L::Margin, height), Qt::AlignVCenter | Qt::AlignLeft, text);
+    };
+    QFont title = small;
+    title.setPixelSize(14);
+    title.setBold(true);
+    p.setFont(title);
+    line(L::Text_X, l.title_top, L::Title_Height, caption->title);
+    p.setFont(small);
+    for (std::size_t i = 0; i < caption->legend.size(); ++i) {
+        const int top = l.Legend_Line_Top(static_cast<int>(i));
+        p.fillRect(QRect(L::Text_X, top + 3, L::Swatch, L::Swatch),
+                   QColor(QLatin1String(caption->legend[i].colour)));
+        line(L::Legend_Text_X, top, L::Text_Line, caption->legend[i].text);
+    }
+    line(L::Text_X, l.findings_top, L::Text_Line, caption->findings_heading);
+    for (qsizetype i = 0; i < caption->findings.size(); ++i)
+        line(L::Text_X, l.Finding_Line_Top(static_cast<int>(i)), L::Text_Line, caption->findings[i]);
+}
+
 } // namespace
 
 // The painted picture of the map: one column per used position; pointing at or
@@ -55,49 +113,10 @@ class Map_Picture : public QWidget {
 
     std::function<void(int position)> pointed; // -1 when no position is under the mouse
 
-    // On screen in the widget's palette; an exported picture, a document of its
-    // own, in Export_Palette whatever the theme.
-    void Paint(QPainter& p, const QPalette& colours) const {
-        p.fillRect(QRect(0, 0, layout_.width, layout_.height), colours.color(QPalette::Base));
-        if (!map_) return;
-        QFont small = p.font();
-        small.setPixelSize(11);
-        p.setFont(small);
-        for (int k = 0; k < Map_Lane_Count; ++k) {
-            const auto lane = static_cast<Map_Lane>(k);
-            const int top = layout_.Lane_Top(lane);
-            p.fillRect(QRect(Map_Picture_Layout::Margin, top, layout_.width - 2 * Map_Picture_Layout::Margin,
-                             Map_Picture_Layout::Lane_Height - 2),
-                       colours.color(QPalette::AlternateBase));
-            p.setPen(colours.color(QPalette::Text));
-            p.drawText(QRect(Map_Picture_Layout::Margin + 4, top, Map_Picture_Layout::Label_Width - 8,
-                             Map_Picture_Layout::Lane_Height - 2),
-                       Qt::AlignVCenter | Qt::AlignLeft, Lane_Text(lane, lang_));
-        }
-        for (std::size_t i = 0; i < map_->positions.size(); ++i) {
-            const Map_Position& pos = map_->positions[i];
-            const int x = layout_.column_x[i];
-            if (layout_.ruler[i]) {
-                p.setPen(colours.color(QPalette::Text));
-                p.drawText(QRect(x - 20, Map_Picture_Layout::Margin, Map_Picture_Layout::Cell + 40,
-                                 Map_Picture_Layout::Ruler_Height),
-                           Qt::AlignCenter, QString::number(pos.position));
-            }
-            if (layout_.marks[i] != Position_Mark::None)
-                p.fillRect(QRect(x, layout_.Mark_Top(), Map_Picture_Layout::Cell - 1,
-                                 Map_Picture_Layout::Mark_Height),
-                           QColor(QLatin1String(Mark_Colour(layout_.marks[i]))));
-            for (const Map_Touch& t : pos.touches)
-                p.fillRect(QRect(x, layout_.Lane_Top(t.lane) + 2, Map_Picture_Layout::Cell - 1,
-                                 Map_Picture_Layout::Lane_Height - 6),
-                           QColor(QLatin1String(Lane_Colour(t.lane))));
-        }
-    }
-
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        Paint(p, palette());
+        Paint_Map(p, map_, layout_, nullptr, palette(), lang_);
     }
     void mouseMoveEvent(QMouseEvent* e) override { Point(e->position().toPoint()); }
     void mousePressEvent(QMouseEvent* e) override { Point(e->position().toPoint()); }
@@ -270,10 +289,12 @@ void TFData_Memory_Map::Open_Finding(int index) {
 }
 
 Status TFData_Memory_Map::Export_Png(const QString& path) const {
-    QImage image(picture_->size(), QImage::Format_RGB32);
+    const Map_Caption caption = Map_Export_Caption(map_, state_.Project_Name, state_.Lang);
+    const Map_Picture_Layout layout = Lay_Out_Map(map_, &caption);
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
     {
         QPainter p(&image);
-        picture_->Paint(p, Export_Palette());
+        Paint_Map(p, &map_, layout, &caption, Export_Palette(), state_.Lang);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -283,17 +304,23 @@ Status TFData_Memory_Map::Export_Png(const QString& path) const {
 }
 
 Status TFData_Memory_Map::Export_Svg(const QString& path) const {
-    return Write_Export_File(state_, path, Map_Svg(map_, state_.Lang), Pipe_Wait::Refuse);
+    const Map_Caption caption = Map_Export_Caption(map_, state_.Project_Name, state_.Lang);
+    return Write_Export_File(state_, path, Map_Svg(map_, state_.Lang, &caption), Pipe_Wait::Refuse);
+}
+
+QString TFData_Memory_Map::Suggested_Picture_Path(const QString& extension) const {
+    return Suggested_Export_Path(state_.Project_Dir, state_.Project_Name, QStringLiteral("map"), extension);
 }
 
 void TFData_Memory_Map::Export(bool svg) {
     const QString filter = svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)");
-    QString path = QFileDialog::getSaveFileName(
-        this, state_.Txt(svg ? Map_Window_Entry::Export_Svg : Map_Window_Entry::Export_Png),
-        state_.Project_Dir, filter);
+    const QString extension = svg ? QStringLiteral("svg") : QStringLiteral("png");
+    const QString path = Completed_Export_Path(
+        QFileDialog::getSaveFileName(
+            this, state_.Txt(svg ? Map_Window_Entry::Export_Svg : Map_Window_Entry::Export_Png),
+            Suggested_Picture_Path(extension), filter),
+        extension);
     if (path.isEmpty()) return;
-    const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
     const Status s = svg ? Export_Svg(path) : Export_Png(path);
     if (!s) platform_.messages.Error(state_.Lang.Message(s.Failure()));
 }

@@ -52,6 +52,9 @@ class TFData_Memory_Map : public TF_Window {
     // The picture as a PNG or SVG file, through the atomic writer.
     Status Export_Png(const QString& path) const;
     Status Export_Svg(const QString& path) const;
+    // What Export PNG and Export SVG propose: `<configuration>-map.<extension>`
+    // in the configuration's folder.
+    QString Suggested_Picture_Path(const QString& extension) const;
 
   protected:
     void Build_Controls() override;

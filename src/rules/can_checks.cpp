@@ -19,6 +19,43 @@ QStringList Byte_Position_Items(int max_byte) {
     return items;
 }
 
+namespace {
+
+constexpr int CobID_Range_Entry = 10140; // "!! CobID must be between %1 and %2"
+
+// Whether a whole-number text is written in hexadecimal: one of the prefixes
+// the number rule takes ("$", "x", "0x", after blanks and a sign), followed by
+// a hexadecimal digit.
+bool Typed_In_Hexadecimal(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    if (text.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0)
+        i += 2;
+    else if (i < text.size() && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X'))
+        ++i;
+    else
+        return false;
+    return i < text.size() && QStringLiteral("0123456789abcdefABCDEF").contains(text[i]);
+}
+
+// The reason for a CobID out of range, with the range in the base the user
+// typed: the table's own entry when it is written in that base, else the same
+// sentence with the limits in the typed base.
+QString CobID_Reason(const QString& cobid, bool ext, int entry, const Language_Table& lang) {
+    const bool hex = Typed_In_Hexadecimal(cobid);
+    if (hex == ext) return lang.Text(entry); // 11 bits: decimal entry; 29 bits: hexadecimal entry
+    const qint64 high = ext ? 0x1FFFFFFF : 2047;
+    if (hex) {
+        return lang.Text(CobID_Range_Entry)
+            .arg(QStringLiteral("0x000"), QStringLiteral("0x") + QString::number(high, 16).toUpper());
+    }
+    return lang.Text(CobID_Range_Entry).arg(QStringLiteral("0"), QString::number(high));
+}
+
+} // namespace
+
 bool CAN_Type_Is_29_Bit(const QString& type_cell) {
     return Trim_Ctl(type_cell) == QLatin1String(CAN_Type_29_Bits);
 }
@@ -28,9 +65,9 @@ std::optional<Field_Failure> Check_CobID(const Rule_Rows& rows, int row, const C
     const QString& cobid = rows.Cell(row, Key_Column);
     if (CAN_Type_Is_29_Bit(rows.Cell(row, layout.type_column))) {
         if (!Cell_In_Range(cobid, 0, 0x1FFFFFFF))
-            return Field_Failure{Key_Column, lang.Text(layout.cobid_29_entry)};
+            return Field_Failure{Key_Column, CobID_Reason(cobid, true, layout.cobid_29_entry, lang)};
     } else if (!Cell_In_Range(cobid, 0, 2047)) {
-        return Field_Failure{Key_Column, lang.Text(layout.cobid_11_entry)};
+        return Field_Failure{Key_Column, CobID_Reason(cobid, false, layout.cobid_11_entry, lang)};
     }
     return std::nullopt;
 }

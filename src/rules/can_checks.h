@@ -39,6 +39,8 @@ struct CAN_Check_Layout {
     int or_none_entry;
 };
 
+// The CobID within the range of its frame format; the reason gives the range in
+// the base the CobID is typed in (hexadecimal after "0x", "x" or "$").
 std::optional<Field_Failure> Check_CobID(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,
                                          const Language_Table& lang);
 std::optional<Field_Failure> Check_Dimension(const Rule_Rows& rows, int row, const CAN_Check_Layout& layout,

@@ -11,6 +11,8 @@ namespace sw {
 namespace {
 
 constexpr int Window_Height = 337;
+// ""%1" is not in the list: a byte position is None or a number from 0 to %2. ..."
+constexpr int Byte_Refused_Entry = 10141;
 
 } // namespace
 
@@ -35,6 +37,7 @@ void CAN_Frame_Window::Build_Controls() {
     for (int k = 0; k < 8; ++k)
         byte_columns.append(table_.layout.byte1_column + k);
     grid_->Set_List_Items(byte_columns, Byte_Position_Items(table_.max_byte));
+    grid_->Set_List_Refusal(byte_columns, Byte_Refused_Entry, QString::number(table_.max_byte - 1));
     Set_Grid_Area(grid_);
     resize(table_.width, Window_Height);
     Set_Lang();

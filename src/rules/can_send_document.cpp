@@ -66,7 +66,8 @@ const Column_Table& CAN_Transmit_Columns() {
             {K::Check_Box, OnChange_Header_Entry, 65, C::When, OnChange_Hint_Entry},
             {K::Check_Box, OnCMD_Header_Entry, 50, C::When, OnCMD_Hint_Entry},
             {K::Check_Box, OnTimer_Header_Entry, 55, C::When, OnTimer_Hint_Entry},
-            {K::Text, Time_Header_Entry, 70, C::When, Time_Hint_Entry},
+            {K::Text, Time_Header_Entry, 70, C::When, Time_Hint_Entry, false,
+             CAN_Send_Schema::Time_When_Empty},
         };
         for (int k = 0; k < 8; ++k)
             t.push_back({K::List, Byte1_Header_Entry + k, 48, C::Where, Byte1_Hint_Entry + k});

@@ -19,11 +19,16 @@ const Column_Table& LoRa_Uplink_Columns() {
     using K = Column_Kind;
     namespace C = Column_Colour;
     static const Column_Table columns{
-        {K::Row_Number, 1216, 40, C::White, -1},   {K::Check_Box, 1217, 50, C::Enable, 1225},
-        {K::Text, 1218, 80, C::Identity, 1226},    {K::Text, 1219, 80, C::Identity, 1227},
-        {K::Check_Box, 1220, 70, C::When, 1228},   {K::Check_Box, 1221, 55, C::When, 1229},
-        {K::Check_Box, 1222, 65, C::When, 1230},   {K::Text, 1223, 80, C::When, 1231},
-        {K::Text, 1250, 60, C::Where, 1251, true}, {K::Text, 1224, 280, C::White, 1232},
+        {K::Row_Number, 1216, 40, C::White, -1},
+        {K::Check_Box, 1217, 50, C::Enable, 1225},
+        {K::Text, 1218, 80, C::Identity, 1226},
+        {K::Text, 1219, 80, C::Identity, 1227},
+        {K::Check_Box, 1220, 70, C::When, 1228},
+        {K::Check_Box, 1221, 55, C::When, 1229},
+        {K::Check_Box, 1222, 65, C::When, 1230},
+        {K::Text, 1223, 80, C::When, 1231, false, LoRa_Access_Schema::Time_When_Empty},
+        {K::Text, 1250, 60, C::Where, 1251, true},
+        {K::Text, 1224, 280, C::White, 1232},
     };
     return columns;
 }

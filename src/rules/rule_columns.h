@@ -2,6 +2,7 @@
 // The column table of a rule grid: what each column is, how it looks and which
 // language entries give its header and its header hint. One table per grid.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sw {
@@ -29,6 +30,9 @@ struct Rule_Column {
     std::uint32_t colour = Column_Colour::White;
     int hint_entry = -1; // language entry of the header hint; -1 for none
     bool hidden = false; // hidden when the grid is created
+    // What the image compiler takes for an empty cell of the column, shown
+    // greyed in such a cell; never a cell value. Nothing for most columns.
+    std::optional<std::int64_t> compiled_when_empty = std::nullopt;
 };
 
 using Column_Table = std::vector<Rule_Column>;

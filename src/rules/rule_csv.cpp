@@ -260,6 +260,20 @@ Csv_Table Rule_Csv_Table(Rule_Table table) {
     return t;
 }
 
+QString Rule_Table_Name(Rule_Table table) {
+    switch (table) {
+    case Rule_Table::Uplink:
+        return QStringLiteral("uplink");
+    case Rule_Table::Downlink:
+        return QStringLiteral("downlink");
+    case Rule_Table::Receive:
+        return QStringLiteral("receive");
+    case Rule_Table::Transmit:
+        return QStringLiteral("transmit");
+    }
+    return {};
+}
+
 int Rule_Table_Rows(Rule_Table table, bool fport_fixed) {
     switch (table) {
     case Rule_Table::Uplink:

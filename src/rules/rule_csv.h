@@ -74,6 +74,9 @@ struct Csv_Table {
 // The four tables, their lists as the editors fill them.
 enum class Rule_Table { Uplink, Downlink, Receive, Transmit };
 Csv_Table Rule_Csv_Table(Rule_Table table);
+// The table's name for files and the command line: "uplink", "downlink",
+// "receive" or "transmit", the same in every language.
+QString Rule_Table_Name(Rule_Table table);
 // The number of data rows the table's grid has (the LoRaWAN grids by port mode).
 int Rule_Table_Rows(Rule_Table table, bool fport_fixed);
 // The number column N of grid row 1: 0 in the LoRaWAN grids, 1 in the CAN grids.

@@ -1,5 +1,6 @@
 #include "rules/rule_delegates.h"
 
+#include "common/int_text.h"
 #include "rules/list_items.h"
 #include "rules/rule_grid.h"
 
@@ -313,9 +314,14 @@ void List_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 void List_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     auto* list = qobject_cast<List_Cell_Editor*>(editor);
     if (!list) return;
-    // Text that picks no item stores nothing: the cell keeps its text.
+    // Text that picks no item stores nothing: the cell keeps its text, and the
+    // grid tells why.
     const std::optional<qsizetype> at = Typed_List_Item(items_, list->currentText());
-    if (!at) return;
+    if (!at) {
+        if (grid_ && !Trim_Ctl(list->currentText()).isEmpty())
+            grid_->List_Text_Refused(index, list->currentText());
+        return;
+    }
     const QString& item = items_[*at];
     if (item != index.data(Qt::EditRole).toString()) model->setData(index, item, Qt::EditRole);
 }

@@ -12,6 +12,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
+#include <QTimer>
+#include <QToolTip>
 #include <QUndoStack>
 #include <algorithm>
 #include <limits>
@@ -125,6 +128,24 @@ const QStringList& Rule_Grid::List_Items(int column) const {
     static const QStringList none;
     const List_Delegate* list = List_For(column);
     return list ? list->Items() : none;
+}
+
+void Rule_Grid::Set_List_Refusal(const QList<int>& columns, int entry, const QString& allowed) {
+    for (int c : columns)
+        list_refusals_[c] = {entry, allowed};
+}
+
+void Rule_Grid::List_Text_Refused(const QModelIndex& index, const QString& typed) {
+    const auto it = list_refusals_.find(index.column());
+    if (it == list_refusals_.end()) return;
+    const QString tip = state_.Txt(it->second.entry).arg(Shown_Value(typed), it->second.allowed);
+    // The focus coming back to the grid as the editor closes would hide a tip
+    // shown now.
+    QTimer::singleShot(0, this, [this, cell = QPersistentModelIndex(index), tip] {
+        if (!cell.isValid()) return;
+        const QRect area = visualRect(cell);
+        QToolTip::showText(viewport()->mapToGlobal(area.bottomLeft()), tip, viewport(), area);
+    });
 }
 
 List_Delegate* Rule_Grid::List_For(int column) const {

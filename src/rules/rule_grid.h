@@ -49,6 +49,13 @@ class Rule_Grid : public QTableView {
     // share one list.
     void Set_List_Items(const QList<int>& columns, QStringList items);
     const QStringList& List_Items(int column) const;
+    // What a tip at the cell says when text typed into a list cell of one of
+    // `columns` picks no item (the cell keeps its text): entry `entry` with the
+    // typed text for %1 and `allowed` for %2. Columns without one say nothing.
+    void Set_List_Refusal(const QList<int>& columns, int entry, const QString& allowed);
+    // Text typed into the list cell at `index` picked no item: the tip, shown
+    // once the editor has closed.
+    void List_Text_Refused(const QModelIndex& index, const QString& typed);
 
     // Header texts and hint list from the language table (column order).
     void Apply_Texts();
@@ -149,6 +156,11 @@ class Rule_Grid : public QTableView {
     Text_Delegate* text_delegate_;
     Check_Box_Delegate* check_delegate_;
     std::map<int, List_Delegate*> list_delegates_; // by column
+    struct List_Refusal {
+        int entry;
+        QString allowed;
+    };
+    std::map<int, List_Refusal> list_refusals_; // by column
     QUndoStack* undo_;
     Rule_Rows opened_; // the cells as the window opened
     bool do_copy_ = false;

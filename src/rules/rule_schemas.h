@@ -6,6 +6,7 @@
 #include "rules/row_document.h"
 
 #include <array>
+#include <cstdint>
 
 namespace sw {
 
@@ -58,6 +59,9 @@ namespace CAN_Send_Schema {
 inline constexpr const char* Root = "Transmit_Frames";
 // Grid column of OnTimer: Time defaults to "0" only for a row that sends on timer.
 inline constexpr int OnTimer_Column = 7;
+// The period the image compiler gives a frame whose Time is empty or not a
+// number; the grid shows it, greyed, in an empty Time cell.
+inline constexpr std::int32_t Time_When_Empty = 0;
 inline constexpr std::array<Row_Attribute, 17> Attributes{{
     {Rule_Attr::Enable, "Y"},
     {Rule_Attr::COBID},
@@ -85,6 +89,9 @@ namespace LoRa_Access_Schema {
 inline constexpr const char* Root = "LoRaWAN_Set_Access";
 inline constexpr const char* Uplink = "LoRaWAN_Uplink";
 inline constexpr const char* Downlink = "LoRaWAN_Downlink";
+// The period the image compiler gives an uplink rule whose Time is empty or not
+// a number; the grid shows it, greyed, in an empty Time cell.
+inline constexpr std::int32_t Time_When_Empty = 30;
 inline constexpr std::array<Row_Attribute, 9> Uplink_Attributes{{
     {Rule_Attr::Enable, "Y"},
     {Rule_Attr::StartByte},

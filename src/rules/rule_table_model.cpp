@@ -1,4 +1,6 @@
 #include "rules/rule_table_model.h"
+
+#include "common/int_text.h"
 #include "shell/window_util.h"
 
 #include <QApplication>
@@ -171,8 +173,12 @@ QVariant Rule_Table_Model::data(const QModelIndex& index, int role) const {
         }
     }
     const QString& cell = rows_.Cell(row, column);
+    // An empty cell whose column the compiler fills shows the compiled value.
+    const std::optional<std::int64_t>& compiled = columns_[static_cast<size_t>(column)].compiled_when_empty;
+    const bool shows_compiled = compiled && Trim_Ctl(cell).isEmpty();
     switch (role) {
     case Qt::DisplayRole:
+        if (shows_compiled) return QString::number(*compiled);
         return kind == Column_Kind::Check_Box ? QVariant() : QVariant(cell);
     case Qt::EditRole:
         return cell;
@@ -185,7 +191,7 @@ QVariant Rule_Table_Model::data(const QModelIndex& index, int role) const {
         return QBrush(Tint(QApplication::palette().color(QPalette::Base),
                            columns_[static_cast<size_t>(column)].colour));
     case Qt::ForegroundRole:
-        return QApplication::palette().brush(QPalette::Text);
+        return QApplication::palette().brush(shows_compiled ? QPalette::PlaceholderText : QPalette::Text);
     default:
         return {};
     }

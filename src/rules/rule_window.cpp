@@ -1,6 +1,7 @@
 #include "rules/rule_window.h"
 
 #include "core/app_state.h"
+#include "core/export_names.h"
 #include "core/platform.h"
 #include "rules/rule_grid.h"
 #include "shell/window_util.h"
@@ -28,6 +29,7 @@ constexpr int Memory_Map_Entry = 10516; // "Data Memory Map"
 constexpr int Imported_Gap_Entry = 10222;
 // "The file was imported, but row %1 follows an empty row: saving keeps only the rows before it."
 constexpr int Imported_Gap_One_Entry = 10223;
+const QString Csv_Extension = QStringLiteral("csv");
 
 QPushButton* Make_Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -116,9 +118,9 @@ void Rule_Window::Build_Controls() {
         if (Rule_Grid* g = Active_Grid()) g->Grid_Paste_Row(g->Current_Row());
     });
     connect(Btn_ExportCsv, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, Btn_ExportCsv->text(), state_.Project_Dir,
+        const QString path = QFileDialog::getSaveFileName(this, Btn_ExportCsv->text(), Suggested_Csv_Path(),
                                                           state_.Txt(Csv_Filter_Entry));
-        if (!path.isEmpty()) Export_Csv(path);
+        if (!path.isEmpty()) Export_Csv(Completed_Export_Path(path, Csv_Extension));
     });
     connect(Btn_ImportCsv, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, Btn_ImportCsv->text(), state_.Project_Dir,
@@ -217,6 +219,17 @@ bool Rule_Window::Export_Csv(const QString& path) {
         return false;
     }
     return true;
+}
+
+QString Rule_Window::Suggested_Csv_Path() {
+    Ensure_Built();
+    const Rule_Grid* grid = Active_Grid();
+    for (const auto& [g, table] : csv_tables_) {
+        if (g == grid)
+            return Suggested_Export_Path(state_.Project_Dir, state_.Project_Name, Rule_Table_Name(table),
+                                         Csv_Extension);
+    }
+    return state_.Project_Dir;
 }
 
 bool Rule_Window::Import_Csv(const QString& path) {

@@ -64,6 +64,10 @@ class Rule_Window : public TF_Window {
     // The active grid's rules as a CSV file at `path`; false (with the error
     // shown) when it could not be written.
     bool Export_Csv(const QString& path);
+    // What Export CSV proposes: `<configuration>-<table>.csv` in the
+    // configuration's folder, the table of the active grid named as the
+    // command-line tool names it ("uplink", "receive" ...).
+    QString Suggested_Csv_Path();
     // The active grid's rows replaced by those of the CSV file at `path`, as
     // one step of its undo history; when the file cannot be read or a value is
     // refused, one message says why and the grid is unchanged. Rows of the file

@@ -25,6 +25,7 @@ constexpr int Page_Entry = 305;                 // "Page "
 constexpr int Page_Separator_Entry = 306;       // " / "
 constexpr int Previous_Entry = 307;             // "Previous"
 constexpr int Next_Entry = 308;                 // "Next"
+constexpr int No_Language_Files_Entry = 10640;  // "No language files"
 constexpr int Enable_Connection_Entry = 309;    // "Enable Internet Connection"
 constexpr int Check_At_Start_Entry = 310;       // "Check Software Update at Start of Program"
 constexpr int Check_Update_Entry = 311;         // "Check Available Update"
@@ -237,8 +238,10 @@ void TFSoftOptions::Compose_Page_Texts(int page) {
     const Language_Page p = Page_Of_Languages(static_cast<int>(SL_Languages_.size()), page);
     L_Sel_Lang->setText(state_.Txt(Selected_Language_Entry) + Language_In_Use_);
     L_Sel_Lang->adjustSize();
-    L_Page_Lang->setText(state_.Txt(Page_Entry) + QString::number(page) + state_.Txt(Page_Separator_Entry) +
-                         QString::number(p.pages));
+    // An empty LANGUAGE folder has no page to count.
+    L_Page_Lang->setText(p.pages == 0 ? state_.Txt(No_Language_Files_Entry)
+                                      : state_.Txt(Page_Entry) + QString::number(page) +
+                                            state_.Txt(Page_Separator_Entry) + QString::number(p.pages));
     L_Page_Lang->adjustSize();
 }
 
@@ -248,6 +251,8 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     Compose_Page_Texts(Num_Page);
     Btn_Prev->setVisible(p.prev_visible);
     Btn_Next->setVisible(p.next_visible);
+    Btn_Prev->setEnabled(p.pages > 0);
+    Btn_Next->setEnabled(p.pages > 0);
     for (int i = 0; i < 6; ++i) {
         if (i >= p.places) {
             I_L[i]->hide();

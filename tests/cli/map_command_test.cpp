@@ -125,6 +125,9 @@ TEST_F(Cli_Map, SvgIsWellFormedAndDrawsEveryUse) {
     EXPECT_EQ(cells, 11 + 53 + 2 + 3);
     EXPECT_TRUE(titles.contains(QStringLiteral("100: transmit frame row 1, Byte1")))
         << titles.join(u'|').toStdString();
+    // Titled with the configuration's name, as the configurator exports it.
+    ASSERT_TRUE(f.seek(0));
+    EXPECT_TRUE(f.readAll().contains("Data Memory Map: Plant 1"));
 }
 
 TEST_F(Cli_Map, UsageAndInputErrorsExit2) {

@@ -172,6 +172,8 @@ TEST_F(Map_Window, FromARuleWindowReturnsToItAtTheRow) {
 }
 
 TEST_F(Map_Window, ExportsPngAndSvg) {
+    EXPECT_EQ(window->Suggested_Picture_Path(QStringLiteral("png")),
+              ws.File(QStringLiteral("PROJECTS/Plant/Plant-map.png")));
     const QString png = ws.File(QStringLiteral("map.png"));
     const QString svg = ws.File(QStringLiteral("map.svg"));
     ASSERT_TRUE(window->Export_Png(png).Ok());
@@ -179,6 +181,24 @@ TEST_F(Map_Window, ExportsPngAndSvg) {
     const QImage image(png);
     EXPECT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 56 * 14);
+    // The picture carries its caption: something is drawn in the title's band
+    // and on the line of each finding.
+    const Map_Caption caption = Map_Export_Caption(window->Map(), ws.state.Project_Name, ws.state.Lang);
+    const Map_Picture_Layout layout = Lay_Out_Map(window->Map(), &caption);
+    EXPECT_EQ(image.size(), QSize(layout.width, layout.height));
+    const auto inked = [&image](int top, int height) {
+        for (int y = top; y < top + height; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked(layout.title_top, Map_Picture_Layout::Title_Height));
+    EXPECT_TRUE(inked(layout.legend_top, Map_Picture_Layout::Text_Line));
+    ASSERT_FALSE(caption.findings.isEmpty());
+    for (int i = 0; i < caption.findings.size(); ++i)
+        EXPECT_TRUE(inked(layout.Finding_Line_Top(i), Map_Picture_Layout::Text_Line)) << i;
     QFile f(svg);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("<svg"));

@@ -106,6 +106,9 @@ TEST_F(CAN_Windows, TransmitOpensEditsAndSavesOnOK) {
     Rule_Grid& g = *w.ACG_CAN_Transmit;
     EXPECT_EQ(g.Rows().Cell(1, S::CobID), "0x100");
     EXPECT_EQ(g.Rows().Cell(2, S::Type), "2.0A (11 bits)"); // defaults of a missing attribute
+    // The empty Time shows the period the compiler gives it; the cell stays empty.
+    EXPECT_EQ(g.Model().index(0, S::Time).data().toString(), "0");
+    EXPECT_EQ(g.Rows().Cell(1, S::Time), "");
     EXPECT_EQ(g.currentIndex(), g.Model().index(0, 1));
 
     // Row 2 has no Dimension yet: OK refuses and writes nothing.

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 #include <functional>
 #include <gtest/gtest.h>
@@ -165,6 +166,27 @@ TEST_F(Grid_Editing, ByteCellsStoreOnlyAnItemOfTheList) {
         }
         // Tab moved on to Byte2; the other keys left the focus cell where it was.
         EXPECT_EQ(g.currentIndex(), g.Model().index(0, c.byte1 + 1));
+    }
+}
+
+// A position beyond the list keeps the cell's value and says, at the cell,
+// which positions the list holds.
+TEST_F(Grid_Editing, AByteOutsideTheListKeepsTheValueAndTellsTheRange) {
+    for (const bool transmit : {false, true}) {
+        SCOPED_TRACE(transmit ? "transmit" : "receive");
+        CAN_Window c = Open(transmit);
+        Rule_Grid& g = *c.grid;
+        const int max_byte = transmit ? CAN_Send::MAX_Byte : CAN_Rec::MAX_Byte;
+        g.Model().setData(g.Model().index(0, c.byte1), "5");
+        Focus(g, 1, c.byte1);
+        Type("99999{Enter}");
+        EXPECT_EQ(Cell(g, 1, c.byte1), "5");
+        ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(QToolTip::text(),
+                  QStringLiteral("\"99999\" is not in the list: a byte position is None or a "
+                                 "number from 0 to %1. The cell keeps its value.")
+                      .arg(max_byte - 1));
+        QToolTip::hideText();
     }
 }
 
@@ -634,6 +656,13 @@ TEST_F(Grid_Editing, CsvImportReplacesTheActiveGridInOneStepOrNotAtAll) {
     up.Undo();
     EXPECT_EQ(up.Rows(), opened);
     up.Redo();
+
+    // Export proposes the configuration's name and the active grid's table.
+    EXPECT_EQ(w.Suggested_Csv_Path(), ws.File("PROJECTS/Plant1/Plant1-uplink.csv"));
+    w.PC_LoRa->setCurrentIndex(1);
+    EXPECT_EQ(w.Suggested_Csv_Path(), ws.File("PROJECTS/Plant1/Plant1-downlink.csv"));
+    w.PC_LoRa->setCurrentIndex(0);
+    EXPECT_EQ(Open(true).window->Suggested_Csv_Path(), ws.File("PROJECTS/Plant1/Plant1-transmit.csv"));
 
     // Export gives the file back in the key line's words, comma-separated.
     const QString out = ws.File("out.csv");

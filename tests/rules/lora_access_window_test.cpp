@@ -7,6 +7,8 @@
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
+#include <QApplication>
+#include <QBrush>
 #include <QColor>
 #include <QDir>
 #include <QLabel>
@@ -243,6 +245,43 @@ TEST_F(LoRa_Window, DocumentRoundTripsThroughTheWindowUnchanged) {
     expected.uplink.Set_Row_Texts(1, {"Y", "1", "2", "N", "N", "N", "", "", ""});
     expected.uplink.Set_Row_Texts(2, {"Y", "3", "4", "N", "N", "N", "", "", ""});
     EXPECT_EQ(ws.Read(Access_Relative()), LoRaWAN_Set_Access_Bytes(expected));
+}
+
+// An empty Time shows, greyed, the period the image compiler gives it; the cell
+// stays empty for everything else: saving, export, copy and the change check.
+TEST_F(LoRa_Window, EmptyTimeShowsTheCompiledPeriodGreyedButStaysEmpty) {
+    Write_Par_Gen("51", "FIXED");
+    LoRa_Access_Rules rules = New_LoRa_Access_Rules(256);
+    rules.uplink.Set_Row_Texts(1, {"Y", "0", "4", "Y", "N", "N", "", "", "empty"});
+    rules.uplink.Set_Row_Texts(2, {"Y", "4", "4", "N", "N", "Y", "45", "", "typed"});
+    const QByteArray original = LoRaWAN_Set_Access_Bytes(rules);
+    ws.Write(Access_Relative(), original);
+
+    TFLoRa_Set_Access w(ws.state, tp.platform);
+    w.show();
+    const Rule_Table_Model& model = w.ACG_LoRa_Uplink->Model();
+    const QModelIndex empty = model.index(0, Up::Time);
+    const QModelIndex typed = model.index(1, Up::Time);
+    EXPECT_EQ(empty.data(Qt::DisplayRole).toString(), "30");
+    EXPECT_EQ(empty.data(Qt::EditRole).toString(), "");
+    EXPECT_EQ(empty.data(Qt::ForegroundRole).value<QBrush>().color(),
+              QApplication::palette().color(QPalette::PlaceholderText));
+    EXPECT_EQ(typed.data(Qt::DisplayRole).toString(), "45");
+    EXPECT_EQ(typed.data(Qt::ForegroundRole).value<QBrush>().color(),
+              QApplication::palette().color(QPalette::Text));
+    EXPECT_EQ(w.ACG_LoRa_Uplink->Rows().Cell(1, Up::Time), "");
+    EXPECT_FALSE(w.Changed());
+
+    w.ACG_LoRa_Uplink->setCurrentIndex(empty);
+    w.ACG_LoRa_Uplink->selectionModel()->select(empty, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(w.ACG_LoRa_Uplink->Selected_Text(), "\n");
+
+    ASSERT_TRUE(w.Export_Csv(ws.File("up.csv")));
+    EXPECT_TRUE(ws.Read("up.csv").contains("0,Y,0,4,Y,N,N,,,empty\r\n")) << ws.Read("up.csv").toStdString();
+
+    Click(w, "Btn_OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(ws.Read(Access_Relative()), original);
 }
 
 // Another program wrote LoRaWAN_SetAccess.xml while the window was open. The

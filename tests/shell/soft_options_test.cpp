@@ -142,11 +142,14 @@ TEST_F(Soft_Options, SixLanguagesMakeOnePage) {
     EXPECT_FALSE(Find<QPushButton>("Btn_Next")->isVisible());
 }
 
-TEST_F(Soft_Options, NoLanguagesShowNoPlaceAndNextChangesNothing) {
+TEST_F(Soft_Options, NoLanguagesSayNoLanguageFilesAndDisableTheButtons) {
     QFile::remove(ws.File(QStringLiteral("LANGUAGE/English.lng")));
     TFSoftOptions& d = Open();
     EXPECT_TRUE(Shown_Languages().isEmpty());
-    EXPECT_EQ(Find<QLabel>("L_Page_Lang")->text(), Page_Line(1, 0));
+    EXPECT_EQ(Find<QLabel>("L_Page_Lang")->text(), ws.state.Txt(10640));
+    EXPECT_EQ(ws.state.Txt(10640), QStringLiteral("No language files"));
+    EXPECT_FALSE(Find<QPushButton>("Btn_Next")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("Btn_Prev")->isEnabled());
     QTest::mouseClick(Find<QPushButton>("Btn_Next"), Qt::LeftButton);
     EXPECT_EQ(d.Show_Page(), 1);
     EXPECT_TRUE(Shown_Languages().isEmpty());
