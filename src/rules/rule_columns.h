@@ -31,7 +31,8 @@ struct Rule_Column {
     int hint_entry = -1; // language entry of the header hint; -1 for none
     bool hidden = false; // hidden when the grid is created
     // What the image compiler takes for an empty cell of the column, shown
-    // greyed in such a cell; never a cell value. Nothing for most columns.
+    // greyed in such a cell of a row with a key; never a cell value. Nothing
+    // for most columns.
     std::optional<std::int64_t> compiled_when_empty = std::nullopt;
 };
 

@@ -173,9 +173,11 @@ QVariant Rule_Table_Model::data(const QModelIndex& index, int role) const {
         }
     }
     const QString& cell = rows_.Cell(row, column);
-    // An empty cell whose column the compiler fills shows the compiled value.
+    // An empty cell whose column the compiler fills shows the compiled value,
+    // in a rule only: a row without a key is not compiled.
     const std::optional<std::int64_t>& compiled = columns_[static_cast<size_t>(column)].compiled_when_empty;
-    const bool shows_compiled = compiled && Trim_Ctl(cell).isEmpty();
+    const bool shows_compiled =
+        compiled && Trim_Ctl(cell).isEmpty() && !Trim_Ctl(rows_.Cell(row, Key_Column)).isEmpty();
     switch (role) {
     case Qt::DisplayRole:
         if (shows_compiled) return QString::number(*compiled);

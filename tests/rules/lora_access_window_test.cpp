@@ -267,6 +267,8 @@ TEST_F(LoRa_Window, EmptyTimeShowsTheCompiledPeriodGreyedButStaysEmpty) {
     EXPECT_EQ(empty.data(Qt::ForegroundRole).value<QBrush>().color(),
               QApplication::palette().color(QPalette::PlaceholderText));
     EXPECT_EQ(typed.data(Qt::DisplayRole).toString(), "45");
+    // A row that holds no rule is not compiled: nothing to show.
+    EXPECT_EQ(model.index(2, Up::Time).data(Qt::DisplayRole).toString(), "");
     EXPECT_EQ(typed.data(Qt::ForegroundRole).value<QBrush>().color(),
               QApplication::palette().color(QPalette::Text));
     EXPECT_EQ(w.ACG_LoRa_Uplink->Rows().Cell(1, Up::Time), "");
