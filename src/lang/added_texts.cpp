@@ -169,6 +169,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10601, u"Workspace :"},
     {10602, u"The name is too long: a configuration name may take %1 bytes as a file name (%1 letters A to Z, fewer for other letters); this one takes %2."},
     {10603, u"Another configurator is using this workspace (%1). You may go on; settings and configurations saved in one can overwrite those saved in the other."},
+    {10620, u"No configuration is open: create or open one in step 1."},
     {10621, u"A configuration name cannot be \".\" or \"..\", nor hold a control character or any of these characters: %1"},
     {10640, u"No language files"},
 

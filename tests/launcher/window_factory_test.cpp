@@ -170,6 +170,7 @@ TEST_F(Window_Factory, UpdateDeviceStepRunsThePayloadCheck) {
     state.Project_Name = QStringLiteral("Plant");
     state.Project_Dir = project;
     launcher.Set_Files();
+    launcher.Set_Lang(); // as opening a configuration does: the steps take effect
 
     QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Btn_CreateBin")), Qt::LeftButton);
     ASSERT_EQ(tp.messages.log.size(), 1u);
