@@ -57,6 +57,9 @@ class TFParGen : public TF_Window {
     void Change_LoRa_DataRate();
     // Shows the maximum payload of the selected band and data rate.
     void Set_Max_Payload_Size();
+    // Shows beside it the most one rule may carry, the maximum payload less the
+    // bytes the gateway adds; nothing while the maximum payload is unknown.
+    void Show_Rule_Payload();
 
     void Order_TAB_Panels();
     void Move_GroupBoxs();
@@ -131,6 +134,7 @@ class TFParGen : public TF_Window {
     QComboBox* CB_LoRa_Transmission_Type;
     QLabel* L_LoRa_Payload_Size;
     QLineEdit* E_LoRa_Payload_Size;
+    QLabel* L_LoRa_Rule_Payload;
     QLabel* L_LoRa_JoinEUI;
     Hex_Edit* E_LoRa_JoinEUI;
     QLabel* L_LoRa_Activation_Method;

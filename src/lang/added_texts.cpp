@@ -67,6 +67,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10111, u"Row %1 follows an empty row and will not be saved. Save the rows before it?"},
     {10140, u"!! CobID must be between %1 and %2"},
     {10141, u"\"%1\" is not in the list: a byte position is None or a number from 0 to %2. The cell keeps its value."},
+    {10160, u"(the Max per rule: the Max Payload Size %1 less the 2 bytes the gateway adds)"},
 
     // Spreadsheets: CSV and clipboard (10200-10299)
     {10200, u"line %1: a quoted field has no closing quote"},
@@ -99,6 +100,8 @@ constexpr Added_Entry Added_Texts[] = {
     {10305, u"warning: %1"},
     {10310, u"Uplink row %1: Number Byte %2 exceeds the %3 application bytes that band %4 allows at data rate %5."},
     {10311, u"Uplink row %1: Number Byte %2 exceeds the %3 application bytes that band %4 allows at data rate %5, the lowest, which the network may impose while adaptive data rate is on."},
+    {10320, u"Max per rule: %1"},
+    {10321, u"The most bytes one rule may carry (its Number Byte): the Max Payload Size less the 2 bytes the gateway adds."},
 
     // Device update (10400-10499)
     {10400, u"The updater program \"%1\" does not exist. Choose it in Software Options, or place Ethernet_Update.exe beside the configurator."},
@@ -128,6 +131,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10424, u"The Windows form of the update files could not be obtained: winepath was ended by signal %1."},
     {10425, u"Another update from this workspace is running (%1); waiting for it to end."},
     {10426, u"Another update from this workspace is running (%1); this update is not started."},
+    {10430, u"%5: uplink rule N %1, Number Byte \"%2\", is not between 0 and %3, the Max per rule (the Max Payload Size %4 less the 2 bytes the gateway adds)."},
 
     // Data memory map (10500-10599)
     {10500, u"The data memory map cannot be made: %1"},

@@ -134,6 +134,39 @@ TEST_F(Par_Gen_Window, MaxPayloadSizeLooksReadOnly) {
     EXPECT_EQ(payload->text(), "230");
 }
 
+// Beside the band's maximum payload stands the most one rule may carry, 2
+// bytes less, on the same row; it follows band and data rate.
+TEST_F(Par_Gen_Window, MaxPerRuleStandsBesideTheMaxPayloadSize) {
+    Open();
+    const struct {
+        int band, data_rate;
+        const char* payload;
+        const char* per_rule;
+    } cases[] = {
+        {0, 6, "230", "Max per rule: 228"}, // AS923, the default
+        {5, 0, "11", "Max per rule: 9"},    // US915, data rate 0
+        {5, 6, "109", "Max per rule: 107"}, // US915, data rate 9
+        {2, 0, "51", "Max per rule: 49"},   // EU868, data rate 0
+    };
+    QLabel* per_rule = Label("L_LoRa_Rule_Payload");
+    QLineEdit* payload = Edit("E_LoRa_Payload_Size");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        List("CB_LoRa_RF_Band")->setCurrentIndex(c.band);
+        List("CB_LoRa_DataRate")->setCurrentIndex(c.data_rate);
+        EXPECT_EQ(payload->text(), c.payload);
+        EXPECT_EQ(per_rule->text(), c.per_rule);
+        EXPECT_TRUE(per_rule->isVisible());
+        EXPECT_EQ(per_rule->y(), payload->y());
+        EXPECT_GE(per_rule->x(), payload->x() + payload->width());
+        EXPECT_GE(per_rule->width(), per_rule->sizeHint().width());
+    }
+    EXPECT_FALSE(per_rule->toolTip().isEmpty());
+    // No maximum payload known: no maximum per rule either.
+    payload->setText(QString());
+    EXPECT_TRUE(per_rule->text().isEmpty());
+}
+
 TEST_F(Par_Gen_Window, ListPopupsShowEveryItemWhole) {
     Open();
     QComboBox* band = List("CB_LoRa_RF_Band");

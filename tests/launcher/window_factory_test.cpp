@@ -175,7 +175,8 @@ TEST_F(Window_Factory, UpdateDeviceStepRunsThePayloadCheck) {
     QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Btn_CreateBin")), Qt::LeftButton);
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
-    EXPECT_EQ(tp.messages.log[0].text, state.Txt(30));
+    EXPECT_TRUE(tp.messages.log[0].text.startsWith(state.Txt(30) + QStringLiteral(": uplink rule N 0,")))
+        << tp.messages.log[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(project + QStringLiteral("/bin/bank1.bin")));
 }
 
