@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -184,6 +185,13 @@ constexpr int Rule_Payload_Tip_Entry = 10321;
 // maximum per rule.
 constexpr int Payload_W = 60;
 constexpr int Rule_Payload_Gap = 8;
+// Told at a hexadecimal edit that refuses what is typed or pasted: ""%1" cannot
+// be typed here: only the hexadecimal digits 0 to 9 and A to F are allowed."
+// and "The field is full: it takes %1 hexadecimal digits."
+constexpr int Not_Hex_Typed_Entry = 10322;
+constexpr int Hex_Field_Full_Entry = 10323;
+// "Save the configuration all the same?", after what is wrong with the identity.
+constexpr int Identity_Save_Question_Entry = 10324;
 
 int Bottom(const QWidget* w) {
     return w->y() + w->height();
@@ -366,14 +374,25 @@ void TFParGen::Create_Hex_Counts() {
     for (size_t i = 0; i < fields.size(); ++i) {
         Hex_Field& f = hex_fields_[i];
         f.edit = fields[i].first;
+        f.field = fields[i].second;
         f.digits = Identity_Digits(fields[i].second);
         f.count = new QLabel(f.edit->parentWidget());
         // "E_LoRa_JoinEUI" counts in "LoRa_JoinEUI_Count".
         f.count->setObjectName(f.edit->objectName().mid(2) + QStringLiteral("_Count"));
         f.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         connect(f.edit, &QLineEdit::textChanged, this, [this, i] { Update_Hex_Count(i); });
+        connect(f.edit, &Hex_Edit::Refused, this,
+                [this, edit = f.edit](QChar c, bool full) { Tell_Refused(edit, c, full); });
         Update_Hex_Count(i);
     }
+}
+
+void TFParGen::Tell_Refused(Hex_Edit* edit, QChar c, bool full) {
+    const QString text =
+        full ? state_.Lang.Message(Make_Error(Hex_Field_Full_Entry, QString::number(edit->Max_Chars())))
+             : state_.Lang.Message(Make_Error(Not_Hex_Typed_Entry, QString(c)));
+    // Just below the field, where the eyes are while typing.
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
 }
 
 void TFParGen::Choose_Hex_Fonts() {
@@ -792,9 +811,22 @@ void TFParGen::reject() {
     TF_Window::reject();
 }
 
+bool TFParGen::Identity_Accepted() {
+    std::vector<Identity_Problem> problems = Identity_Problems(Values());
+    std::erase_if(problems, [](const Identity_Problem& p) { return p.fault == Identity_Fault::Empty; });
+    if (problems.empty()) return true;
+    if (platform_.messages.Confirm(Identity_Question(problems, Identity_Save_Question_Entry, state_.Lang)))
+        return true;
+    for (const Hex_Field& f : hex_fields_) {
+        if (f.field == problems.front().field) Show_Field(f.edit);
+    }
+    return false;
+}
+
 void TFParGen::Btn_OKClick() {
     Ensure_Built();
     if (!Controllo_Dati()) return;
+    if (!Identity_Accepted()) return;
     if (!Prepare_Document_Save(state_, platform_.messages, state_.ParGen_File, opened_file_, keep_unreadable_,
                                [this] { FormShow(); }))
         return;

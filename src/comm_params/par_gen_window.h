@@ -1,6 +1,7 @@
 #pragma once
 // The Set Communication window: LoRaWAN, CAN and Ethernet parameters of the
 // active configuration, kept in ParGen.xml.
+#include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_document.h"
 #include "common/file_snapshot.h"
 #include "core/app_state.h"
@@ -95,6 +96,13 @@ class TFParGen : public TF_Window {
     void Scroll_Column(QWheelEvent* event);
     bool Byte_Edit_Dot(QObject* watched);
     void Create_Hex_Counts();
+    // Tells at `edit` why the character `c` it refused was not taken.
+    void Tell_Refused(Hex_Edit* edit, QChar c, bool full);
+    // With a device address, JoinEUI or key of the selected activation method
+    // of the wrong length or not hexadecimal, asks whether to save all the
+    // same (No by default); No puts the focus on the first such field. An
+    // empty field asks nothing: a configuration being prepared may leave it so.
+    bool Identity_Accepted();
     void Update_Hex_Count(size_t field);
     // Gives the hexadecimal edits and their counts their fixed-width fonts;
     // done once, at the first showing.
@@ -172,6 +180,7 @@ class TFParGen : public TF_Window {
         Hex_Edit* edit = nullptr;
         QLabel* count = nullptr;
         int digits = 0;
+        Identity_Field field = Identity_Field::Device_Address;
     };
     std::array<Hex_Field, 5> hex_fields_{};
     bool hex_fonts_chosen_ = false;

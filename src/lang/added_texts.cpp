@@ -102,6 +102,9 @@ constexpr Added_Entry Added_Texts[] = {
     {10311, u"Uplink row %1: Number Byte %2 exceeds the %3 application bytes that band %4 allows at data rate %5, the lowest, which the network may impose while adaptive data rate is on."},
     {10320, u"Max per rule: %1"},
     {10321, u"The most bytes one rule may carry (its Number Byte): the Max Payload Size less the 2 bytes the gateway adds."},
+    {10322, u"\"%1\" cannot be typed here: only the hexadecimal digits 0 to 9 and A to F are allowed."},
+    {10323, u"The field is full: it takes %1 hexadecimal digits."},
+    {10324, u"Save the configuration all the same?"},
 
     // Device update (10400-10499)
     {10400, u"The updater program \"%1\" does not exist. Choose it in Software Options, or place Ethernet_Update.exe beside the configurator."},
