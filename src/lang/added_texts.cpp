@@ -135,6 +135,11 @@ constexpr Added_Entry Added_Texts[] = {
     {10425, u"Another update from this workspace is running (%1); waiting for it to end."},
     {10426, u"Another update from this workspace is running (%1); this update is not started."},
     {10430, u"%5: uplink rule N %1, Number Byte \"%2\", is not between 0 and %3, the Max per rule (the Max Payload Size %4 less the 2 bytes the gateway adds)."},
+    {10431, u"The device's IP address: type it, or choose this configuration's address or the last one used."},
+    {10432, u"this configuration's address"},
+    {10433, u"the last address used"},
+    {10434, u"The firmware file \"%1\" does not exist: only the configuration can be sent."},
+    {10435, u"No firmware: %1 is missing."},
 
     // Data memory map (10500-10599)
     {10500, u"The data memory map cannot be made: %1"},

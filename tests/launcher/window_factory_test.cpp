@@ -10,6 +10,7 @@
 #include "support/test_platform.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -103,11 +104,12 @@ TEST_F(Window_Factory, AWindowIsBuiltAtItsFirstShowing) {
     w.Boot->show();
     EXPECT_TRUE(w.Boot->Built());
     EXPECT_EQ(w.Boot->windowTitle(), "Aggiornamento");
-    // Every address field is named: by a caption or by its hint.
+    // The address field is named: by a caption or by its hint.
     const QList<QLabel*> labels = w.Boot->findChildren<QLabel*>();
-    const QList<QLineEdit*> edits = w.Boot->findChildren<QLineEdit*>();
-    ASSERT_EQ(edits.size(), 4);
-    for (QLineEdit* edit : edits)
+    QList<QComboBox*> edits = w.Boot->findChildren<QComboBox*>();
+    edits.removeIf([](const QComboBox* list) { return !list->isEditable(); });
+    ASSERT_EQ(edits.size(), 1);
+    for (QComboBox* edit : edits)
         EXPECT_TRUE(
             !edit->accessibleName().isEmpty() ||
             std::any_of(labels.cbegin(), labels.cend(), [edit](QLabel* l) { return l->buddy() == edit; }))
