@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <optional>
 
 namespace sw {
 
@@ -32,10 +33,12 @@ void Hex_Edit::keyPressEvent(QKeyEvent* event) {
         const QChar c = typed.front();
         if (!Accepts_Key(c)) {
             event->accept(); // dropped
+            emit Refused(c, false);
             return;
         }
         if (c.unicode() >= 32 && Room() <= 0) {
             event->accept(); // full
+            emit Refused(c, true);
             return;
         }
         // What is typed shows in upper case; text already there keeps its case.
@@ -52,9 +55,19 @@ void Hex_Edit::keyPressEvent(QKeyEvent* event) {
 
 void Hex_Edit::Paste_Limited() {
     QString accepted;
-    for (QChar c : QApplication::clipboard()->text())
-        if (c.unicode() >= 32 && Accepts_Key(c)) accepted.append(c.toUpper());
-    insert(accepted.left(std::max(0, Room())));
+    std::optional<QChar> refused;
+    for (QChar c : QApplication::clipboard()->text()) {
+        if (c.unicode() >= 32 && Accepts_Key(c))
+            accepted.append(c.toUpper());
+        else if (c.unicode() > 32 && !refused)
+            refused = c; // line ends and other controls are not worth a word
+    }
+    const int room = std::max(0, Room());
+    insert(accepted.left(room));
+    if (refused)
+        emit Refused(*refused, false);
+    else if (accepted.size() > room)
+        emit Refused(accepted.at(room), true);
 }
 
 void Hex_Edit::contextMenuEvent(QContextMenuEvent* event) {

@@ -2,7 +2,8 @@
 // An edit for hexadecimal keys and addresses: typing is limited to hexadecimal
 // digits, the space and control keys, and to a maximum number of characters;
 // typed and pasted letters show in upper case. Text put in by the program
-// (loaded from ParGen.xml) is shown and given back as it stands.
+// (loaded from ParGen.xml) is shown and given back as it stands. What typing
+// or pasting leaves out is signalled, for the window to tell.
 #include <QLineEdit>
 
 namespace sw {
@@ -21,6 +22,13 @@ class Hex_Edit : public QLineEdit {
 
     // Inserts the hexadecimal digits and spaces of the clipboard, as many as fit.
     void Paste_Limited();
+
+    int Max_Chars() const { return max_chars_; }
+
+  signals:
+    // A typed or pasted character was left out: `c`, which the filter does not
+    // let through; or, with `full`, none at all because the edit was full.
+    void Refused(QChar c, bool full);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

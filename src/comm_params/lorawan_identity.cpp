@@ -18,6 +18,9 @@ constexpr int Application_Key_Name = 421;
 constexpr int Empty_Entry = 10300;
 constexpr int Not_Hex_Entry = 10301;
 constexpr int Wrong_Length_Entry = 10302;
+// "The LoRaWAN identity of the selected activation method is not complete; the
+// device will receive it as it stands:"
+constexpr int Identity_Intro_Entry = 10303;
 
 bool Is_Hex_Digit(QChar c) {
     const char16_t u = c.unicode();
@@ -110,6 +113,14 @@ QString Identity_Problem_Text(const Identity_Problem& problem, const Language_Ta
         break;
     }
     return lang.Message(Make_Error(Wrong_Length_Entry, name, length, digits));
+}
+
+QString Identity_Question(const std::vector<Identity_Problem>& problems, int question_entry,
+                          const Language_Table& lang) {
+    QString text = lang.Message(Make_Error(Identity_Intro_Entry)) + u'\n';
+    for (const Identity_Problem& p : problems)
+        text += QStringLiteral("\n- ") + Identity_Problem_Text(p, lang);
+    return text + QStringLiteral("\n\n") + lang.Message(Make_Error(question_entry));
 }
 
 } // namespace sw

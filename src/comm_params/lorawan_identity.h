@@ -1,8 +1,9 @@
 #pragma once
 // The LoRaWAN identity of the gateway (device address, JoinEUI and the three
 // keys) as the device will receive it: which fields the selected activation
-// method uses, and what is wrong with their texts. Set Communication saves these
-// fields whatever they hold; the problems are told before the images are built.
+// method uses, and what is wrong with their texts. Set Communication asks before
+// it saves a field of the wrong length or not hexadecimal, and saves it if the
+// user says so; the problems are told again before the images are built.
 #include "comm_params/par_gen_document.h"
 
 #include <QString>
@@ -56,5 +57,11 @@ std::vector<Identity_Problem> Identity_Problems(const Par_Gen_Values& values);
 
 // One problem in a sentence that names the field, in the language of `lang`.
 QString Identity_Problem_Text(const Identity_Problem& problem, const Language_Table& lang);
+
+// The question asked before an identity with `problems` is used: that it is
+// not complete, one line per problem, then the question of entry
+// `question_entry` (whether to save, or to build the images, all the same).
+QString Identity_Question(const std::vector<Identity_Problem>& problems, int question_entry,
+                          const Language_Table& lang);
 
 } // namespace sw

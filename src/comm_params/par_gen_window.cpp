@@ -3,6 +3,8 @@
 #include "comm_params/hex_edit.h"
 #include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_check.h"
+#include "comm_params/radio_tables.h"
+#include "common/int_text.h"
 #include "shell/drop_down_list.h"
 #include "shell/window_util.h"
 
@@ -20,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -174,6 +177,21 @@ constexpr int Unusable_Defaults_Entry = 10011;
 constexpr int Unusable_Kept_Values_Entry = 10012;
 // "The changes have not been saved. Discard them and close the window?"
 constexpr int Discard_Question_Entry = 10100;
+// "Max per rule: %1" beside the maximum payload, and its hint "The most bytes
+// one rule may carry ...".
+constexpr int Rule_Payload_Entry = 10320;
+constexpr int Rule_Payload_Tip_Entry = 10321;
+// The maximum payload is at most three digits; the rest of its row tells the
+// maximum per rule.
+constexpr int Payload_W = 60;
+constexpr int Rule_Payload_Gap = 8;
+// Told at a hexadecimal edit that refuses what is typed or pasted: ""%1" cannot
+// be typed here: only the hexadecimal digits 0 to 9 and A to F are allowed."
+// and "The field is full: it takes %1 hexadecimal digits."
+constexpr int Not_Hex_Typed_Entry = 10322;
+constexpr int Hex_Field_Full_Entry = 10323;
+// "Save the configuration all the same?", after what is wrong with the identity.
+constexpr int Identity_Save_Question_Entry = 10324;
 
 int Bottom(const QWidget* w) {
     return w->y() + w->height();
@@ -309,7 +327,12 @@ void TFParGen::Create_LoRa_Panel() {
     E_LoRa_Payload_Size = new QLineEdit(c);
     E_LoRa_Payload_Size->setObjectName(QStringLiteral("E_LoRa_Payload_Size"));
     Show_Read_Only(E_LoRa_Payload_Size); // computed from band and data rate
-    E_LoRa_Payload_Size->setGeometry(Control_X, 0, Control_W, Control_H);
+    E_LoRa_Payload_Size->setGeometry(Control_X, 0, Payload_W, Control_H);
+    L_LoRa_Rule_Payload = new QLabel(c);
+    L_LoRa_Rule_Payload->setObjectName(QStringLiteral("L_LoRa_Rule_Payload"));
+    L_LoRa_Rule_Payload->setGeometry(Control_X + Payload_W + Rule_Payload_Gap, 0,
+                                     Control_W - Payload_W - Rule_Payload_Gap, Control_H);
+    connect(E_LoRa_Payload_Size, &QLineEdit::textChanged, this, &TFParGen::Show_Rule_Payload);
     L_LoRa_JoinEUI = Make_Label(c, "L_LoRa_JoinEUI", 0);
     E_LoRa_JoinEUI = Make_Hex(c, "E_LoRa_JoinEUI", 16);
     L_LoRa_Activation_Method = Make_Label(c, "L_LoRa_Activation_Method", 0);
@@ -351,14 +374,25 @@ void TFParGen::Create_Hex_Counts() {
     for (size_t i = 0; i < fields.size(); ++i) {
         Hex_Field& f = hex_fields_[i];
         f.edit = fields[i].first;
+        f.field = fields[i].second;
         f.digits = Identity_Digits(fields[i].second);
         f.count = new QLabel(f.edit->parentWidget());
         // "E_LoRa_JoinEUI" counts in "LoRa_JoinEUI_Count".
         f.count->setObjectName(f.edit->objectName().mid(2) + QStringLiteral("_Count"));
         f.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         connect(f.edit, &QLineEdit::textChanged, this, [this, i] { Update_Hex_Count(i); });
+        connect(f.edit, &Hex_Edit::Refused, this,
+                [this, edit = f.edit](QChar c, bool full) { Tell_Refused(edit, c, full); });
         Update_Hex_Count(i);
     }
+}
+
+void TFParGen::Tell_Refused(Hex_Edit* edit, QChar c, bool full) {
+    const QString text =
+        full ? state_.Lang.Message(Make_Error(Hex_Field_Full_Entry, QString::number(edit->Max_Chars())))
+             : state_.Lang.Message(Make_Error(Not_Hex_Typed_Entry, QString(c)));
+    // Just below the field, where the eyes are while typing.
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
 }
 
 void TFParGen::Choose_Hex_Fonts() {
@@ -519,6 +553,8 @@ void TFParGen::Set_Lang() {
     row(L_LoRa_Transmission_Type, Transmission_Type_Entry, CB_LoRa_Transmission_Type,
         Transmission_Type_Tip_Entry);
     row(L_LoRa_Payload_Size, Payload_Size_Entry, E_LoRa_Payload_Size, Payload_Size_Tip_Entry);
+    L_LoRa_Rule_Payload->setToolTip(state_.Txt(Rule_Payload_Tip_Entry));
+    Show_Rule_Payload();
     row(L_LoRa_JoinEUI, JoinEUI_Entry, E_LoRa_JoinEUI, JoinEUI_Tip_Entry);
     row(L_LoRa_Activation_Method, Activation_Method_Entry, CB_LoRa_Activation_Method,
         Activation_Method_Tip_Entry);
@@ -591,6 +627,7 @@ void TFParGen::RePosition_Object_LoRa() {
     place(L_LoRa_DataRate, CB_LoRa_DataRate);
     place(L_LoRa_Transmission_Type, CB_LoRa_Transmission_Type);
     place(L_LoRa_Payload_Size, E_LoRa_Payload_Size);
+    L_LoRa_Rule_Payload->move(L_LoRa_Rule_Payload->x(), E_LoRa_Payload_Size->y());
     place(L_LoRa_JoinEUI, E_LoRa_JoinEUI);
     place(L_LoRa_Activation_Method, CB_LoRa_Activation_Method);
     if (CB_LoRa_Activation_Method->currentIndex() == Activation_ABP) {
@@ -629,6 +666,14 @@ void TFParGen::Change_LoRa_DataRate() {
 void TFParGen::Set_Max_Payload_Size() {
     E_LoRa_Payload_Size->setText(
         QString::number(Find_Max_PayLoad(CB_LoRa_RF_Band->currentText(), CB_LoRa_DataRate->currentText())));
+}
+
+void TFParGen::Show_Rule_Payload() {
+    const int payload = Str_To_Int_Def(E_LoRa_Payload_Size->text(), 0);
+    L_LoRa_Rule_Payload->setText(
+        payload > Gateway_Added_Bytes
+            ? state_.Lang.Message(Make_Error(Rule_Payload_Entry, QString::number(Max_Rule_Payload(payload))))
+            : QString());
 }
 
 Par_Gen_Values TFParGen::Values() const {
@@ -766,9 +811,22 @@ void TFParGen::reject() {
     TF_Window::reject();
 }
 
+bool TFParGen::Identity_Accepted() {
+    std::vector<Identity_Problem> problems = Identity_Problems(Values());
+    std::erase_if(problems, [](const Identity_Problem& p) { return p.fault == Identity_Fault::Empty; });
+    if (problems.empty()) return true;
+    if (platform_.messages.Confirm(Identity_Question(problems, Identity_Save_Question_Entry, state_.Lang)))
+        return true;
+    for (const Hex_Field& f : hex_fields_) {
+        if (f.field == problems.front().field) Show_Field(f.edit);
+    }
+    return false;
+}
+
 void TFParGen::Btn_OKClick() {
     Ensure_Built();
     if (!Controllo_Dati()) return;
+    if (!Identity_Accepted()) return;
     if (!Prepare_Document_Save(state_, platform_.messages, state_.ParGen_File, opened_file_, keep_unreadable_,
                                [this] { FormShow(); }))
         return;

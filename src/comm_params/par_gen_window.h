@@ -1,6 +1,7 @@
 #pragma once
 // The Set Communication window: LoRaWAN, CAN and Ethernet parameters of the
 // active configuration, kept in ParGen.xml.
+#include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_document.h"
 #include "common/file_snapshot.h"
 #include "core/app_state.h"
@@ -57,6 +58,9 @@ class TFParGen : public TF_Window {
     void Change_LoRa_DataRate();
     // Shows the maximum payload of the selected band and data rate.
     void Set_Max_Payload_Size();
+    // Shows beside it the most one rule may carry, the maximum payload less the
+    // bytes the gateway adds; nothing while the maximum payload is unknown.
+    void Show_Rule_Payload();
 
     void Order_TAB_Panels();
     void Move_GroupBoxs();
@@ -92,6 +96,13 @@ class TFParGen : public TF_Window {
     void Scroll_Column(QWheelEvent* event);
     bool Byte_Edit_Dot(QObject* watched);
     void Create_Hex_Counts();
+    // Tells at `edit` why the character `c` it refused was not taken.
+    void Tell_Refused(Hex_Edit* edit, QChar c, bool full);
+    // With a device address, JoinEUI or key of the selected activation method
+    // of the wrong length or not hexadecimal, asks whether to save all the
+    // same (No by default); No puts the focus on the first such field. An
+    // empty field asks nothing: a configuration being prepared may leave it so.
+    bool Identity_Accepted();
     void Update_Hex_Count(size_t field);
     // Gives the hexadecimal edits and their counts their fixed-width fonts;
     // done once, at the first showing.
@@ -131,6 +142,7 @@ class TFParGen : public TF_Window {
     QComboBox* CB_LoRa_Transmission_Type;
     QLabel* L_LoRa_Payload_Size;
     QLineEdit* E_LoRa_Payload_Size;
+    QLabel* L_LoRa_Rule_Payload;
     QLabel* L_LoRa_JoinEUI;
     Hex_Edit* E_LoRa_JoinEUI;
     QLabel* L_LoRa_Activation_Method;
@@ -168,6 +180,7 @@ class TFParGen : public TF_Window {
         Hex_Edit* edit = nullptr;
         QLabel* count = nullptr;
         int digits = 0;
+        Identity_Field field = Identity_Field::Device_Address;
     };
     std::array<Hex_Field, 5> hex_fields_{};
     bool hex_fonts_chosen_ = false;

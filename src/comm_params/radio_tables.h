@@ -36,4 +36,13 @@ QStringList Data_Rate_List(const QString& band);
 // entry text, both compared exactly; 0 when either has no entry in the tables.
 std::uint8_t Find_Max_PayLoad(const QString& band, const QString& data_rate);
 
+// The gateway adds 2 bytes of its own to the data of every rule it sends, so
+// one rule (its Number Byte) may carry at most the maximum payload less 2:
+// the "Max per rule" that Set Communication, the rule checks and the payload
+// check before an update all name.
+inline constexpr int Gateway_Added_Bytes = 2;
+constexpr std::int64_t Max_Rule_Payload(std::int64_t max_payload) {
+    return max_payload - Gateway_Added_Bytes;
+}
+
 } // namespace sw

@@ -67,6 +67,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10111, u"Row %1 follows an empty row and will not be saved. Save the rows before it?"},
     {10140, u"!! CobID must be between %1 and %2"},
     {10141, u"\"%1\" is not in the list: a byte position is None or a number from 0 to %2. The cell keeps its value."},
+    {10160, u"(the Max per rule: the Max Payload Size %1 less the 2 bytes the gateway adds)"},
 
     // Spreadsheets: CSV and clipboard (10200-10299)
     {10200, u"line %1: a quoted field has no closing quote"},
@@ -99,6 +100,11 @@ constexpr Added_Entry Added_Texts[] = {
     {10305, u"warning: %1"},
     {10310, u"Uplink row %1: Number Byte %2 exceeds the %3 application bytes that band %4 allows at data rate %5."},
     {10311, u"Uplink row %1: Number Byte %2 exceeds the %3 application bytes that band %4 allows at data rate %5, the lowest, which the network may impose while adaptive data rate is on."},
+    {10320, u"Max per rule: %1"},
+    {10321, u"The most bytes one rule may carry (its Number Byte): the Max Payload Size less the 2 bytes the gateway adds."},
+    {10322, u"\"%1\" cannot be typed here: only the hexadecimal digits 0 to 9 and A to F are allowed."},
+    {10323, u"The field is full: it takes %1 hexadecimal digits."},
+    {10324, u"Save the configuration all the same?"},
 
     // Device update (10400-10499)
     {10400, u"The updater program \"%1\" does not exist. Choose it in Software Options, or place Ethernet_Update.exe beside the configurator."},
@@ -128,6 +134,12 @@ constexpr Added_Entry Added_Texts[] = {
     {10424, u"The Windows form of the update files could not be obtained: winepath was ended by signal %1."},
     {10425, u"Another update from this workspace is running (%1); waiting for it to end."},
     {10426, u"Another update from this workspace is running (%1); this update is not started."},
+    {10430, u"%5: uplink rule N %1, Number Byte \"%2\", is not between 0 and %3, the Max per rule (the Max Payload Size %4 less the 2 bytes the gateway adds)."},
+    {10431, u"The device's IP address: type it, or choose this configuration's address or the last one used."},
+    {10432, u"this configuration's address"},
+    {10433, u"the last address used"},
+    {10434, u"The firmware file \"%1\" does not exist: only the configuration can be sent."},
+    {10435, u"No firmware: %1 is missing."},
 
     // Data memory map (10500-10599)
     {10500, u"The data memory map cannot be made: %1"},
@@ -169,6 +181,8 @@ constexpr Added_Entry Added_Texts[] = {
     {10601, u"Workspace :"},
     {10602, u"The name is too long: a configuration name may take %1 bytes as a file name (%1 letters A to Z, fewer for other letters); this one takes %2."},
     {10603, u"Another configurator is using this workspace (%1). You may go on; settings and configurations saved in one can overwrite those saved in the other."},
+    {10620, u"No configuration is open: create or open one in step 1."},
+    {10621, u"A configuration name cannot be \".\" or \"..\", nor hold a control character or any of these characters: %1"},
     {10640, u"No language files"},
 
     // Images, echo and other messages of the core (10700-10799)

@@ -47,6 +47,8 @@ constexpr int Send_Frames_Entry = 40;        // "Send Frames"
 constexpr int Send_Frames_Tip_Entry = 41;    // "Set the CAN Send Frames Rules"
 
 constexpr int Workspace_Shared_Entry = 10603; // "Another configurator is using this workspace (%1). ..."
+constexpr int No_Configuration_Reason_Entry =
+    10620; // "No configuration is open: create or open one in step 1."
 
 constexpr int First_Check_Ms = 60000;
 constexpr int Next_Check_Ms = 7200000;
@@ -242,6 +244,14 @@ void TFTesseraFirmWare::Set_Lang() {
     Btn_Memory_Map->setToolTip(state_.Txt(Map_Window_Entry::Hint));
     Add_Mnemonics({Btn_New, Btn_Open, Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_CAN_Rec_Frame, Btn_Memory_Map,
                    Btn_CAN_Send_Frame, Btn_CreateBin});
+    // The steps that work on a configuration wait for one, and say so in
+    // their hints before they are clicked.
+    for (QPushButton* step : {Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_CAN_Rec_Frame, Btn_CAN_Send_Frame,
+                              Btn_CreateBin, Btn_Memory_Map}) {
+        step->setEnabled(state_.Project_Active());
+        if (!state_.Project_Active())
+            step->setToolTip(step->toolTip() + u'\n' + state_.Txt(No_Configuration_Reason_Entry));
+    }
     if (state_.Project_Active()) {
         L_Name_Conf->setText(state_.Txt(Opened_Configuration_Entry));
         L_Name_Conf_L2->setText(state_.Project_Name);

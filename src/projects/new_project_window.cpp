@@ -100,6 +100,15 @@ void TFNew_Project::Btn_OKClick() {
             state_.Lang.Message(Make_Error(Name_Too_Long_Entry, QString::number(Max_Name_Bytes),
                                            QString::number(QFile::encodeName(name).size()))));
         return;
+    case Create_Result::Unsafe_Name: {
+        // The refused characters are listed, each once, with spaces between.
+        QStringList refused;
+        for (QChar c : Refused_Name_Characters())
+            refused << QString(c);
+        platform_.messages.Error(state_.Txt(Name_Not_Valid_Entry) + QStringLiteral("\n") +
+                                 state_.Lang.Message(Make_Error(Unsafe_Name_Entry, refused.join(u' '))));
+        return;
+    }
     case Create_Result::Not_Creatable:
         platform_.messages.Error(state_.Txt(Name_Not_Valid_Entry));
         return;

@@ -22,9 +22,13 @@ bool Same_Text(const QString& a, const QString& b) {
 
 } // namespace
 
+QString Refused_Name_Characters() {
+    return QStringLiteral("/\\<>:\"|?*");
+}
+
 bool Unsafe_Project_Name(const QString& name) {
     if (name == QStringLiteral(".") || name == QStringLiteral("..")) return true;
-    static const QString refused = QStringLiteral("/\\<>:\"|?*");
+    const QString refused = Refused_Name_Characters();
     for (QChar c : name) {
         if (refused.contains(c)) return true;
         if (c.category() == QChar::Other_Control) return true;
@@ -34,7 +38,7 @@ bool Unsafe_Project_Name(const QString& name) {
 
 Create_Result Create_Project(const QString& projects_dir, const QString& name) {
     if (name.trimmed().isEmpty()) return Create_Result::Empty_Name;
-    if (Unsafe_Project_Name(name)) return Create_Result::Not_Creatable;
+    if (Unsafe_Project_Name(name)) return Create_Result::Unsafe_Name;
     if (QFile::encodeName(name).size() > Max_Name_Bytes) return Create_Result::Too_Long;
     const QDir projects(projects_dir);
     const QString folder = projects.filePath(name);

@@ -12,7 +12,8 @@ enum class Create_Result {
     Empty_Name,     // entry 107
     Already_Exists, // entry 106
     Too_Long,       // Name_Too_Long_Entry
-    Not_Creatable   // entry 105: unsafe name, or the folder could not be made
+    Unsafe_Name,    // entry 105 and Unsafe_Name_Entry
+    Not_Creatable   // entry 105: the folder could not be made
 };
 
 // "The name is too long: a configuration name may take %1 bytes as a file
@@ -21,9 +22,15 @@ inline constexpr int Name_Too_Long_Entry = 10602;
 // The most bytes a file name may take (NAME_MAX of the common file systems).
 inline constexpr int Max_Name_Bytes = 255;
 
+// "A configuration name cannot be "." or "..", nor hold a control character or
+// any of these characters: %1"
+inline constexpr int Unsafe_Name_Entry = 10621;
+
 // Names that would leave PROJECTS or that a Windows file system refuses: a "/"
 // or "\", the names "." and "..", a control character, or one of < > : " | ? *.
 bool Unsafe_Project_Name(const QString& name);
+// The characters a name may not hold besides the control characters.
+QString Refused_Name_Characters();
 
 // Creates `projects_dir`/`name` (one level) and its "bin" folder. The name is
 // used exactly as typed. Checks in order: empty (or blanks only), unsafe, too

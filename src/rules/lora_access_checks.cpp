@@ -2,6 +2,7 @@
 
 #include "comm_params/par_gen_document.h"
 #include "comm_params/par_gen_schema.h"
+#include "comm_params/radio_tables.h"
 #include "common/int_text.h"
 #include "common/xml_io.h"
 #include "lang/language_table.h"
@@ -25,6 +26,9 @@ constexpr int Up_FPort_Entry = 1254;   // "!! [LoraWAN Uplink] FPort must be bet
 constexpr int Down_Start_Entry = 1247; // "!! [LoraWAN Downlink] Start Byte must be between 0 and 1536"
 constexpr int Down_Num_Entry = 1248;   // "!! [LoraWAN Downlink] Number Byte must be between 0 and "
 constexpr int Down_FPort_Entry = 1255; // "!! [LoraWAN Downlink] FPort must be between 1 and 223"
+// "(the Max per rule: the Max Payload Size %1 less the 2 bytes the gateway adds)",
+// after the Number Byte reasons and their limit.
+constexpr int Rule_Limit_Entry = 10160;
 
 constexpr qint64 Max_Start_Byte = 1536;
 constexpr qint64 Min_Time = 30;
@@ -68,7 +72,11 @@ QString LoRa_Limits_Error_Message(const LoRa_Access_Limits& limits, const QStrin
 std::optional<Rule_Failure> Find_LoRa_Access_Failure(const LoRa_Access_Rules& rules, int max_payload_size,
                                                      bool fport_shown, const Language_Table& lang) {
     // 64-bit, so that no payload size can make the limit wrap.
-    const qint64 num_limit = static_cast<qint64>(max_payload_size) - 2;
+    const qint64 num_limit = Max_Rule_Payload(max_payload_size);
+    const auto limit_text = [&] {
+        return QString::number(num_limit) + u' ' +
+               lang.Message(Make_Error(Rule_Limit_Entry, QString::number(max_payload_size)));
+    };
     const QString prefix = lang.Text(LoRa_Access::Prefix_Entry);
     using Failure = std::optional<Field_Failure>;
 
@@ -78,7 +86,7 @@ std::optional<Rule_Failure> Find_LoRa_Access_Failure(const LoRa_Access_Rules& ru
                 if (!Cell_In_Range(rows.Cell(r, Up::StartByte), 0, Max_Start_Byte))
                     return Field_Failure{Up::StartByte, lang.Text(Up_Start_Entry)};
                 if (!Cell_In_Range(rows.Cell(r, Up::NumByte), 0, num_limit))
-                    return Field_Failure{Up::NumByte, lang.Text(Up_Num_Entry) + QString::number(num_limit)};
+                    return Field_Failure{Up::NumByte, lang.Text(Up_Num_Entry) + limit_text()};
                 if (Trim_Ctl(rows.Cell(r, Up::OnTimer)) == QLatin1String("Y") &&
                     !Cell_In_Range(rows.Cell(r, Up::Time), Min_Time, Max_Time))
                     return Field_Failure{Up::Time, lang.Text(Up_Time_Entry)};
@@ -94,7 +102,7 @@ std::optional<Rule_Failure> Find_LoRa_Access_Failure(const LoRa_Access_Rules& ru
             if (!Cell_In_Range(rows.Cell(r, Down::StartByte), 0, Max_Start_Byte))
                 return Field_Failure{Down::StartByte, lang.Text(Down_Start_Entry)};
             if (!Cell_In_Range(rows.Cell(r, Down::NumByte), 0, num_limit))
-                return Field_Failure{Down::NumByte, lang.Text(Down_Num_Entry) + QString::number(num_limit)};
+                return Field_Failure{Down::NumByte, lang.Text(Down_Num_Entry) + limit_text()};
             if (fport_shown && !Cell_In_Range(rows.Cell(r, Down::FPort), Min_FPort, Max_FPort))
                 return Field_Failure{Down::FPort, lang.Text(Down_FPort_Entry)};
             return std::nullopt;

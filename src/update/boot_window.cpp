@@ -5,15 +5,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
+#include <optional>
 
 namespace sw {
 
@@ -29,13 +32,29 @@ constexpr int Configuration_Entry = 1017;              // "Configuration"
 constexpr int Read_Back_Entry = 1018;                  // "Read Back"
 constexpr int Cancel_Entry = 1019;                     // "Cancel"
 constexpr int Execute_Update_Entry = 1020;             // "Execute Update Firmware"
-constexpr int IP_First_Byte_Tip_Entry = 1021;          // "Insert first byte of IP Address"
 constexpr int Options_Tip_Entry = 1032;                // "Select the operation to do in update"
 constexpr int Read_Back_Tip_Entry = 1033;    // "Enable or disable the possibility to read back the ..."
 constexpr int Cancel_Tip_Entry = 1034;       // "Exit without to do the Update"
 constexpr int Update_Tip_Entry = 1035;       // "Start the update of Device"
 constexpr int Device_Not_Found_Entry = 1036; // "Device Not Found!"
 constexpr int Check_IP_Address_Entry = 1037; // "Error!!! Check the Ip Address"
+// The address field's hint "The device's IP address: type it, or choose ...",
+// and what the address beside it is: "this configuration's address", "the last
+// address used".
+constexpr int Address_Tip_Entry = 10431;
+constexpr int Own_Address_Entry = 10432;
+constexpr int Last_Address_Entry = 10433;
+// Without MASTER/Sim52L07.sim: the hint of the unavailable options "The firmware
+// file "%1" does not exist: ..." and the text beside them "No firmware: %1 is
+// missing."
+constexpr int Firmware_Missing_Tip_Entry = 10434;
+constexpr int Firmware_Missing_Entry = 10435;
+
+// Where an offered address comes from, kept as its item's data.
+enum class Address_Source { Own, Last };
+
+// The option that sends the configuration alone.
+constexpr int Configuration_Option = 2;
 
 // How often a waiting update looks whether the other one has ended.
 constexpr int Lock_Look_Ms = 200;
@@ -87,20 +106,17 @@ void TFBoot::Build_Controls() {
 
     P_IP_Address = Make_Panel(this, "P_IP_Address", IP_Address_Height);
     L_IP_Address = Make_Label(P_IP_Address, "L_IP_Address", QRect(12, 3, 425, 18));
-    for (int i = 0; i < 4; ++i) {
-        auto* edit = new QLineEdit(QStringLiteral("0"), P_IP_Address);
-        edit->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
-        edit->setGeometry(12 + i * 56, 22, 44, 22);
-        edit->setAlignment(Qt::AlignCenter);
-        edit->installEventFilter(this);
-        E_IP[static_cast<std::size_t>(i)] = edit;
-        if (i < 3) {
-            QLabel* dot = Make_Label(P_IP_Address, "", QRect(58 + i * 56, 22, 8, 22));
-            dot->setObjectName(QStringLiteral("L_Dot%1").arg(i + 1));
-            dot->setText(QStringLiteral("."));
-            dot->setAlignment(Qt::AlignCenter);
-        }
-    }
+    CB_IP_Address = new QComboBox(P_IP_Address);
+    CB_IP_Address->setObjectName(QStringLiteral("CB_IP_Address"));
+    CB_IP_Address->setEditable(true);
+    // A typed address is used as it stands, never added to the offers.
+    CB_IP_Address->setInsertPolicy(QComboBox::NoInsert);
+    CB_IP_Address->setGeometry(12, 22, 212, 22);
+    CB_IP_Address->setEditText(QStringLiteral("0.0.0.0")); // until an address is offered
+    L_IP_Address->setBuddy(CB_IP_Address);
+    L_IP_Source = Make_Label(P_IP_Address, "L_IP_Source", QRect(232, 22, 205, 22));
+    Style_Bold_Grey(L_IP_Source);
+    connect(CB_IP_Address, &QComboBox::editTextChanged, this, &TFBoot::Show_Address_Source);
 
     // Device search of other models of the family; never shown by this model.
     P_Eth_Search = Make_Panel(this, "P_Eth_Search", Eth_Search_Height);
@@ -113,7 +129,11 @@ void TFBoot::Build_Controls() {
     CB_Update_Options->setGeometry(12, 22, 260, 22);
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
-    CB_Update_Option_Read_Back->setGeometry(12, 48, 425, 20);
+    CB_Update_Option_Read_Back->setGeometry(12, 48, 260, 20);
+    L_Firmware_Missing = Make_Label(P_Options, "L_Firmware_Missing", QRect(280, 20, 157, 48));
+    L_Firmware_Missing->setWordWrap(true);
+    L_Firmware_Missing->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    L_Firmware_Missing->hide();
 
     P_Button = Make_Panel(this, "P_Button", Button_Height);
     Btn_Cancel = new QPushButton(P_Button);
@@ -143,8 +163,8 @@ void TFBoot::Set_Lang() {
     setWindowTitle(state_.Txt(Title_Entry));
     L_SW_Desc->setText(state_.Txt(Description_Entry));
     L_IP_Address->setText(state_.Txt(IP_Label_Entry));
-    for (int i = 0; i < 4; ++i)
-        E_IP[static_cast<std::size_t>(i)]->setToolTip(state_.Txt(IP_First_Byte_Tip_Entry + i));
+    CB_IP_Address->setToolTip(state_.Lang.Message(Make_Error(Address_Tip_Entry)));
+    Show_Address_Source();
     L_Update_Option->setText(state_.Txt(Options_Label_Entry));
     CB_Update_Options->clear();
     CB_Update_Options->addItems({state_.Txt(Firmware_And_Configuration_Entry), state_.Txt(Firmware_Entry),
@@ -157,6 +177,7 @@ void TFBoot::Set_Lang() {
     Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
     Btn_Update->setText(state_.Txt(Execute_Update_Entry));
     Btn_Update->setToolTip(state_.Txt(Update_Tip_Entry));
+    Show_Firmware_State();
     progress_->Set_Lang();
 }
 
@@ -178,9 +199,7 @@ void TFBoot::Place_Panels() {
     setFixedSize(Client_Width, height);
 
     // Tab order: title, address, device search, options, buttons, serial port.
-    QWidget* chain[] = {E_IP[0],    E_IP[1],           E_IP[2],
-                        E_IP[3],    CB_Update_Options, CB_Update_Option_Read_Back,
-                        Btn_Cancel, Btn_Update};
+    QWidget* chain[] = {CB_IP_Address, CB_Update_Options, CB_Update_Option_Read_Back, Btn_Cancel, Btn_Update};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 }
@@ -191,16 +210,66 @@ void TFBoot::FormShow() {
     L_SW_Code->setText(state_.SW_Code);
     Place_Panels();
 
-    std::array<QString, 4> parts;
-    if (!state_.Last_IP_Address.isEmpty() && Split_IP_Address(state_.Last_IP_Address, parts)) {
-        for (std::size_t i = 0; i < 4; ++i)
-            E_IP[i]->setText(parts[i]);
-    }
+    Offer_Addresses();
     const int option = state_.Update_Option_Index;
     CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
+    Show_Firmware_State();
     CB_Update_Option_Read_Back->setChecked(state_.Update_Read_Back);
     Btn_Update->setEnabled(!Busy());
-    E_IP[0]->setFocus();
+    CB_IP_Address->setFocus();
+}
+
+void TFBoot::Offer_Addresses() {
+    // The configuration's own address first: after a configuration update the
+    // device answers there, and it is the device this configuration is for.
+    const std::optional<QString> own = Configuration_IP_Address(state_);
+    std::array<QString, 4> parts;
+    std::optional<QString> last;
+    if (Split_IP_Address(state_.Last_IP_Address, parts))
+        last = parts[0] + u'.' + parts[1] + u'.' + parts[2] + u'.' + parts[3];
+    const QString typed = CB_IP_Address->currentText();
+    CB_IP_Address->clear();
+    if (own) CB_IP_Address->addItem(*own, static_cast<int>(Address_Source::Own));
+    if (last && last != own) CB_IP_Address->addItem(*last, static_cast<int>(Address_Source::Last));
+    // Neither is an address: what the field held stays.
+    CB_IP_Address->setEditText(own ? *own : last ? *last : typed);
+    Show_Address_Source();
+}
+
+void TFBoot::Show_Address_Source() {
+    const int offered = CB_IP_Address->findText(Address_Text(), Qt::MatchExactly);
+    if (offered < 0) {
+        L_IP_Source->clear();
+        return;
+    }
+    const auto source = static_cast<Address_Source>(CB_IP_Address->itemData(offered).toInt());
+    L_IP_Source->setText(state_.Lang.Message(
+        Make_Error(source == Address_Source::Own ? Own_Address_Entry : Last_Address_Entry)));
+}
+
+void TFBoot::Show_Firmware_State() {
+    const QString firmware = Firmware_File(state_);
+    const bool missing = !QFileInfo(firmware).isFile();
+    const QString reason =
+        missing
+            ? state_.Lang.Message(Make_Error(Firmware_Missing_Tip_Entry, QDir::toNativeSeparators(firmware)))
+            : QString();
+    if (auto* model = qobject_cast<QStandardItemModel*>(CB_Update_Options->model())) {
+        for (int option = 0; option < Configuration_Option && option < model->rowCount(); ++option) {
+            QStandardItem* item = model->item(option);
+            item->setEnabled(!missing);
+            item->setToolTip(reason);
+        }
+    }
+    L_Firmware_Missing->setText(
+        missing ? state_.Lang.Message(
+                      Make_Error(Firmware_Missing_Entry,
+                                 QDir::toNativeSeparators(QDir(state_.Exe_Dir).relativeFilePath(firmware))))
+                : QString());
+    L_Firmware_Missing->setToolTip(reason);
+    L_Firmware_Missing->setVisible(missing);
+    if (missing && CB_Update_Options->currentIndex() != Configuration_Option)
+        CB_Update_Options->setCurrentIndex(Configuration_Option);
 }
 
 void TFBoot::showEvent(QShowEvent* event) {
@@ -209,28 +278,11 @@ void TFBoot::showEvent(QShowEvent* event) {
     TF_Window::showEvent(event);
 }
 
-bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        for (QLineEdit* edit : E_IP) {
-            if (watched == edit) return KeyPress(edit, static_cast<QKeyEvent*>(event));
-        }
-    }
-    return TF_Window::eventFilter(watched, event);
-}
-
-bool TFBoot::KeyPress(QLineEdit* edit, QKeyEvent* key) {
-    if (key->text() != QStringLiteral(".")) return false;
-    // "." is never typed into an address part; in the first three it moves on.
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (E_IP[i] != edit) continue;
-        QLineEdit* next = E_IP[i + 1];
-        if (next->isEnabled() && next->isVisibleTo(this)) next->setFocus(Qt::TabFocusReason);
-    }
-    return true;
-}
-
 QString TFBoot::Address_Text() const {
-    return E_IP[0]->text() + u'.' + E_IP[1]->text() + u'.' + E_IP[2]->text() + u'.' + E_IP[3]->text();
+    const QString text = CB_IP_Address->currentText();
+    std::array<QString, 4> parts;
+    if (!Split_IP_Address(text, parts)) return text.trimmed();
+    return parts[0] + u'.' + parts[1] + u'.' + parts[2] + u'.' + parts[3];
 }
 
 void TFBoot::PingReply(const Echo_Result& reply) {
@@ -251,8 +303,8 @@ void TFBoot::Send_Ping() {
 
 Update_Request TFBoot::Request() const {
     Update_Request request;
-    for (std::size_t i = 0; i < 4; ++i)
-        request.ip[i] = E_IP[i]->text();
+    // The address was checked before the ping.
+    Split_IP_Address(CB_IP_Address->currentText(), request.ip);
     request.option_index = CB_Update_Options->currentIndex();
     request.read_back = CB_Update_Option_Read_Back->isChecked();
     return request;
@@ -274,6 +326,13 @@ void TFBoot::reject() {
 void TFBoot::Btn_UpdateClick() {
     Ensure_Built();
     if (Busy()) return; // one ping and one update at a time
+    // An address of other than four parts from 0 to 255 cannot be pinged.
+    std::array<QString, 4> parts;
+    if (!Split_IP_Address(CB_IP_Address->currentText(), parts)) {
+        platform_.messages.Error(state_.Txt(Check_IP_Address_Entry));
+        CB_IP_Address->setFocus();
+        return;
+    }
     Btn_Update->setEnabled(false);
     Send_Ping();
 }

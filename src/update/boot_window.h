@@ -12,15 +12,12 @@
 #include "update/update_progress_window.h"
 #include "update/updater.h"
 
-#include <array>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTimer;
 
@@ -74,11 +71,18 @@ class TFBoot : public TF_Window {
   protected:
     void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool KeyPress(QLineEdit* edit, QKeyEvent* key);
+    // The address as typed, its parts trimmed when it has four.
     QString Address_Text() const;
+    // Offers the configuration's own address and the last one used, and
+    // shows the first of them that is a valid address.
+    void Offer_Addresses();
+    // Says beside the address which of the offered ones it is.
+    void Show_Address_Source();
+    // Without the firmware file the options that send it are unavailable,
+    // with the reason, and the configuration alone is chosen.
+    void Show_Firmware_State();
     void Place_Panels();
     void Send_Ping();
     void Ping_Finished(bool answered);
@@ -108,12 +112,16 @@ class TFBoot : public TF_Window {
     QLabel* L_SW_Desc = nullptr;
     QFrame* P_IP_Address = nullptr;
     QLabel* L_IP_Address = nullptr;
-    std::array<QLineEdit*, 4> E_IP{};
+    // The device's address: typed, or chosen among the configuration's own
+    // and the last one used, with L_IP_Source telling which it is.
+    QComboBox* CB_IP_Address = nullptr;
+    QLabel* L_IP_Source = nullptr;
     QFrame* P_Eth_Search = nullptr;
     QFrame* P_Options = nullptr;
     QLabel* L_Update_Option = nullptr;
     QComboBox* CB_Update_Options = nullptr;
     QCheckBox* CB_Update_Option_Read_Back = nullptr;
+    QLabel* L_Firmware_Missing = nullptr;
     QFrame* P_Button = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Update = nullptr;

@@ -12,9 +12,7 @@ constexpr int Project_Not_Valid_Entry = 18; // "Error! Project not Valid"
 
 constexpr int Images_Not_Saved_Entry = 10021; // "The configuration images were not saved. ... choose "%1"."
 constexpr int Firmware_Option_Entry = 1016;   // "Firmware", the update window's option
-// "The LoRaWAN identity of the selected activation method is not complete; the
-// device will receive it as it stands:" and "Build the images and go on all the same?"
-constexpr int Identity_Intro_Entry = 10303;
+// "Build the images and go on all the same?", after what is wrong with the identity.
 constexpr int Identity_Question_Entry = 10304;
 
 // Set Communication saves the device address, JoinEUI and keys whatever they
@@ -26,11 +24,7 @@ bool Identity_Accepted(const App_State& state, const Configuration_Document& par
     if (!values) return true;
     const std::vector<Identity_Problem> problems = Identity_Problems(*values);
     if (problems.empty()) return true;
-    QString text = state.Lang.Message(Make_Error(Identity_Intro_Entry)) + u'\n';
-    for (const Identity_Problem& p : problems)
-        text += QStringLiteral("\n- ") + Identity_Problem_Text(p, state.Lang);
-    text += QStringLiteral("\n\n") + state.Lang.Message(Make_Error(Identity_Question_Entry));
-    return platform.messages.Confirm(text);
+    return platform.messages.Confirm(Identity_Question(problems, Identity_Question_Entry, state.Lang));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "update/updater.h"
+#include "comm_params/par_gen_document.h"
+#include "common/ip_address.h"
 #include "image/image_records.h"
 
 #include <QDir>
@@ -24,10 +26,24 @@ bool Is_Windows_Program(const QString& path) {
     return path.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) && !native;
 }
 
+QString Firmware_File(const App_State& state) {
+    return QDir(state.Master_Dir).absoluteFilePath(QStringLiteral("Sim52L07.sim"));
+}
+
+std::optional<QString> Configuration_IP_Address(const App_State& state) {
+    if (!state.Project_Active()) return std::nullopt;
+    Par_Gen_Values values;
+    const Par_Gen_Read read = Load_Par_Gen_File(state.ParGen_File, values);
+    if (!read.exists || !read.applied) return std::nullopt;
+    const QString address = values.IP[0] + u'.' + values.IP[1] + u'.' + values.IP[2] + u'.' + values.IP[3];
+    std::array<QString, 4> parts;
+    if (!Split_IP_Address(address, parts)) return std::nullopt;
+    return parts[0] + u'.' + parts[1] + u'.' + parts[2] + u'.' + parts[3];
+}
+
 QStringList Update_Files(const App_State& state, int option_index) {
     QStringList files;
-    if (option_index == 0 || option_index == 1)
-        files << QDir(state.Master_Dir).absoluteFilePath(QStringLiteral("Sim52L07.sim"));
+    if (option_index == 0 || option_index == 1) files << Firmware_File(state);
     if (option_index == 0 || option_index == 2) {
         files << QDir(state.Project_Dir).absoluteFilePath(QStringLiteral("bin/bank1.bin"));
         files << QDir(state.Project_Dir).absoluteFilePath(QStringLiteral("bin/bank2.bin"));

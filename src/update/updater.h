@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace sw {
 
@@ -44,6 +45,14 @@ QString Updater_Program(const App_State& state);
 // one whose name ends in ".exe" and that is not a native program (an ELF file
 // or a script beginning with "#!").
 bool Is_Windows_Program(const QString& path);
+
+// The firmware an update sends with options 0 and 1: MASTER/Sim52L07.sim.
+QString Firmware_File(const App_State& state);
+
+// The Ethernet address of the active configuration's ParGen.xml ("A.B.C.D"),
+// as the device takes it after a configuration update; nothing when the file
+// is missing or cannot be used, or its four bytes are no IPv4 address.
+std::optional<QString> Configuration_IP_Address(const App_State& state);
 
 // The files the chosen update option sends, in the order of the operations
 // file: the firmware MASTER/Sim52L07.sim (options 0 and 1), then bin/bank1.bin

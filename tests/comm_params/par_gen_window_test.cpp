@@ -24,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -132,6 +133,39 @@ TEST_F(Par_Gen_Window, MaxPayloadSizeLooksReadOnly) {
     EXPECT_NE(payload->palette().color(QPalette::Base), editable->palette().color(QPalette::Base));
     QTest::keyClicks(payload, "9");
     EXPECT_EQ(payload->text(), "230");
+}
+
+// Beside the band's maximum payload stands the most one rule may carry, 2
+// bytes less, on the same row; it follows band and data rate.
+TEST_F(Par_Gen_Window, MaxPerRuleStandsBesideTheMaxPayloadSize) {
+    Open();
+    const struct {
+        int band, data_rate;
+        const char* payload;
+        const char* per_rule;
+    } cases[] = {
+        {0, 6, "230", "Max per rule: 228"}, // AS923, the default
+        {5, 0, "11", "Max per rule: 9"},    // US915, data rate 0
+        {5, 6, "109", "Max per rule: 107"}, // US915, data rate 9
+        {2, 0, "51", "Max per rule: 49"},   // EU868, data rate 0
+    };
+    QLabel* per_rule = Label("L_LoRa_Rule_Payload");
+    QLineEdit* payload = Edit("E_LoRa_Payload_Size");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        List("CB_LoRa_RF_Band")->setCurrentIndex(c.band);
+        List("CB_LoRa_DataRate")->setCurrentIndex(c.data_rate);
+        EXPECT_EQ(payload->text(), c.payload);
+        EXPECT_EQ(per_rule->text(), c.per_rule);
+        EXPECT_TRUE(per_rule->isVisible());
+        EXPECT_EQ(per_rule->y(), payload->y());
+        EXPECT_GE(per_rule->x(), payload->x() + payload->width());
+        EXPECT_GE(per_rule->width(), per_rule->sizeHint().width());
+    }
+    EXPECT_FALSE(per_rule->toolTip().isEmpty());
+    // No maximum payload known: no maximum per rule either.
+    payload->setText(QString());
+    EXPECT_TRUE(per_rule->text().isEmpty());
 }
 
 TEST_F(Par_Gen_Window, ListPopupsShowEveryItemWhole) {
@@ -367,6 +401,129 @@ TEST_F(Par_Gen_Window, FailedCheckShowsItsMessageAndWritesNothing) {
     Click_OK();
     EXPECT_TRUE(tp.messages.log.empty());
     EXPECT_TRUE(ws.Read("PROJECTS/Plant/ParGen.xml").contains("<Ethernet_GAT4>999</Ethernet_GAT4>"));
+}
+
+// OK asks, as the update does, before it saves a device address, JoinEUI or
+// key of the selected method that the device cannot use; an empty one, or one
+// of the other method, asks nothing.
+TEST_F(Par_Gen_Window, IdentityTheDeviceCannotUseIsQuestionedAtOK) {
+    const QString key = "000102030405060708090A0B0C0D0E0F";
+    const QString intro =
+        "The LoRaWAN identity of the selected activation method is not complete; the device "
+        "will receive it as it stands:\n";
+    const QString question = "\n\nSave the configuration all the same?";
+    const struct {
+        const char* name;
+        int method;
+        std::vector<std::pair<const char*, QString>> fields;
+        const char* first_faulty; // nullptr: nothing to ask
+        QString problems;
+    } cases[] = {
+        {"complete ABP", 0, {{"E_LoRa_Device_Address", "26011BDA"}}, nullptr, {}},
+        {"empty keys", 0, {}, nullptr, {}},
+        {"faulty keys of the other method",
+         0,
+         {{"E_LoRa_Application_Key", "12"}, {"E_LoRa_JoinEUI", "x"}},
+         nullptr,
+         {}},
+        {"short address and a key with a blank",
+         0,
+         {{"E_LoRa_Device_Address", "26011BD"},
+          {"E_LoRa_Application_Session_Key", "00 102030405060708090A0B0C0D0E0F"}},
+         "E_LoRa_Device_Address",
+         "\n- Device Address holds 7 hexadecimal digits instead of 8.\n- Application Session Key holds a "
+         "character "
+         "that is not a hexadecimal digit (32 characters, 32 hexadecimal digits expected)."},
+        {"OTAA with a long JoinEUI",
+         1,
+         {{"E_LoRa_JoinEUI", "0011223344556677FF"}, {"E_LoRa_Application_Key", key}},
+         "E_LoRa_JoinEUI",
+         "\n- JoinEUI holds 18 hexadecimal digits instead of 16."},
+        {"OTAA with a good JoinEUI and a bad key",
+         1,
+         {{"E_LoRa_JoinEUI", "0011223344556677"}, {"E_LoRa_Application_Key", key + "0"}},
+         "E_LoRa_Application_Key",
+         "\n- Application Key holds 33 hexadecimal digits instead of 32."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool yes : {false, true}) {
+            QFile::remove(ws.state.ParGen_File);
+            tp.messages.Clear();
+            tp.messages.answers = {yes};
+            Open();
+            List("CB_LoRa_Activation_Method")->setCurrentIndex(c.method);
+            if (c.method == 0) {
+                Edit("E_LoRa_Network_Session_Key")->setText(key);
+                Edit("E_LoRa_Application_Session_Key")->setText(key);
+            }
+            for (const auto& [edit, text] : c.fields)
+                Edit(edit)->setText(text);
+            Get<QPushButton>("Btn_OK")->setFocus();
+            Click_OK();
+            if (!c.first_faulty) {
+                EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+                EXPECT_FALSE(window->isVisible());
+                EXPECT_TRUE(QFile::exists(ws.state.ParGen_File));
+                break;
+            }
+            ASSERT_EQ(tp.messages.log.size(), 1u);
+            EXPECT_EQ(tp.messages.log[0].kind, test::Message::Kind::Confirm);
+            EXPECT_EQ(tp.messages.log[0].text, intro + c.problems + question);
+            // Yes saves as it stands; No keeps the window, at the first faulty field.
+            EXPECT_EQ(window->isVisible(), !yes);
+            EXPECT_EQ(QFile::exists(ws.state.ParGen_File), yes);
+            if (!yes) {
+                EXPECT_EQ(window->focusWidget(), Edit(c.first_faulty));
+                window->hide();
+            }
+        }
+    }
+}
+
+// What a key field leaves out of typing or pasting is told at the field.
+TEST_F(Par_Gen_Window, RefusedCharacterIsToldAtTheKeyField) {
+    Open();
+    const QString not_hex =
+        "\"%1\" cannot be typed here: only the hexadecimal digits 0 to 9 and A to F are allowed.";
+    const struct {
+        const char* edit;
+        QString before;
+        const char* keys; // typed, or nullptr to paste `paste`
+        const char* paste;
+        QString told; // empty: nothing
+    } cases[] = {
+        {"E_LoRa_JoinEUI", "", "0g", nullptr, not_hex.arg("g")},
+        {"E_LoRa_Network_Session_Key", "", "-", nullptr, not_hex.arg("-")},
+        {"E_LoRa_Device_Address", "26011BDA", "1", nullptr,
+         "The field is full: it takes 8 hexadecimal digits."},
+        {"E_LoRa_Application_Key", "", nullptr, "00:11\n", not_hex.arg(":")},
+        {"E_LoRa_Device_Address", "260", nullptr, "11BDA99",
+         "The field is full: it takes 8 hexadecimal digits."},
+        {"E_LoRa_JoinEUI", "", "0a B", nullptr, {}},
+        {"E_LoRa_JoinEUI", "", nullptr, "0011\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " <- " + (c.keys ? c.keys : c.paste));
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        QLineEdit* e = Edit(c.edit);
+        e->setText(c.before);
+        e->end(false);
+        if (c.keys) {
+            QTest::keyClicks(e, c.keys);
+        } else {
+            QApplication::clipboard()->setText(c.paste);
+            QTest::keySequence(e, QKeySequence::Paste);
+        }
+        if (c.told.isEmpty()) {
+            EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+            EXPECT_EQ(QToolTip::text(), c.told);
+        }
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(Par_Gen_Window, OpeningReadsTheFileAndCancelKeepsIt) {

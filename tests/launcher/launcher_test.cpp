@@ -77,7 +77,10 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
         ASSERT_NE(w, nullptr) << b.name;
         EXPECT_EQ(w->geometry(), b.geometry) << b.name;
         EXPECT_EQ(QString(w->text()).remove(u'&'), b.text < 0 ? QString() : Txt(b.text)) << b.name;
-        EXPECT_EQ(w->toolTip(), Txt(b.hint)) << b.name;
+        // Without a configuration the steps after the first add why they wait.
+        const bool step = !QStringList({"Btn_Info", "Btn_Opz", "Btn_Close", "Btn_New", "Btn_Open"})
+                               .contains(QLatin1String(b.name));
+        EXPECT_EQ(w->toolTip(), step ? Txt(b.hint) + u'\n' + Txt(10620) : Txt(b.hint)) << b.name;
     }
 
     const struct {
@@ -121,19 +124,36 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
     EXPECT_EQ(Find<QFrame>(&l, "Shape1")->geometry(), QRect(10, 383, 674, 1));
 }
 
-TEST_F(Launcher, StepsRefuseWithEntry18WhileNoConfigurationIsActive) {
+// The steps that need a configuration wait for one, their hints saying why,
+// and take effect as soon as a configuration is open.
+TEST_F(Launcher, StepsWaitDisabledUntilAConfigurationIsOpen) {
     TFTesseraFirmWare& l = Start();
-    for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame", "Btn_CAN_Send_Frame",
-                             "Btn_CreateBin", "Btn_Memory_Map"}) {
-        tp.messages.Clear();
+    const char* const steps[] = {"Btn_Prm_Gen",        "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame",
+                                 "Btn_CAN_Send_Frame", "Btn_CreateBin",      "Btn_Memory_Map"};
+    for (const char* step : steps) {
+        auto* b = Find<QPushButton>(&l, step);
+        EXPECT_FALSE(b->isEnabled()) << step;
+        EXPECT_TRUE(b->toolTip().endsWith(u'\n' + Txt(10620))) << step;
         Click(&l, step);
-        ASSERT_EQ(tp.messages.log.size(), 1u) << step;
-        EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error) << step;
-        EXPECT_EQ(tp.messages.log[0].text, QStringLiteral("E18")) << step;
     }
+    EXPECT_TRUE(tp.messages.log.empty());
     for (Fake_Step_Window* w : {ParGen, LoRa, ReceiveCAN, TransmitCAN, Memory_Map})
         EXPECT_EQ(w->opened, 0);
     EXPECT_EQ(update_device_runs, 0);
+    EXPECT_TRUE(Find<QPushButton>(&l, "Btn_New")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(&l, "Btn_Open")->isEnabled());
+
+    While_Modal([&] {
+        auto* edit = Find<QLineEdit>(l.Windows().New_Project, "E_New_Proj");
+        QTest::keyClicks(edit, QStringLiteral("Plant1"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Click(&l, "Btn_New");
+    for (const char* step : steps) {
+        auto* b = Find<QPushButton>(&l, step);
+        EXPECT_TRUE(b->isEnabled()) << step;
+        EXPECT_FALSE(b->toolTip().contains(Txt(10620))) << step;
+    }
 }
 
 TEST_F(Launcher, WithAConfigurationEachStepOpensItsWindow) {
@@ -272,8 +292,7 @@ TEST_F(Launcher, OpenConfigurationOnAnEmptyListLeavesNoneActive) {
     EXPECT_TRUE(ws.state.ParGen_File.isEmpty());
     EXPECT_EQ(Find<QLabel>(&l, "L_Name_Conf")->text(), QStringLiteral("E9"));
     EXPECT_EQ(Find<QLabel>(&l, "L_Name_Conf_L2")->text(), QStringLiteral("E10"));
-    Click(&l, "Btn_Prm_Gen");
-    EXPECT_EQ(tp.messages.Texts(), QStringList{QStringLiteral("E18")});
+    EXPECT_FALSE(Find<QPushButton>(&l, "Btn_Prm_Gen")->isEnabled());
 }
 
 TEST_F(Launcher, OpenConfigurationActivatesTheChosenFolder) {

@@ -10,6 +10,7 @@
 #include "support/test_platform.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -103,11 +104,12 @@ TEST_F(Window_Factory, AWindowIsBuiltAtItsFirstShowing) {
     w.Boot->show();
     EXPECT_TRUE(w.Boot->Built());
     EXPECT_EQ(w.Boot->windowTitle(), "Aggiornamento");
-    // Every address field is named: by a caption or by its hint.
+    // The address field is named: by a caption or by its hint.
     const QList<QLabel*> labels = w.Boot->findChildren<QLabel*>();
-    const QList<QLineEdit*> edits = w.Boot->findChildren<QLineEdit*>();
-    ASSERT_EQ(edits.size(), 4);
-    for (QLineEdit* edit : edits)
+    QList<QComboBox*> edits = w.Boot->findChildren<QComboBox*>();
+    edits.removeIf([](const QComboBox* list) { return !list->isEditable(); });
+    ASSERT_EQ(edits.size(), 1);
+    for (QComboBox* edit : edits)
         EXPECT_TRUE(
             !edit->accessibleName().isEmpty() ||
             std::any_of(labels.cbegin(), labels.cend(), [edit](QLabel* l) { return l->buddy() == edit; }))
@@ -170,11 +172,13 @@ TEST_F(Window_Factory, UpdateDeviceStepRunsThePayloadCheck) {
     state.Project_Name = QStringLiteral("Plant");
     state.Project_Dir = project;
     launcher.Set_Files();
+    launcher.Set_Lang(); // as opening a configuration does: the steps take effect
 
     QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Btn_CreateBin")), Qt::LeftButton);
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
-    EXPECT_EQ(tp.messages.log[0].text, state.Txt(30));
+    EXPECT_TRUE(tp.messages.log[0].text.startsWith(state.Txt(30) + QStringLiteral(": uplink rule N 0,")))
+        << tp.messages.log[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(project + QStringLiteral("/bin/bank1.bin")));
 }
 

@@ -73,12 +73,12 @@ TEST(Create_Project, RefusedNamesCreateNothingAnywhere) {
         Create_Result result;
     } cases[] = {
         {QString(), Create_Result::Empty_Name},
-        {QStringLiteral("a?b"), Create_Result::Not_Creatable},
-        {QStringLiteral("../x"), Create_Result::Not_Creatable},
-        {QStringLiteral("../../x"), Create_Result::Not_Creatable},
-        {QStringLiteral(".."), Create_Result::Not_Creatable},
-        {QStringLiteral("."), Create_Result::Not_Creatable},
-        {QStringLiteral("sub/dir"), Create_Result::Not_Creatable},
+        {QStringLiteral("a?b"), Create_Result::Unsafe_Name},
+        {QStringLiteral("../x"), Create_Result::Unsafe_Name},
+        {QStringLiteral("../../x"), Create_Result::Unsafe_Name},
+        {QStringLiteral(".."), Create_Result::Unsafe_Name},
+        {QStringLiteral("."), Create_Result::Unsafe_Name},
+        {QStringLiteral("sub/dir"), Create_Result::Unsafe_Name},
         {QStringLiteral("Notes"), Create_Result::Not_Creatable}, // a file, not a folder
         {QStringLiteral("   "), Create_Result::Empty_Name},      // blanks only
         {QStringLiteral("\t "), Create_Result::Empty_Name},

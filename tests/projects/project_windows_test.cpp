@@ -73,15 +73,19 @@ TEST_F(Project_Windows, NewConfigurationRefusesBadNamesAndStaysOpen) {
     d.show();
     auto* edit = Find<QLineEdit>(&d, "E_New_Proj");
     const QStringList before = Tree();
+    // An unsafe name is told with every character a name may not hold.
+    const char* const Unsafe = "E105\nA configuration name cannot be \".\" or \"..\", nor hold a control "
+                               "character or any of these characters: / \\ < > : \" | ? *";
     const struct {
         QString name;
         const char* message;
     } cases[] = {
         {QString(), "E107"},
         {QStringLiteral("Plant1"), "E106"},
-        {QStringLiteral("a?b"), "E105"},
-        {QStringLiteral("../x"), "E105"},
-        {QStringLiteral(".."), "E105"},
+        {QStringLiteral("a?b"), Unsafe},
+        {QStringLiteral("../x"), Unsafe},
+        {QStringLiteral(".."), Unsafe},
+        {QStringLiteral("tab\there"), Unsafe},
         {QStringLiteral("  "), "E107"},
         {QString(256, u'n'),
          "The name is too long: a configuration name may take 255 bytes as a file name (255 "

@@ -519,7 +519,9 @@ TEST_F(Grid_Editing, AFailedDownlinkRuleTurnsToItsTab) {
     TFLoRa_Set_Access w(ws.state, tp.platform);
     Show(w);
     Click(w, "Btn_OK");
-    EXPECT_EQ(tp.messages.Last(), "Error row 1!! [LoraWAN Downlink] Number Byte must be between 0 and 49");
+    EXPECT_EQ(tp.messages.Last(),
+              "Error row 1!! [LoraWAN Downlink] Number Byte must be between 0 and 49 (the Max "
+              "per rule: the Max Payload Size 51 less the 2 bytes the gateway adds)");
     EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Downlink);
     EXPECT_EQ(w.ACG_LoRa_Downlink->currentIndex(),
               w.ACG_LoRa_Downlink->Model().index(1, LoRa_Access::Down::NumByte));

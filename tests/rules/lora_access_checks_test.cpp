@@ -65,6 +65,11 @@ TEST(LoRa_Access_Checks, Table) {
     const QString Down_Start = "!! [LoraWAN Downlink] Start Byte must be between 0 and 1536";
     const QString Down_Num = "!! [LoraWAN Downlink] Number Byte must be between 0 and ";
     const QString Down_Port = "!! [LoraWAN Downlink] FPort must be between 1 and 223";
+    // The limit of Number Byte, with the words Set Communication uses for it.
+    const auto Per_Rule = [](qint64 payload) {
+        return QString::number(payload - 2) + " (the Max per rule: the Max Payload Size " +
+               QString::number(payload) + " less the 2 bytes the gateway adds)";
+    };
     // The field each reason names: (grid, column), the downlink grid being 1.
     const std::vector<std::pair<QString, std::pair<int, int>>> Named_Cells{
         {"[LoraWAN Uplink] Start Byte ", {0, Up::StartByte}},
@@ -77,11 +82,14 @@ TEST(LoRa_Access_Checks, Table) {
     };
     const std::vector<Check_Case> cases{
         {"valid rules pass", {}, {}, std::nullopt},
-        {"no payload size: every enabled rule fails with the limit -2", {}, {}, E + Up_Num + "-2", 0},
-        {"no payload size: the downlink fails alike", {{Up::Enable, "N"}}, {}, E + Down_Num + "-2", 0},
+        {"no payload size: every enabled rule fails with the limit -2", {}, {}, E + Up_Num + Per_Rule(0), 0},
+        {"no payload size: the downlink fails alike", {{Up::Enable, "N"}}, {}, E + Down_Num + Per_Rule(0), 0},
         {"Num. Byte 49 of 51 passes", {{Up::NumByte, "49"}}, {{Down::NumByte, "49"}}, std::nullopt},
-        {"Num. Byte 50 of 51 fails with 49", {{Up::NumByte, "50"}}, {}, E + Up_Num + "49"},
-        {"downlink Num. Byte 50 of 51 fails with 49", {}, {{Down::NumByte, "50"}}, E + Down_Num + "49"},
+        {"Num. Byte 50 of 51 fails with 49", {{Up::NumByte, "50"}}, {}, E + Up_Num + Per_Rule(51)},
+        {"downlink Num. Byte 50 of 51 fails with 49",
+         {},
+         {{Down::NumByte, "50"}},
+         E + Down_Num + Per_Rule(51)},
         {"Start Byte and Num. Byte 0 pass",
          {{Up::StartByte, "0"}, {Up::NumByte, "0"}},
          {{Down::StartByte, "0"}, {Down::NumByte, "0"}},
@@ -104,11 +112,11 @@ TEST(LoRa_Access_Checks, Table) {
         {"shown FPort 1 and 223 pass", {{Up::FPort, "1"}}, {{Down::FPort, "223"}}, std::nullopt, 51, true},
         {"shown FPort 224 fails", {{Up::FPort, "224"}}, {}, E + Up_Port, 51, true},
         {"shown downlink FPort empty fails", {}, {{Down::FPort, ""}}, E + Down_Port, 51, true},
-        {"trailing blank fails", {{Up::NumByte, "12 "}}, {}, E + Up_Num + "49"},
+        {"trailing blank fails", {{Up::NumByte, "12 "}}, {}, E + Up_Num + Per_Rule(51)},
         {"leading blank passes", {{Up::NumByte, " 12"}, {Up::StartByte, " 12"}}, {}, std::nullopt},
         {"trailing blank in Time fails", {{Up::Time, "60 "}}, {}, E + Up_Time},
         {"0x10 is 16 and passes", {{Up::NumByte, "0x10"}}, {}, std::nullopt},
-        {"$40 is 64 and fails", {{Up::NumByte, "$40"}}, {}, E + Up_Num + "49"},
+        {"$40 is 64 and fails", {{Up::NumByte, "$40"}}, {}, E + Up_Num + Per_Rule(51)},
         {"Enable \"y\" is skipped",
          {{Up::Enable, "y"}, {Up::StartByte, "9999"}},
          {{Down::Enable, "y"}, {Down::NumByte, "x"}},
@@ -118,21 +126,24 @@ TEST(LoRa_Access_Checks, Table) {
          {{Up::Enable, "N"}, {Up::NumByte, "abc"}},
          {{Down::Enable, ""}, {Down::StartByte, "-5"}},
          std::nullopt},
-        {"uplink before downlink", {{Up::NumByte, "50"}}, {{Down::StartByte, "1537"}}, E + Up_Num + "49"},
+        {"uplink before downlink",
+         {{Up::NumByte, "50"}},
+         {{Down::StartByte, "1537"}},
+         E + Up_Num + Per_Rule(51)},
         {"checks in their order",
          {{Up::StartByte, "1537"}, {Up::NumByte, "50"}, {Up::Time, "1"}},
          {},
          E + Up_Start},
-        {"Num. Byte before Time", {{Up::NumByte, "50"}, {Up::Time, "1"}}, {}, E + Up_Num + "49"},
+        {"Num. Byte before Time", {{Up::NumByte, "50"}, {Up::Time, "1"}}, {}, E + Up_Num + Per_Rule(51)},
         {"Time before FPort", {{Up::Time, "1"}, {Up::FPort, ""}}, {}, E + Up_Time, 51, true},
         {"the message names grid row 3 by its N",
          {{Up::NumByte, "50"}},
          {},
-         "Error row 2" + Up_Num + "49",
+         "Error row 2" + Up_Num + Per_Rule(51),
          51,
          false,
          3},
-        {"the lowest payload size does not wrap", {}, {}, E + Up_Num + "-2147483650", INT_MIN},
+        {"the lowest payload size does not wrap", {}, {}, E + Up_Num + Per_Rule(INT_MIN), INT_MIN},
     };
     for (const Check_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,8 +173,10 @@ TEST(LoRa_Access_Checks, TheRuleListEndsAtTheFirstEmptyStartByte) {
     rules.downlink.Set_Row_Texts(1, {"Y", "", "999", "", ""}); // an empty downlink list
     EXPECT_EQ(Check_LoRa_Access(rules, 51, true, English()), std::nullopt);
     rules.uplink.Set_Cell(2, Up::StartByte, "7");
-    EXPECT_EQ(Check_LoRa_Access(rules, 51, true, English()),
-              QString("Error row 2!! [LoraWAN Uplink] Number Byte must be between 0 and 49"));
+    EXPECT_EQ(
+        Check_LoRa_Access(rules, 51, true, English()),
+        QString("Error row 2!! [LoraWAN Uplink] Number Byte must be between 0 and 49 (the Max per rule: "
+                "the Max Payload Size 51 less the 2 bytes the gateway adds)"));
 }
 
 TEST(LoRa_Access_Checks, TheParGenValuesDecideTheLimitAndTheFPortCheck) {
@@ -176,8 +189,10 @@ TEST(LoRa_Access_Checks, TheParGenValuesDecideTheLimitAndTheFPortCheck) {
     EXPECT_EQ(Check_LoRa_Access(rules, limits, English()),
               QString("Error row 0!! [LoraWAN Uplink] FPort must be between 1 and 223"));
     limits.MaxPayloadSize = 21;
-    EXPECT_EQ(Check_LoRa_Access(rules, limits, English()),
-              QString("Error row 0!! [LoraWAN Uplink] Number Byte must be between 0 and 19"));
+    EXPECT_EQ(
+        Check_LoRa_Access(rules, limits, English()),
+        QString("Error row 0!! [LoraWAN Uplink] Number Byte must be between 0 and 19 (the Max per rule: "
+                "the Max Payload Size 21 less the 2 bytes the gateway adds)"));
 }
 
 } // namespace

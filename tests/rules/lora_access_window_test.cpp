@@ -143,7 +143,9 @@ TEST_F(LoRa_Window, WithoutParGenWarnsAndNoEnabledRuleCanBeSaved) {
     Set(up, 1, Up::StartByte, "0");
     Set(up, 1, Up::NumByte, "4");
     Click(w, "Btn_OK");
-    EXPECT_EQ(tp.messages.Last(), "Error row 0!! [LoraWAN Uplink] Number Byte must be between 0 and -2");
+    EXPECT_EQ(tp.messages.Last(),
+              "Error row 0!! [LoraWAN Uplink] Number Byte must be between 0 and -2 (the Max "
+              "per rule: the Max Payload Size 0 less the 2 bytes the gateway adds)");
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(ws.Read(Access_Relative()).isNull());
 

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -151,18 +152,14 @@ class Boot_Window : public ::testing::Test {
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QLineEdit* Ip(int n) const {
-        return Find<QLineEdit>(QStringLiteral("E_IP%1").arg(n).toLatin1().constData());
-    }
+    QComboBox* Address() const { return Find<QComboBox>("CB_IP_Address"); }
+    QLabel* Address_Source() const { return Find<QLabel>("L_IP_Source"); }
     QComboBox* Options() const { return Find<QComboBox>("CB_Update_Options"); }
     QCheckBox* Read_Back() const { return Find<QCheckBox>("CB_Update_Option_Read_Back"); }
     QPushButton* Update_Button() const { return Find<QPushButton>("Btn_Update"); }
 
     void Set_Address(const char* a, const char* b, const char* c, const char* d) {
-        Ip(1)->setText(QString::fromLatin1(a));
-        Ip(2)->setText(QString::fromLatin1(b));
-        Ip(3)->setText(QString::fromLatin1(c));
-        Ip(4)->setText(QString::fromLatin1(d));
+        Address()->setEditText(QStringList({a, b, c, d}).join(u'.'));
     }
 
     // Each key goes to whichever widget has the focus at that moment.
@@ -228,21 +225,20 @@ TEST_F(Boot_Window, EthernetLayoutSizesTextsAndHints) {
     EXPECT_EQ(Find<QPushButton>("Btn_Cancel")->toolTip(), T(1034));
     EXPECT_EQ(Update_Button()->text(), T(1020));
     EXPECT_EQ(Update_Button()->toolTip(), T(1035));
-    for (int n = 1; n <= 4; ++n) {
-        EXPECT_EQ(Ip(n)->toolTip(), T(1020 + n));
-    }
+    EXPECT_EQ(Address()->toolTip(), Message(10431));
+    EXPECT_TRUE(Address()->isEditable());
 
-    // Tab order: the address parts, the options, then the buttons.
+    // Tab order: the address, the options, then the buttons.
     QStringList order;
-    QWidget* at = Ip(1);
-    for (int i = 0; i < 8; ++i) {
+    QWidget* at = Address();
+    for (int i = 0; i < 5; ++i) {
         order << at->objectName();
         do
             at = at->nextInFocusChain();
-        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible());
+        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible() || at->objectName().isEmpty());
     }
-    EXPECT_EQ(order, QStringList({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options",
-                                  "CB_Update_Option_Read_Back", "Btn_Cancel", "Btn_Update"}));
+    EXPECT_EQ(order, QStringList({"CB_IP_Address", "CB_Update_Options", "CB_Update_Option_Read_Back",
+                                  "Btn_Cancel", "Btn_Update"}));
 
     // A language switch re-applies every text at once.
     ws.state.Lang.Apply_Lines(QStringLiteral("STR1020=Los\nSTR1002=Titel\n"));
@@ -253,22 +249,23 @@ TEST_F(Boot_Window, EthernetLayoutSizesTextsAndHints) {
 
 TEST_F(Boot_Window, ShowingRestoresAddressOptionAndReadBack) {
     TFBoot& w = Window();
+    // Without an address of the configuration, the last one used.
     const struct {
         const char* last_ip;
-        QStringList edits; // what the four edits show afterwards
+        const char* shown; // what the address field shows afterwards
     } cases[] = {
-        {"192.168.2.205", {"192", "168", "2", "205"}},
-        {" 10 . 0 . 0 . 7 ", {"10", "0", "0", "7"}},
-        {"10.1.2", {"10", "0", "0", "7"}},     // three parts: edits keep their text
-        {"10.1.2.256", {"10", "0", "0", "7"}}, // a part above 255: likewise
-        {"", {"10", "0", "0", "7"}},
-        {"0x0A.1.2.3", {"0x0A", "1", "2", "3"}}, // whole-number texts, as split
+        {"192.168.2.205", "192.168.2.205"},
+        {" 10 . 0 . 0 . 7 ", "10.0.0.7"},
+        {"10.1.2", "10.0.0.7"},     // three parts: the field keeps its text
+        {"10.1.2.256", "10.0.0.7"}, // a part above 255: likewise
+        {"", "10.0.0.7"},
+        {"0x0A.1.2.3", "0x0A.1.2.3"}, // whole-number texts, as split
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last_ip);
         ws.state.Last_IP_Address = QString::fromLatin1(c.last_ip);
         w.show();
-        EXPECT_EQ(QStringList({Ip(1)->text(), Ip(2)->text(), Ip(3)->text(), Ip(4)->text()}), c.edits);
+        EXPECT_EQ(Address()->currentText(), c.shown);
         w.hide();
     }
 
@@ -285,7 +282,7 @@ TEST_F(Boot_Window, ShowingRestoresAddressOptionAndReadBack) {
     EXPECT_EQ(Options()->currentIndex(), 2);
     EXPECT_FALSE(Read_Back()->isChecked());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    EXPECT_EQ(QApplication::focusWidget(), Ip(1));
+    EXPECT_TRUE(Address()->hasFocus());
 }
 
 TEST_F(Boot_Window, OptionListPopupIsWideEnoughForALongTranslation) {
@@ -309,23 +306,137 @@ TEST_F(Boot_Window, OptionListPopupIsWideEnoughForALongTranslation) {
     options->setStyle(nullptr);
 }
 
-TEST_F(Boot_Window, DotMovesToTheNextPartAndIsNeverTyped) {
+// The address field offers the configuration's own address (from its
+// ParGen.xml) and the last one used, shows the configuration's, says which is
+// which, and still takes a typed address.
+TEST_F(Boot_Window, AddressOffersTheConfigurationsOwnAndTheLastOneUsed) {
+    const QString own_name = Message(10432);
+    const QString last_name = Message(10433);
+    const auto Par_Gen = [](const char* a, const char* b, const char* c, const char* d) {
+        return QByteArray("<Par_Gen><Ethernet_IP1>") + a + "</Ethernet_IP1><Ethernet_IP2>" + b +
+               "</Ethernet_IP2><Ethernet_IP3>" + c + "</Ethernet_IP3><Ethernet_IP4>" + d +
+               "</Ethernet_IP4></Par_Gen>";
+    };
+    const struct {
+        const char* name;
+        QByteArray par_gen; // empty: no ParGen.xml
+        const char* last_ip;
+        QStringList offered;
+        const char* shown;
+        QString source;
+    } cases[] = {
+        {"both",
+         Par_Gen("10", "1", "2", "3"),
+         "192.168.2.205",
+         {"10.1.2.3", "192.168.2.205"},
+         "10.1.2.3",
+         own_name},
+        {"the same once", Par_Gen("10", "1", "2", "3"), "10.1.2.3", {"10.1.2.3"}, "10.1.2.3", own_name},
+        {"no ParGen.xml", {}, "192.168.2.205", {"192.168.2.205"}, "192.168.2.205", last_name},
+        {"no address in ParGen.xml",
+         Par_Gen("10", "1", "2", "300"),
+         "192.168.2.205",
+         {"192.168.2.205"},
+         "192.168.2.205",
+         last_name},
+        {"an unreadable ParGen.xml",
+         "<Par_Gen>",
+         "192.168.2.205",
+         {"192.168.2.205"},
+         "192.168.2.205",
+         last_name},
+        {"no last one", Par_Gen("10", "1", "2", "3"), "", {"10.1.2.3"}, "10.1.2.3", own_name},
+    };
     TFBoot& w = Window();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ws.state.ParGen_File);
+        if (!c.par_gen.isEmpty()) ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), c.par_gen);
+        ws.state.Last_IP_Address = QString::fromLatin1(c.last_ip);
+        w.show();
+        QStringList offered;
+        for (int i = 0; i < Address()->count(); ++i)
+            offered << Address()->itemText(i);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(Address()->currentText(), c.shown);
+        EXPECT_EQ(Address_Source()->text(), c.source);
+        w.hide();
+    }
+
+    // Choosing the other offer, or typing, changes what is said beside it.
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), Par_Gen("10", "1", "2", "3"));
+    ws.state.Last_IP_Address = QStringLiteral("192.168.2.205");
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    Set_Address("", "", "", "");
-    Ip(1)->setFocus();
-    Type(QStringLiteral("10.1.2.33."));
-    EXPECT_EQ(QStringList({Ip(1)->text(), Ip(2)->text(), Ip(3)->text(), Ip(4)->text()}),
-              QStringList({"10", "1", "2", "33"}));
-    EXPECT_EQ(QApplication::focusWidget(), Ip(4)); // "." in the last part changes nothing
+    Address()->setCurrentIndex(1);
+    EXPECT_EQ(Address()->currentText(), QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(Address_Source()->text(), last_name);
+    Address()->lineEdit()->selectAll();
+    Type(QStringLiteral("172.16.0.9"));
+    EXPECT_EQ(Address()->currentText(), QStringLiteral("172.16.0.9"));
+    EXPECT_TRUE(Address_Source()->text().isEmpty());
+    EXPECT_EQ(Address()->count(), 2); // a typed address is not added to the offers
 
-    // The next part cannot take the focus: the dot is still swallowed.
-    Ip(3)->setEnabled(false);
-    Ip(2)->setFocus();
-    Type(QStringLiteral("4."));
-    EXPECT_EQ(Ip(2)->text(), QStringLiteral("14"));
-    EXPECT_EQ(QApplication::focusWidget(), Ip(2));
+    // An address that is not four parts from 0 to 255 is refused before any
+    // ping, as the ping would refuse it.
+    for (const char* bad : {"172.16.0", "172.16.0.256", "device"}) {
+        SCOPED_TRACE(bad);
+        tp.messages.Clear();
+        Address()->setEditText(QString::fromLatin1(bad));
+        ASSERT_TRUE(Ping(w));
+        ASSERT_EQ(tp.messages.log.size(), 1u);
+        EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+        EXPECT_EQ(tp.messages.log[0].text, T(1037));
+        EXPECT_TRUE(tp.echo.hosts.isEmpty());
+        EXPECT_TRUE(Update_Button()->isEnabled());
+    }
+}
+
+// Without MASTER/Sim52L07.sim the options that send it cannot be chosen, the
+// reason stands beside them, and the configuration alone is chosen.
+TEST_F(Boot_Window, MissingFirmwareLeavesTheConfigurationAlone) {
+    const QString firmware = ws.File(QStringLiteral("MASTER/Sim52L07.sim"));
+    const auto Item = [this](int option) {
+        return qobject_cast<QStandardItemModel*>(Options()->model())->item(option);
+    };
+    ws.state.Update_Option_Index = 1;
+    QFile::remove(firmware);
+    TFBoot& w = Window();
+    w.show();
+    QLabel* missing = Find<QLabel>("L_Firmware_Missing");
+    EXPECT_EQ(Options()->currentIndex(), 2);
+    for (int option : {0, 1}) {
+        EXPECT_FALSE(Item(option)->isEnabled()) << option;
+        EXPECT_EQ(Item(option)->toolTip(), Message(10434, QDir::toNativeSeparators(firmware))) << option;
+    }
+    EXPECT_TRUE(Item(2)->isEnabled());
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_EQ(missing->text(),
+              Message(10435, QDir::toNativeSeparators(QStringLiteral("MASTER/Sim52L07.sim"))));
+    EXPECT_EQ(missing->toolTip(), Item(0)->toolTip());
+    // A language switch keeps the state.
+    w.Set_Lang();
+    EXPECT_EQ(Options()->currentIndex(), 2);
+    EXPECT_FALSE(Item(0)->isEnabled());
+
+    // The configuration goes to the device.
+    tp.echo.result = Reply();
+    ASSERT_TRUE(Ping(w));
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_EQ(tp.runner.calls.size(), 1u);
+    EXPECT_FALSE(ws.Read(QStringLiteral("Ethernet_Update.xml")).contains("Sim52L07.sim"));
+    w.Progress().reject();
+
+    // With the firmware back, the next showing offers every option again.
+    w.hide();
+    ws.state.Update_Option_Index = 1;
+    Place_Update_Files();
+    w.show();
+    EXPECT_EQ(Options()->currentIndex(), 1);
+    EXPECT_TRUE(Item(0)->isEnabled());
+    EXPECT_TRUE(Item(1)->isEnabled());
+    EXPECT_TRUE(Item(0)->toolTip().isEmpty());
+    EXPECT_FALSE(missing->isVisible());
 }
 
 TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
@@ -369,7 +480,7 @@ TEST_F(Boot_Window, AnsweredPingWritesTheFileAndRunsTheUpdater) {
     w.show();
     EXPECT_EQ(Options()->currentIndex(), 2);
     EXPECT_FALSE(Read_Back()->isChecked());
-    EXPECT_EQ(Ip(3)->text(), QStringLiteral("02"));
+    EXPECT_EQ(Address()->currentText(), QStringLiteral("192.168.02.205"));
 }
 
 TEST_F(Boot_Window, UpdaterIsStartedWithoutParametersInTheWorkspace) {

@@ -92,6 +92,40 @@ const Case Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Payload_Check, ::testing::ValuesIn(Cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The refusal names the first rule that does not fit by the number of its N
+// column (the editor shows the document's first rule as N 0; only elements are
+// rules), and its limit in the words of Set Communication.
+TEST(Payload_Check_Errors, RefusalNamesTheRuleByItsNumberAndTheLimitPerRule) {
+    const struct {
+        QByteArray par_gen, rules;
+        const char* message;
+    } cases[] = {
+        {Par_Gen("51"), Rules(Row("Y", "49") + "<!--x-->" + Row("N", "99") + Row("Y", "50") + Row("Y", "60")),
+         "uplink rule N 2, Number Byte \"50\", is not between 0 and 49, the Max per rule (the Max Payload "
+         "Size "
+         "51 less the 2 bytes the gateway adds)."},
+        {Par_Gen("242"), Rules(Row("Y", "241")),
+         "uplink rule N 0, Number Byte \"241\", is not between 0 and 240, the Max per rule (the Max Payload "
+         "Size 242 less the 2 bytes the gateway adds)."},
+        {Par_Gen("11"), Rules(Row("Y", "9") + Row("Y", nullptr)),
+         "uplink rule N 1, Number Byte \"\", is not between 0 and 9, the Max per rule (the Max Payload Size "
+         "11 "
+         "less the 2 bytes the gateway adds)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Temp_Workspace ws;
+        ws.Make_Project(QStringLiteral("P"));
+        ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
+        ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
+        const sw::Status checked = sw::Check_Config_LoraWAN(sw::Load_Configuration_Documents(ws.state));
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(ws.state.Lang.Message(checked.Failure()),
+                  QStringLiteral("Error in configuration, Num. Byte not conformed with Max Payload Size: ") +
+                      QString::fromLatin1(c.message));
+    }
+}
+
 TEST(Payload_Check_Errors, UnreadableDocumentsGiveTheReason) {
     const struct {
         QByteArray par_gen, rules;

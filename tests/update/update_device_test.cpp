@@ -51,7 +51,9 @@ TEST_F(Update_Device, RuleLongerThanThePayloadStopsBeforeAnyImage) {
     Run();
     ASSERT_EQ(tp.messages.log.size(), 1u);
     EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
-    EXPECT_EQ(tp.messages.log[0].text, QStringLiteral("Payload too long"));
+    // Entry 30 in the user's language, then the rule and its limit.
+    EXPECT_TRUE(tp.messages.log[0].text.startsWith(QStringLiteral("Payload too long: uplink rule N 0, ")))
+        << tp.messages.log[0].text.toStdString();
     EXPECT_FALSE(Bank_Exists("bank1.bin"));
     EXPECT_FALSE(Bank_Exists("bank2.bin"));
     EXPECT_EQ(watch.shows, 0);
