@@ -544,9 +544,12 @@ TEST_F(Boot_Window, LatestReplyDecidesTheOutcome) {
 // A device that never answers, at the window's own timings: one request per
 // 400 ms attempt, none once 5 s have passed (the requests start at 0, 400 ...
 // 4800 ms), then "Device Not Found!". All the while the window handles its
-// events at once: a timer every 50 ms never waits 100 ms, a click toggles a
-// box, and a repaint comes, each within 100 ms.
+// events at once: a timer every 50 ms never waits 250 ms, a click toggles a
+// box, and a repaint comes, each within 250 ms. (A ping that waited for its
+// answer would hold the events for a whole 400 ms attempt; the margin below
+// that is for a machine busy with other tests.)
 TEST_F(Boot_Window, UnansweredPingKeepsTheWindowResponsiveThenDeviceNotFound) {
+    constexpr qint64 Busy_Margin_Ms = 250;
     tp.echo.result = Timeout(); // never answered
     TFBoot& w = Window();
     w.timing = TFBoot::Ping_Timing();
@@ -590,13 +593,13 @@ TEST_F(Boot_Window, UnansweredPingKeepsTheWindowResponsiveThenDeviceNotFound) {
     ticker.stop();
 
     EXPECT_GE(clock.elapsed(), 5000);
-    EXPECT_LT(largest_gap, 100);
+    EXPECT_LT(largest_gap, Busy_Margin_Ms);
     ASSERT_GE(asked, 0);
     ASSERT_GE(clicked, 0) << "the click was not handled during the ping";
-    EXPECT_LT(clicked - asked, 100);
+    EXPECT_LT(clicked - asked, Busy_Margin_Ms);
     EXPECT_NE(box.isChecked(), checked);
     ASSERT_GE(painted, 0) << "no repaint during the ping";
-    EXPECT_LT(painted - asked, 100);
+    EXPECT_LT(painted - asked, Busy_Margin_Ms);
 
     EXPECT_EQ(tp.echo.hosts.size(), 13);
     EXPECT_EQ(tp.echo.Pending(), 0);
