@@ -4,11 +4,11 @@
 #include "core/export_names.h"
 #include "core/platform.h"
 #include "rules/rule_grid.h"
+#include "shell/flow_layout.h"
 #include "shell/window_util.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -78,11 +78,13 @@ void Rule_Window::Build_Controls() {
     Btn_ExportCsv = Make_Button(bar, "Btn_ExportCsv");
     Btn_ImportCsv = Make_Button(bar, "Btn_ImportCsv");
 
-    auto* buttons = new QHBoxLayout(bar);
+    // The row wraps where the window is narrower than its buttons, so that a
+    // small screen can hold the window; the file buttons keep to the right.
+    auto* buttons = new Flow_Layout(bar);
     buttons->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
-    buttons->addStretch(1);
+    buttons->Set_Right_Group(buttons->count());
     buttons->addWidget(Btn_ExportCsv);
     buttons->addWidget(Btn_ImportCsv);
     Btn_Memory_Map = Make_Button(bar, "Btn_Memory_Map");
