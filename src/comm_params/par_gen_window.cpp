@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -103,10 +102,6 @@ constexpr int Title_Height = 64;
 constexpr int Count_W = 44;
 constexpr int Count_Gap = 4;
 constexpr int Hex_W = Control_W - Count_W - Count_Gap;
-// Room the window frame takes above and below the client area when the window
-// system does not tell before the window is shown.
-constexpr int Frame_Allowance = 40;
-
 // Whether the sixteen hexadecimal digits all have one advance in `font`, so
 // that the digits of keys stand in columns and a key's length shows in its
 // width. This is what the edits need of a font; whether the font calls itself
@@ -840,23 +835,10 @@ void TFParGen::Btn_OKClick() {
 void TFParGen::showEvent(QShowEvent* event) {
     Choose_Hex_Fonts();
     if (!event->spontaneous()) FormShow();
+    // The client height stays where the user left it (700 at first) while the
+    // screen holds it; else the window takes the height there is, and the
+    // panel column scrolls between title and buttons.
     TF_Window::showEvent(event);
-    if (!event->spontaneous()) {
-        Fit_To_Screen();
-        Center_On_Screen(this);
-    }
-}
-
-void TFParGen::Fit_To_Screen() {
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        Fit_Height(s->availableGeometry().height());
-}
-
-void TFParGen::Fit_Height(int available) {
-    Ensure_Built();
-    const int frame = frameGeometry().height() - geometry().height();
-    const int room = available - (frame > 0 ? frame : Frame_Allowance);
-    if (height() > room) resize(Client_Width, std::max(room, minimumSizeHint().height()));
 }
 
 void TFParGen::resizeEvent(QResizeEvent* event) {

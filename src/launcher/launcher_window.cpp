@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -178,6 +179,7 @@ void TFTesseraFirmWare::Lay_Out() {
     Shape1->setFrameShape(QFrame::HLine);
     Shape1->setFrameShadow(QFrame::Plain);
     Shape1->setGeometry(10, 383, 674, 1);
+    Make_Scrollable(this);
 }
 
 void TFTesseraFirmWare::Set_Windows(const Window_Set& windows) {
@@ -340,6 +342,11 @@ void TFTesseraFirmWare::L_TavrelClick() {
 void TFTesseraFirmWare::Save_Setting() {
     if (const Status saved = sw::Save_Setting(state_); !saved)
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
+}
+
+void TFTesseraFirmWare::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) Place_On_Screen(this);
 }
 
 void TFTesseraFirmWare::closeEvent(QCloseEvent* event) {

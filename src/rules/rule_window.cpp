@@ -307,7 +307,6 @@ void Rule_Window::Finish_Save(const Status& saved) {
 void Rule_Window::showEvent(QShowEvent* event) {
     TF_Window::showEvent(event);
     if (event->spontaneous()) return;
-    Center_On_Screen(this);
     FormShow();
     if (open_at_) {
         Show_Cell_At(open_at_->grid, open_at_->row, open_at_->column);

@@ -53,7 +53,7 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
     EXPECT_EQ(l.windowTitle(),
               QString::fromLatin1(Maker_Domain) + QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
     EXPECT_EQ(l.size(), QSize(694, 484));
-    EXPECT_EQ(l.minimumSize(), l.maximumSize());
+    EXPECT_EQ(l.maximumSize(), l.size());
 
     const struct {
         const char* name;
