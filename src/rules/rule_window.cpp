@@ -305,6 +305,13 @@ void Rule_Window::Finish_Save(const Status& saved) {
 }
 
 void Rule_Window::showEvent(QShowEvent* event) {
+    // At its first opening the window takes the height of its screen, so that
+    // the grid shows as many rules as the screen holds; later openings keep
+    // the size the user left.
+    if (!event->spontaneous() && !sized_) {
+        sized_ = true;
+        resize(width(), Screen_Room(this).height());
+    }
     TF_Window::showEvent(event);
     if (event->spontaneous()) return;
     FormShow();

@@ -1,5 +1,6 @@
 // Every top-level window of the configurator opens inside the available area
-// of its screen, on a small screen and at 150 % as well. The screen is set when
+// of its screen, on a small screen and at 150 % as well; on a large screen the
+// rule windows open as tall as the screen allows. The screen is set when
 // the application starts, so each screen is a run of this test binary of its
 // own: the test starts itself with Qt's offscreen platform configured for that
 // screen, and the run it started shows every window and checks it.
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,11 +40,14 @@ struct Screen_Case {
     int width; // of the screen, in device pixels
     int height;
     double scale;
+    // Whether the rule windows must open using most of the screen's height.
+    bool tall_rule_windows;
 };
 
 const Screen_Case Screen_Cases[] = {
-    {"1024x600", 1024, 600, 1.0},
-    {"1024x600@150", 1024, 600, 1.5},
+    {"1024x600", 1024, 600, 1.0, false},
+    {"1024x600@150", 1024, 600, 1.5, false},
+    {"1600x1000", 1600, 1000, 1.0, true},
 };
 
 const Screen_Case* Case_Named(const QByteArray& name) {
@@ -57,7 +62,7 @@ QString Describe(const QRect& r) {
 
 // The run that shows the windows: every top-level window shown in turn, as the
 // launcher shows it, then measured against its screen.
-void Check_Every_Window() {
+void Check_Every_Window(const Screen_Case& screen_case) {
     Temp_Workspace ws;
     Test_Platform tp;
     ws.Make_Project(QStringLiteral("Plant"));
@@ -71,6 +76,7 @@ void Check_Every_Window() {
     const std::vector<QWidget*> windows{
         &launcher, set.New_Project, set.OpenConf,   set.About,           set.SoftOptions, set.ParGen,
         set.Boot,  progress,        set.Memory_Map, set.LoRa_Set_Access, set.ReceiveCAN,  set.TransmitCAN};
+    const std::vector<QWidget*> rule_windows{set.LoRa_Set_Access, set.ReceiveCAN, set.TransmitCAN};
     for (QWidget* window : windows) {
         SCOPED_TRACE(window->objectName().toStdString());
         window->show();
@@ -85,6 +91,11 @@ void Check_Every_Window() {
         const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint()) + frame_extra;
         EXPECT_LE(least.width(), area.width()) << "minimum width";
         EXPECT_LE(least.height(), area.height()) << "minimum height";
+        const bool rule_window =
+            std::find(rule_windows.cbegin(), rule_windows.cend(), window) != rule_windows.cend();
+        if (screen_case.tall_rule_windows && rule_window) {
+            EXPECT_GE(frame.height(), area.height() * 9 / 10) << "window " << Describe(frame).toStdString();
+        }
         if (window != &launcher) window->hide();
     }
 }
@@ -114,7 +125,7 @@ TEST(Window_Fit, EveryWindowOpensInsideTheScreen) {
         ASSERT_NE(screen, nullptr);
         // The run stands on the screen it was started for.
         ASSERT_EQ(screen->geometry().width(), std::lround(screen_case->width / screen_case->scale));
-        Check_Every_Window();
+        Check_Every_Window(*screen_case);
         return;
     }
     for (const Screen_Case& c : Screen_Cases) {
