@@ -177,6 +177,13 @@ void Rule_Grid::Set_Current_Cell(int row, int column) {
     scrollTo(index);
 }
 
+int Rule_Grid::First_Data_Column() const {
+    for (int c = 1; c < model_->columnCount(); ++c) {
+        if (!isColumnHidden(c) && (model_->flags(model_->index(0, c)) & Qt::ItemIsEditable)) return c;
+    }
+    return 1;
+}
+
 void Rule_Grid::Reset() {
     Discard_Editing();
     model_->Reset_Rows();

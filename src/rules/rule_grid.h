@@ -68,6 +68,9 @@ class Rule_Grid : public QTableView {
     int Current_Row() const;
     // Puts the focus cell on a grid row and column.
     void Set_Current_Cell(int row, int column);
+    // The first visible column whose cells take typing (check boxes do not);
+    // 1 when there is none.
+    int First_Data_Column() const;
 
     // Opening: every row reset, no row copied, no undo history, the focus cell
     // on row 1.

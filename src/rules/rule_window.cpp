@@ -318,6 +318,10 @@ void Rule_Window::showEvent(QShowEvent* event) {
     if (open_at_) {
         Show_Cell_At(open_at_->grid, open_at_->row, open_at_->column);
         open_at_.reset();
+    } else if (Rule_Grid* grid = Active_Grid()) {
+        // The keyboard starts in the grid, where typing begins a rule; no
+        // button has it, so Enter never presses OK.
+        grid->Show_Cell(1, grid->First_Data_Column());
     }
 }
 
