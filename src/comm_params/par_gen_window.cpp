@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -132,14 +134,29 @@ QFont Even_Digit_Font() {
     return system;
 }
 
+// The width a line edit gives its text, as it lays the text out: the style's
+// contents rectangle (a theme may draw a wider frame or more padding) less the
+// text margins and the edit's own 2 pixels at either side.
+int Text_Room(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return contents.width() - margins.left() - margins.right() - 4;
+}
+
 // `font` (the even-digit font) at the largest size (down to 6 points, in steps
-// of half a point from its own size) at which `digits` digits fit an edit of
-// `width` pixels. Each size measured loads a font, so the search starts where
-// the width at the font's size says the answer is, and checks its neighbours:
+// of half a point from its own size) at which `digits` digits fit `room`
+// pixels. Each size measured loads a font, so the search starts where the
+// width at the font's size says the answer is, and checks its neighbours:
 // widths grow with the size.
-QFont Hex_Font(const QFont& font, int digits, int width) {
+QFont Hex_Font(const QFont& font, int digits, int room) {
     QFont f = font;
-    const int room = width - 10; // frame and text margins
     const QString sample(digits, u'D');
     const qreal largest = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
     // Size number k is largest - k / 2; the last one is the smallest not below 6.
@@ -397,8 +414,8 @@ void TFParGen::Choose_Hex_Fonts() {
     // it loads the fixed-width font at several sizes, so it waits until the
     // window is first shown.
     const QFont even_digits = Even_Digit_Font();
-    const QFont hex_font = Hex_Font(even_digits, 32, Hex_W);
-    const QFont count_font = Hex_Font(even_digits, 5, Count_W);
+    const QFont hex_font = Hex_Font(even_digits, 32, Text_Room(E_LoRa_Network_Session_Key));
+    const QFont count_font = Hex_Font(even_digits, 5, Count_W - 10);
     for (const Hex_Field& f : hex_fields_) {
         f.edit->setFont(hex_font);
         QFont font = count_font;

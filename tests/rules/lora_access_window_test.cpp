@@ -11,6 +11,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -82,12 +83,14 @@ TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
 
     const QStringList up_headers{"N",      "Enable",   "Start Byte", "Num. Byte", "On Change",
                                  "On CMD", "On Timer", "Time (s)",   "FPort",     "Mnemonic"};
+    // The design's widths, or the caption's where the font makes it wider.
     const int up_widths[] = {40, 50, 80, 80, 70, 55, 65, 80, 60, 280};
     ASSERT_EQ(up->Model().columnCount(), 10);
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(up->Model().headerData(c, Qt::Horizontal).toString(), up_headers[c]) << c;
         if (c != Up::FPort) { // a hidden column has no width
-            EXPECT_EQ(up->columnWidth(c), up_widths[c]) << c;
+            EXPECT_EQ(up->columnWidth(c), std::max(up_widths[c], up->horizontalHeader()->sectionSizeHint(c)))
+                << c;
         }
     }
     const QStringList down_headers{"N", "Enable", "Start Byte", "Num. Byte", "FPort", "Mnemonic"};
@@ -96,7 +99,9 @@ TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(down->Model().headerData(c, Qt::Horizontal).toString(), down_headers[c]) << c;
         if (c != Down::FPort) {
-            EXPECT_EQ(down->columnWidth(c), down_widths[c]) << c;
+            EXPECT_EQ(down->columnWidth(c),
+                      std::max(down_widths[c], down->horizontalHeader()->sectionSizeHint(c)))
+                << c;
         }
     }
     EXPECT_EQ(up->Model().data(up->Model().index(0, Up::FPort), Qt::BackgroundRole).value<QBrush>().color(),
