@@ -111,7 +111,10 @@ QPushButton* TFTesseraFirmWare::Make_Button(const char* name, int x, int y, int 
 }
 
 void TFTesseraFirmWare::Lay_Out() {
-    setFixedSize(694, 484);
+    // The window ends just below the line under the steps: nothing stands
+    // below it, and a band of empty window there only pushed the window off
+    // small screens.
+    setFixedSize(694, 394);
 
     L_SW_Code = Make_Label(this, "L_SW_Code", 16, 8);
     Style_Code_Title(L_SW_Code);
