@@ -7,7 +7,6 @@
 #include "platform/icmp_echo_client.h"
 #include "platform/program_runner.h"
 #include "platform/qt_platform.h"
-#include "shell/window_util.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +110,5 @@ int main(int argc, char** argv) {
     sw::TFTesseraFirmWare launcher(state, platform, workspace);
     sw::Create_Windows(launcher, state, platform);
     launcher.show();
-    sw::Center_On_Screen(&launcher);
     return QApplication::exec();
 }

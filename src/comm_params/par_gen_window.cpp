@@ -18,10 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -103,10 +104,6 @@ constexpr int Title_Height = 64;
 constexpr int Count_W = 44;
 constexpr int Count_Gap = 4;
 constexpr int Hex_W = Control_W - Count_W - Count_Gap;
-// Room the window frame takes above and below the client area when the window
-// system does not tell before the window is shown.
-constexpr int Frame_Allowance = 40;
-
 // Whether the sixteen hexadecimal digits all have one advance in `font`, so
 // that the digits of keys stand in columns and a key's length shows in its
 // width. This is what the edits need of a font; whether the font calls itself
@@ -137,14 +134,29 @@ QFont Even_Digit_Font() {
     return system;
 }
 
+// The width a line edit gives its text, as it lays the text out: the style's
+// contents rectangle (a theme may draw a wider frame or more padding) less the
+// text margins and the edit's own 2 pixels at either side.
+int Text_Room(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return contents.width() - margins.left() - margins.right() - 4;
+}
+
 // `font` (the even-digit font) at the largest size (down to 6 points, in steps
-// of half a point from its own size) at which `digits` digits fit an edit of
-// `width` pixels. Each size measured loads a font, so the search starts where
-// the width at the font's size says the answer is, and checks its neighbours:
+// of half a point from its own size) at which `digits` digits fit `room`
+// pixels. Each size measured loads a font, so the search starts where the
+// width at the font's size says the answer is, and checks its neighbours:
 // widths grow with the size.
-QFont Hex_Font(const QFont& font, int digits, int width) {
+QFont Hex_Font(const QFont& font, int digits, int room) {
     QFont f = font;
-    const int room = width - 10; // frame and text margins
     const QString sample(digits, u'D');
     const qreal largest = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
     // Size number k is largest - k / 2; the last one is the smallest not below 6.
@@ -402,8 +414,8 @@ void TFParGen::Choose_Hex_Fonts() {
     // it loads the fixed-width font at several sizes, so it waits until the
     // window is first shown.
     const QFont even_digits = Even_Digit_Font();
-    const QFont hex_font = Hex_Font(even_digits, 32, Hex_W);
-    const QFont count_font = Hex_Font(even_digits, 5, Count_W);
+    const QFont hex_font = Hex_Font(even_digits, 32, Text_Room(E_LoRa_Network_Session_Key));
+    const QFont count_font = Hex_Font(even_digits, 5, Count_W - 10);
     for (const Hex_Field& f : hex_fields_) {
         f.edit->setFont(hex_font);
         QFont font = count_font;
@@ -840,23 +852,10 @@ void TFParGen::Btn_OKClick() {
 void TFParGen::showEvent(QShowEvent* event) {
     Choose_Hex_Fonts();
     if (!event->spontaneous()) FormShow();
+    // The client height stays where the user left it (700 at first) while the
+    // screen holds it; else the window takes the height there is, and the
+    // panel column scrolls between title and buttons.
     TF_Window::showEvent(event);
-    if (!event->spontaneous()) {
-        Fit_To_Screen();
-        Center_On_Screen(this);
-    }
-}
-
-void TFParGen::Fit_To_Screen() {
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        Fit_Height(s->availableGeometry().height());
-}
-
-void TFParGen::Fit_Height(int available) {
-    Ensure_Built();
-    const int frame = frameGeometry().height() - geometry().height();
-    const int room = available - (frame > 0 ? frame : Frame_Allowance);
-    if (height() > room) resize(Client_Width, std::max(room, minimumSizeHint().height()));
 }
 
 void TFParGen::resizeEvent(QResizeEvent* event) {

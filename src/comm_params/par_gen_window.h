@@ -68,13 +68,6 @@ class TFParGen : public TF_Window {
     void RePosition_Object_CAN();
     void RePosition_Object_Ethernet();
 
-    // The client height stays where the user left it (700 at first) while
-    // `available` pixels of screen height hold it and the window frame; else
-    // the window takes the height there is, and the panel column scrolls
-    // between title and buttons. Runs on every showing with the screen's
-    // available height.
-    void Fit_Height(int available);
-
     // The fields as values, and back.
     Par_Gen_Values Values() const;
     void Set_Values(const Par_Gen_Values& values);
@@ -108,7 +101,6 @@ class TFParGen : public TF_Window {
     // done once, at the first showing.
     void Choose_Hex_Fonts();
     void Place_Hex_Counts();
-    void Fit_To_Screen();
 
     App_State& state_;
     Platform& platform_;

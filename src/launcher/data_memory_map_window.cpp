@@ -211,7 +211,6 @@ void TFData_Memory_Map::Set_Rule_Windows(Rule_Window* lora_access, Rule_Window* 
 void TFData_Memory_Map::showEvent(QShowEvent* event) {
     TF_Window::showEvent(event);
     if (event->spontaneous()) return;
-    Center_On_Screen(this);
     Refresh();
 }
 

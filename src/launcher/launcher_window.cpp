@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -110,7 +111,10 @@ QPushButton* TFTesseraFirmWare::Make_Button(const char* name, int x, int y, int 
 }
 
 void TFTesseraFirmWare::Lay_Out() {
-    setFixedSize(694, 484);
+    // The window ends just below the line under the steps: nothing stands
+    // below it, and a band of empty window there only pushed the window off
+    // small screens.
+    setFixedSize(694, 394);
 
     L_SW_Code = Make_Label(this, "L_SW_Code", 16, 8);
     Style_Code_Title(L_SW_Code);
@@ -178,6 +182,7 @@ void TFTesseraFirmWare::Lay_Out() {
     Shape1->setFrameShape(QFrame::HLine);
     Shape1->setFrameShadow(QFrame::Plain);
     Shape1->setGeometry(10, 383, 674, 1);
+    Make_Scrollable(this);
 }
 
 void TFTesseraFirmWare::Set_Windows(const Window_Set& windows) {
@@ -340,6 +345,11 @@ void TFTesseraFirmWare::L_TavrelClick() {
 void TFTesseraFirmWare::Save_Setting() {
     if (const Status saved = sw::Save_Setting(state_); !saved)
         platform_.messages.Error(state_.Lang.Message(saved.Failure()));
+}
+
+void TFTesseraFirmWare::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) Place_On_Screen(this);
 }
 
 void TFTesseraFirmWare::closeEvent(QCloseEvent* event) {

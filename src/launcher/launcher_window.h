@@ -53,6 +53,8 @@ class TFTesseraFirmWare : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Opens inside the available area of its screen, as every window does.
+    void showEvent(QShowEvent* event) override;
 
   private:
     void Lay_Out();

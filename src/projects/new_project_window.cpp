@@ -55,6 +55,7 @@ void TFNew_Project::Build_Controls() {
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    Make_Scrollable(this);
     Set_Lang();
 }
 
@@ -76,7 +77,6 @@ void TFNew_Project::Set_Lang() {
 void TFNew_Project::showEvent(QShowEvent* event) {
     FormShow();
     TF_Window::showEvent(event);
-    Center_On_Screen(this);
 }
 
 void TFNew_Project::FormShow() {

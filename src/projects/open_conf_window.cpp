@@ -87,7 +87,6 @@ void TFOpenConf::Set_Lang() {
 void TFOpenConf::showEvent(QShowEvent* event) {
     FormShow();
     TF_Window::showEvent(event);
-    Center_On_Screen(this);
 }
 
 void TFOpenConf::Load_Existing_Configuration() {

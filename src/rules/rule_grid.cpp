@@ -163,6 +163,21 @@ void Rule_Grid::Apply_Texts() {
     }
     model_->Set_Header_Texts(headers);
     model_->Set_Hint_Texts(hints);
+    // The style decides how wide a caption is (a dark theme's bold header
+    // font, its margins), and the language its text.
+    for (int c = 0; c < model_->columnCount(); ++c)
+        Fit_Caption(c);
+}
+
+void Rule_Grid::Set_Column_Hidden(int column, bool hidden) {
+    setColumnHidden(column, hidden);
+    Fit_Caption(column);
+}
+
+void Rule_Grid::Fit_Caption(int column) {
+    if (isColumnHidden(column)) return;
+    const int caption = horizontalHeader()->sectionSizeHint(column);
+    if (columnWidth(column) < caption) setColumnWidth(column, caption);
 }
 
 int Rule_Grid::Current_Row() const {
@@ -175,6 +190,13 @@ void Rule_Grid::Set_Current_Cell(int row, int column) {
     if (!index.isValid()) return;
     setCurrentIndex(index);
     scrollTo(index);
+}
+
+int Rule_Grid::First_Data_Column() const {
+    for (int c = 1; c < model_->columnCount(); ++c) {
+        if (!isColumnHidden(c) && (model_->flags(model_->index(0, c)) & Qt::ItemIsEditable)) return c;
+    }
+    return 1;
 }
 
 void Rule_Grid::Reset() {

@@ -61,13 +61,16 @@ class Rule_Grid : public QTableView {
     void Apply_Texts();
     const QStringList& Hint_List() const { return model_->Hint_Texts(); }
 
-    void Set_Column_Hidden(int column, bool hidden) { setColumnHidden(column, hidden); }
+    void Set_Column_Hidden(int column, bool hidden);
     void Set_Row_Count(int data_rows) { model_->Set_Row_Count(data_rows); }
 
     // The grid row (1-based) of the focused cell; 1 when no cell has the focus.
     int Current_Row() const;
     // Puts the focus cell on a grid row and column.
     void Set_Current_Cell(int row, int column);
+    // The first visible column whose cells take typing (check boxes do not);
+    // 1 when there is none.
+    int First_Data_Column() const;
 
     // Opening: every row reset, no row copied, no undo history, the focus cell
     // on row 1.
@@ -148,6 +151,8 @@ class Rule_Grid : public QTableView {
     void Opened();
     void Follow_Step(const std::function<void()>& step);
     int Grid_Line() const; // pixels a cell gives up to the grid line
+    // Widens a shown column that is narrower than its caption.
+    void Fit_Caption(int column);
 
     App_State& state_;
     Messages& messages_;

@@ -4,11 +4,11 @@
 #include "core/export_names.h"
 #include "core/platform.h"
 #include "rules/rule_grid.h"
+#include "shell/flow_layout.h"
 #include "shell/window_util.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -78,11 +78,13 @@ void Rule_Window::Build_Controls() {
     Btn_ExportCsv = Make_Button(bar, "Btn_ExportCsv");
     Btn_ImportCsv = Make_Button(bar, "Btn_ImportCsv");
 
-    auto* buttons = new QHBoxLayout(bar);
+    // The row wraps where the window is narrower than its buttons, so that a
+    // small screen can hold the window; the file buttons keep to the right.
+    auto* buttons = new Flow_Layout(bar);
     buttons->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
-    buttons->addStretch(1);
+    buttons->Set_Right_Group(buttons->count());
     buttons->addWidget(Btn_ExportCsv);
     buttons->addWidget(Btn_ImportCsv);
     Btn_Memory_Map = Make_Button(bar, "Btn_Memory_Map");
@@ -303,13 +305,23 @@ void Rule_Window::Finish_Save(const Status& saved) {
 }
 
 void Rule_Window::showEvent(QShowEvent* event) {
+    // At its first opening the window takes the height of its screen, so that
+    // the grid shows as many rules as the screen holds; later openings keep
+    // the size the user left.
+    if (!event->spontaneous() && !sized_) {
+        sized_ = true;
+        resize(width(), Screen_Room(this).height());
+    }
     TF_Window::showEvent(event);
     if (event->spontaneous()) return;
-    Center_On_Screen(this);
     FormShow();
     if (open_at_) {
         Show_Cell_At(open_at_->grid, open_at_->row, open_at_->column);
         open_at_.reset();
+    } else if (Rule_Grid* grid = Active_Grid()) {
+        // The keyboard starts in the grid, where typing begins a rule; no
+        // button has it, so Enter never presses OK.
+        grid->Show_Cell(1, grid->First_Data_Column());
     }
 }
 

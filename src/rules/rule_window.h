@@ -149,6 +149,7 @@ class Rule_Window : public TF_Window {
     File_Snapshot opened_file_; // the document as the window read it on its last showing
     std::vector<std::pair<Rule_Grid*, Rule_Table>> csv_tables_;
     std::optional<Rule_Failure> open_at_; // the cell to show on the next showing
+    bool sized_ = false;                  // given the screen's height at the first showing
     std::function<void()> open_memory_map_;
 };
 

@@ -55,6 +55,7 @@ void TFAbout::Build_Controls() {
 
     On_Click(Label4, [this] { Label4Click(); });
     On_Click(I_Logo, [this] { Label4Click(); });
+    Make_Scrollable(this);
     Set_Lang();
 }
 
@@ -72,8 +73,8 @@ void TFAbout::Set_Lang() {
     L_Workspace_Caption->setText(state_.Txt(Workspace_Entry));
     // A long path is shortened in the middle to fit; the hint shows it whole.
     const QString workspace = QDir::toNativeSeparators(state_.Exe_Dir);
-    L_Workspace->setText(
-        L_Workspace->fontMetrics().elidedText(workspace, Qt::ElideMiddle, width() - L_Workspace->x() - 12));
+    L_Workspace->setText(L_Workspace->fontMetrics().elidedText(
+        workspace, Qt::ElideMiddle, L_Workspace->parentWidget()->width() - L_Workspace->x() - 12));
     L_Workspace->setToolTip(workspace);
     Label4->setText(QString::fromLatin1(Maker_Domain));
     Btn_OK->setText(QStringLiteral("OK"));
@@ -91,7 +92,6 @@ void TFAbout::Label4Click() {
 void TFAbout::showEvent(QShowEvent* event) {
     Set_Lang(); // the workspace caption follows the language in force
     TF_Window::showEvent(event);
-    Center_On_Screen(this);
 }
 
 } // namespace sw

@@ -84,6 +84,7 @@ void TFSoftOptions::Build_Controls() {
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    Make_Scrollable(this);
     Set_Lang();
 }
 
@@ -206,7 +207,6 @@ void TFSoftOptions::showEvent(QShowEvent* event) {
     Fit_Texts();
     FormShow();
     TF_Window::showEvent(event);
-    Center_On_Screen(this);
 }
 
 void TFSoftOptions::FormShow() {

@@ -1,6 +1,9 @@
 #pragma once
 // The base of every dialog of the configurator.
+#include "shell/window_util.h"
+
 #include <QDialog>
+#include <QShowEvent>
 
 namespace sw {
 
@@ -46,6 +49,13 @@ class TF_Window : public QDialog {
   protected:
     // Creates the controls, lays them out and applies the texts in force.
     virtual void Build_Controls() {}
+
+    // Every window opens inside the available area of its screen; a window
+    // that sizes itself on opening does so before it calls this.
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        if (!event->spontaneous()) Place_On_Screen(this);
+    }
 
   private:
     bool built_ = false;

@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -125,14 +128,65 @@ QLabel* Caption_Of(QWidget* control, const QList<QLabel*>& labels) {
     return beside ? beside : above;
 }
 
+// Room the frame takes around a window whose window system has not told it
+// yet (before the window is first shown): a title bar and thin borders.
+constexpr QMargins Assumed_Frame(4, 32, 4, 4);
+
+QMargins Frame_Margins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    return margins.isNull() ? Assumed_Frame : margins;
+}
+
 } // namespace
 
-void Center_On_Screen(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size();
-    window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+QSize Screen_Room(const QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return window->size();
+    return screen->availableGeometry().size().shrunkBy(Frame_Margins(window));
+}
+
+void Place_Within(QWidget* window, const QRect& area) {
+    const QMargins frame = Frame_Margins(window);
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    if (size != window->size()) window->resize(size);
+    const QSize outer = size.grownBy(frame);
+    // move() places the frame.
+    window->move(std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
+                 std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+}
+
+void Place_On_Screen(QWidget* window) {
+    if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        Place_Within(window, screen->availableGeometry());
+}
+
+QWidget* Make_Scrollable(QWidget* window) {
+    const QSize size = window->size();
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Page"));
+    // Reparented in the order they were made, the controls keep their tab
+    // order; a control hidden on purpose stays hidden.
+    const QObjectList children = window->children(); // a copy: reparenting changes the list
+    for (QObject* child : children) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !control->isWindow()) control->setParent(page);
+    }
+    page->setFixedSize(size);
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("Page_Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(size);
+    window->resize(size);
+    return page;
 }
 
 void Style_Code_Title(QLabel* label) {

@@ -1,10 +1,12 @@
 #pragma once
-// Small helpers shared by the windows: placement, title styles, clickable
+// Small helpers shared by the windows: placement on the screen, title styles, clickable
 // widgets, the question before a document changed by another program is
 // overwritten.
 #include "common/file_snapshot.h"
 
 #include <QColor>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -19,8 +21,25 @@ namespace sw {
 struct App_State;
 class Messages;
 
-// Moves a top-level window so that it sits in the middle of its screen.
-void Center_On_Screen(QWidget* window);
+// The largest size `window` may take with its frame inside the available area
+// of its screen (the screen without panels and docks). Where the window system
+// has not told the frame yet, room for a title bar and borders is assumed.
+QSize Screen_Room(const QWidget* window);
+
+// Where every window opens: inside `area`, shrunk where it is larger (not
+// below its minimum size) and centred in it; a window that cannot shrink
+// enough keeps its title bar and its left edge in view.
+void Place_Within(QWidget* window, const QRect& area);
+// Place_Within the available area of the window's screen. Every top-level
+// window runs it at each showing.
+void Place_On_Screen(QWidget* window);
+
+// Moves the controls of `window`, placed at fixed positions over its fixed
+// size, onto a page of that size that scrolls inside the window. The window
+// then opens at the page's size and grows no larger, but can shrink: on a
+// screen that cannot hold it, scroll bars reach what it does not show. The
+// page is returned; it is the controls' parent from then on.
+QWidget* Make_Scrollable(QWidget* window);
 
 // The large grey model code at the top left of every window (`L_SW_Code`).
 void Style_Code_Title(QLabel* label);

@@ -274,7 +274,6 @@ void TFBoot::Show_Firmware_State() {
 
 void TFBoot::showEvent(QShowEvent* event) {
     FormShow();
-    Center_On_Screen(this);
     TF_Window::showEvent(event);
 }
 

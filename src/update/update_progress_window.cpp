@@ -1,9 +1,11 @@
 #include "update/update_progress_window.h"
+#include "shell/window_util.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,6 +75,11 @@ void Update_Progress_Window::Set_Lang() {
     Btn_Close->setText(state_.Txt(Close_Entry));
     if (running_) L_State->setText(state_.Txt(Running_Entry));
     Show_Elapsed();
+}
+
+void Update_Progress_Window::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) Place_On_Screen(this);
 }
 
 void Update_Progress_Window::Begin() {

@@ -35,6 +35,10 @@ class Update_Progress_Window : public QDialog {
   public slots:
     void reject() override;
 
+  protected:
+    // Opens inside the available area of its screen, as every window does.
+    void showEvent(QShowEvent* event) override;
+
   private:
     void Show_Elapsed();
     // `text` with a break in every line longer than the shown lines may be.

@@ -1,5 +1,6 @@
 #include "comm_params/collapsible_panel.h"
 #include "comm_params/par_gen_window.h"
+#include "shell/window_util.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
@@ -887,10 +888,10 @@ TEST_F(Par_Gen_Window, HexFieldsCountTheirDigitsAndMarkWhatTheDeviceCannotTake) 
 TEST_F(Par_Gen_Window, FitsAScreenLowerThanTheWindow) {
     Open();
     EXPECT_EQ(window->height(), 700);
-    window->Fit_Height(800); // room enough: unchanged
+    Place_Within(window.get(), QRect(0, 0, 1600, 800)); // room enough: unchanged
     EXPECT_EQ(window->height(), 700);
 
-    window->Fit_Height(480);
+    Place_Within(window.get(), QRect(0, 0, 1600, 480));
     QApplication::processEvents();
     EXPECT_LE(window->frameGeometry().height(), 480);
     EXPECT_GT(window->height(), 300);

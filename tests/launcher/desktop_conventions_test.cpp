@@ -9,6 +9,7 @@
 #include "rules/rule_window.h"
 #include "shell/about_window.h"
 #include "shell/soft_options_window.h"
+#include "shell/tf_window.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,6 +118,78 @@ TEST_F(Desktop_Conventions, DarkPaletteGivesDarkReadableGrids) {
     EXPECT_LT(Mean_Lightness(grid->viewport()->grab().toImage()), 80);
     EXPECT_LT(Mean_Lightness(window->grab().toImage()), 100);
     window->hide();
+
+    launcher.reset();
+    QApplication::setPalette(before);
+    QApplication::setStyle(style_before);
+}
+
+// The width a line edit gives its text, measured as the edit lays its text out:
+// the style's contents rectangle less the text margins and the edit's own 2
+// pixels at either side.
+int Text_Room(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    return contents.width() - edit.textMargins().left() - edit.textMargins().right() - 4;
+}
+
+// Under a dark style, Adwaita-Dark where Debian's adwaita-qt6 is installed and
+// Fusion with a dark palette elsewhere: every column header of the rule grids
+// shows its whole caption, and every key field of Set Communication all its
+// digits.
+TEST_F(Desktop_Conventions, UnderADarkStyleNoHeaderIsCutAndKeysShowEveryDigit) {
+    const QPalette before = QApplication::palette();
+    const QString style_before = QApplication::style()->name();
+    if (QStyleFactory::keys().contains(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive)) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Adwaita-Dark")));
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    } else {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(Dark_Palette());
+    }
+    SCOPED_TRACE(QApplication::style()->name().toStdString());
+    ws.Make_Project(QStringLiteral("Plant"));
+    Start();
+    const Window_Set& set = launcher->Windows();
+
+    for (TF_Window* window : {set.LoRa_Set_Access, set.ReceiveCAN, set.TransmitCAN}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (Rule_Grid* grid : static_cast<Rule_Window*>(window)->Grids()) {
+            for (int column = 0; column < grid->Model().columnCount(); ++column) {
+                if (grid->isColumnHidden(column)) continue;
+                EXPECT_GE(grid->columnWidth(column), grid->horizontalHeader()->sectionSizeHint(column))
+                    << grid->objectName().toStdString() << " "
+                    << grid->Model().headerData(column, Qt::Horizontal).toString().toStdString();
+            }
+        }
+        window->hide();
+    }
+
+    set.ParGen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(set.ParGen));
+    const struct {
+        const char* name;
+        int digits;
+    } keys[] = {{"E_LoRa_Device_Address", 8},
+                {"E_LoRa_JoinEUI", 16},
+                {"E_LoRa_Network_Session_Key", 32},
+                {"E_LoRa_Application_Session_Key", 32},
+                {"E_LoRa_Application_Key", 32}};
+    for (const auto& key : keys) {
+        auto* edit = set.ParGen->findChild<QLineEdit*>(QString::fromLatin1(key.name));
+        ASSERT_NE(edit, nullptr) << key.name;
+        const QString digits = QStringLiteral("0123456789ABCDEFFEDCBA9876543210").left(key.digits);
+        edit->setText(digits);
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(digits), Text_Room(*edit)) << key.name;
+    }
+    set.ParGen->hide();
 
     launcher.reset();
     QApplication::setPalette(before);

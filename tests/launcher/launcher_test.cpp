@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace sw::test {
 namespace {
 
@@ -52,8 +54,8 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
     TFTesseraFirmWare& l = Start();
     EXPECT_EQ(l.windowTitle(),
               QString::fromLatin1(Maker_Domain) + QStringLiteral(" - Configurator SW52L07 CAN / LoRaWAN "));
-    EXPECT_EQ(l.size(), QSize(694, 484));
-    EXPECT_EQ(l.minimumSize(), l.maximumSize());
+    EXPECT_EQ(l.size(), QSize(694, 394));
+    EXPECT_EQ(l.maximumSize(), l.size());
 
     const struct {
         const char* name;
@@ -122,6 +124,14 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
     EXPECT_EQ(Find<QLabel>(&l, "LL_Update")->geometry(), QRect(208, 19, 294, 17));
     EXPECT_EQ(Find<QFrame>(&l, "Shape2")->geometry(), QRect(80, 70, 348, 36));
     EXPECT_EQ(Find<QFrame>(&l, "Shape1")->geometry(), QRect(10, 383, 674, 1));
+    // No empty band: the line is the lowest control, and the window ends just
+    // below it.
+    const QWidget* page = Find<QFrame>(&l, "Shape1")->parentWidget();
+    int lowest = 0;
+    for (const QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) lowest = std::max(lowest, w->geometry().bottom());
+    EXPECT_EQ(lowest, 383);
+    EXPECT_LE(page->height() - 1 - lowest, 12);
 }
 
 // The steps that need a configuration wait for one, their hints saying why,

@@ -55,7 +55,7 @@ TEST_F(Project_Windows, NewConfigurationLayoutAndTexts) {
     TFNew_Project d(ws.state, tp.platform);
     d.show();
     EXPECT_EQ(d.size(), QSize(331, 162));
-    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.maximumSize(), d.size()); // it may shrink on a small screen
     EXPECT_EQ(d.windowTitle(), QStringLiteral("E100"));
     EXPECT_EQ(Find<QLabel>(&d, "L_SW_Code")->text(), QStringLiteral("SW52L07"));
     EXPECT_EQ(Find<QLabel>(&d, "L_SW_Desc")->text(), QStringLiteral("E101"));

@@ -109,7 +109,8 @@ TEST_F(CAN_Windows, TransmitOpensEditsAndSavesOnOK) {
     // The empty Time shows the period the compiler gives it; the cell stays empty.
     EXPECT_EQ(g.Model().index(0, S::Time).data().toString(), "0");
     EXPECT_EQ(g.Rows().Cell(1, S::Time), "");
-    EXPECT_EQ(g.currentIndex(), g.Model().index(0, 1));
+    // The focus is on row 1's first cell that takes typing.
+    EXPECT_EQ(g.currentIndex(), g.Model().index(0, S::CobID));
 
     // Row 2 has no Dimension yet: OK refuses and writes nothing.
     const QByteArray before = ws.Read(Send_Relative());

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -451,6 +453,46 @@ TEST_F(Grid_Editing, TheDiscardQuestionIsTranslated) {
     tp.messages.answers = {false};
     Click(w, "Btn_Cancel");
     EXPECT_EQ(tp.messages.Last(), "Modifiche non salvate: scartarle?");
+}
+
+// Every rule window opens with the keyboard in its grid, on row 1's first cell
+// that takes typing: typing starts a rule there, and Enter ends the edit
+// without pressing OK.
+TEST_F(Grid_Editing, EachRuleWindowOpensWithTheFocusOnItsFirstDataCell) {
+    ws.Write("PROJECTS/Plant1/ParGen.xml",
+             "<ParGen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort></ParGen>");
+    struct Case {
+        const char* name;
+        std::function<Rule_Window*()> make;
+        const char* document;
+        int column;
+    };
+    const Case cases[] = {
+        {"LoRaWAN uplink", [&] { return new TFLoRa_Set_Access(ws.state, tp.platform); },
+         "LoRaWAN_SetAccess.xml", LoRa_Access::Up::StartByte},
+        {"CAN receive", [&] { return new TFReceiveCAN(ws.state, tp.platform); }, "CAN_Rec_Frames.xml",
+         R::CobID},
+        {"CAN transmit", [&] { return new TFTransmitCAN(ws.state, tp.platform); }, "CAN_Send_Frames.xml",
+         S::CobID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tp.messages.Clear();
+        const std::unique_ptr<Rule_Window> w(c.make());
+        Show(*w);
+        Rule_Grid* g = w->Active_Grid();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), g);
+        EXPECT_EQ(g->currentIndex(), g->Model().index(0, c.column));
+        Type("12{Enter}{Enter}");
+        EXPECT_EQ(Cell(*g, 1, c.column), "12");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_NE(w->result(), QDialog::Accepted);
+        EXPECT_FALSE(QFile::exists(ws.File(QStringLiteral("PROJECTS/Plant1/") + c.document)));
+        EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+        tp.messages.answers.push_back(true); // drop the change on closing
+        w->reject();
+    }
 }
 
 TEST_F(Grid_Editing, AFailedCheckSelectsTheFailingCell) {

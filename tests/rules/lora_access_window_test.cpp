@@ -11,11 +11,16 @@
 #include <QBrush>
 #include <QColor>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace sw {
 namespace {
@@ -78,12 +83,14 @@ TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
 
     const QStringList up_headers{"N",      "Enable",   "Start Byte", "Num. Byte", "On Change",
                                  "On CMD", "On Timer", "Time (s)",   "FPort",     "Mnemonic"};
+    // The design's widths, or the caption's where the font makes it wider.
     const int up_widths[] = {40, 50, 80, 80, 70, 55, 65, 80, 60, 280};
     ASSERT_EQ(up->Model().columnCount(), 10);
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(up->Model().headerData(c, Qt::Horizontal).toString(), up_headers[c]) << c;
         if (c != Up::FPort) { // a hidden column has no width
-            EXPECT_EQ(up->columnWidth(c), up_widths[c]) << c;
+            EXPECT_EQ(up->columnWidth(c), std::max(up_widths[c], up->horizontalHeader()->sectionSizeHint(c)))
+                << c;
         }
     }
     const QStringList down_headers{"N", "Enable", "Start Byte", "Num. Byte", "FPort", "Mnemonic"};
@@ -92,7 +99,9 @@ TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(down->Model().headerData(c, Qt::Horizontal).toString(), down_headers[c]) << c;
         if (c != Down::FPort) {
-            EXPECT_EQ(down->columnWidth(c), down_widths[c]) << c;
+            EXPECT_EQ(down->columnWidth(c),
+                      std::max(down_widths[c], down->horizontalHeader()->sectionSizeHint(c)))
+                << c;
         }
     }
     EXPECT_EQ(up->Model().data(up->Model().index(0, Up::FPort), Qt::BackgroundRole).value<QBrush>().color(),
@@ -116,6 +125,48 @@ TEST_F(LoRa_Window, HasItsNamesTextsColumnsAndHints) {
     w.Set_Lang();
     EXPECT_EQ(pages->tabText(1), "Discesa");
     EXPECT_EQ(w.Hint_DownLink()[4], "Descrizione");
+}
+
+// The button row wraps in a window narrower than its buttons, so that the
+// window fits a small screen with every button in reach; in a wide window it is
+// one line, the file buttons at its right end.
+TEST_F(LoRa_Window, TheButtonRowWrapsInANarrowWindow) {
+    TFLoRa_Set_Access w(ws.state, tp.platform);
+    w.Set_Memory_Map_Opener([] {});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const char* names[] = {"Btn_OK",       "Btn_Cancel",    "Btn_DelRow",    "Btn_InsRow",    "Btn_CopyRow",
+                           "Btn_PasteRow", "Btn_ExportCsv", "Btn_ImportCsv", "Btn_Memory_Map"};
+    struct Case {
+        int width;
+        bool one_line;
+    };
+    for (const Case c : {Case{1300, true}, Case{560, false}, Case{300, false}}) {
+        SCOPED_TRACE(c.width);
+        ASSERT_LE(w.minimumSize().width(), c.width);
+        w.resize(c.width, 420);
+        QApplication::processEvents();
+        std::vector<QRect> placed;
+        for (const char* name : names) {
+            auto* b = w.findChild<QPushButton*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(w.rect().contains(r)) << name;
+            EXPECT_GE(r.width(), b->sizeHint().width()) << name;
+            for (const QRect& other : placed)
+                EXPECT_FALSE(other.intersects(r)) << name;
+            placed.push_back(r);
+        }
+        const bool one_line = std::all_of(placed.cbegin(), placed.cend(),
+                                          [&](const QRect& r) { return r.top() == placed.front().top(); });
+        EXPECT_EQ(one_line, c.one_line);
+        if (c.one_line) {
+            EXPECT_GT(placed[6].left() - placed[5].right(), 100); // the file buttons apart
+            EXPECT_EQ(placed.back().right(), w.rect().right() - w.layout()->contentsMargins().right());
+        }
+        // The grid keeps room below the title and above the buttons.
+        EXPECT_GT(w.ACG_LoRa_Uplink->height(), 100);
+    }
 }
 
 TEST_F(LoRa_Window, WithoutParGenWarnsAndNoEnabledRuleCanBeSaved) {

@@ -21,7 +21,7 @@ TEST(About, FixedTextsAndTheHomePageLink) {
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About..."));
     EXPECT_EQ(about.size(), QSize(425, 170));
-    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_EQ(about.maximumSize(), about.size()); // it may shrink on a small screen
     QStringList texts;
     for (const char* name : {"L_Tessera", "L_SW_Desc", "L_Code_Caption", "L_Code", "L_Version_Caption",
                              "L_Version", "L_Doc_Caption", "L_Doc", "Label4"})

@@ -72,7 +72,7 @@ class Soft_Options : public ::testing::Test {
 TEST_F(Soft_Options, SizeTitlesAndPages) {
     TFSoftOptions& d = Open();
     EXPECT_EQ(d.size(), QSize(509, 373));
-    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.maximumSize(), d.size()); // it may shrink on a small screen
     EXPECT_EQ(d.windowTitle(), QStringLiteral("E300"));
     EXPECT_EQ(Find<QLabel>("L_SW_Code")->text(), QStringLiteral("SW52L07"));
     EXPECT_EQ(Find<QLabel>("L_SW_Desc")->text(), QStringLiteral("E301"));
