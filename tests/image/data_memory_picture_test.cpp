@@ -3,20 +3,14 @@
 #include "image/data_memory_picture.h"
 #include "lang/language_table.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace sw {
 namespace {
 
-const Language_Table& English() {
-    static const Language_Table lang = [] {
-        Language_Table t;
-        t.Set_Default_Lang();
-        return t;
-    }();
-    return lang;
-}
+using test::English;
 
 // Position 4 written by two receive frames and read by nothing.
 Data_Memory_Map Clashing_Map() {

@@ -3,6 +3,7 @@
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ namespace {
 
 using Fields = std::map<int, QString>; // column -> cell; other cells as a valid rule has them
 
-const Language_Table& English() {
-    static const Language_Table lang = [] {
-        Language_Table t;
-        t.Set_Default_Lang();
-        return t;
-    }();
-    return lang;
-}
+using test::English;
 
 // A valid enabled rule in every row before `row`, then the rule under test.
 Rule_Rows Rows_With(Rule_Rows rows, const Fields& valid, const Fields& fields, int row) {

@@ -2,6 +2,7 @@
 #include "lang/language_table.h"
 #include "rules/lora_access_checks.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ namespace Down = LoRa_Access::Down;
 
 using Fields = std::map<int, QString>; // column -> cell; other cells as a valid rule has them
 
-const Language_Table& English() {
-    static const Language_Table lang = [] {
-        Language_Table t;
-        t.Set_Default_Lang();
-        return t;
-    }();
-    return lang;
-}
+using test::English;
 
 const Fields Valid_Uplink{{Up::Enable, "Y"},   {Up::StartByte, "0"}, {Up::NumByte, "4"},
                           {Up::OnChange, "N"}, {Up::OnCMD, "N"},     {Up::OnTimer, "Y"},

@@ -5,6 +5,7 @@
 #include "rules/lora_access_document.h"
 #include "rules/rule_csv.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,14 +18,7 @@ namespace {
 
 namespace R = CAN_Rec;
 
-const Language_Table& English() {
-    static const Language_Table lang = [] {
-        Language_Table t;
-        t.Set_Default_Lang();
-        return t;
-    }();
-    return lang;
-}
+using test::English;
 
 const QByteArray Receive_Keys =
     "N,Enable,COBID,CAN_Type,Dim,TimeOut,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,Mnemonic";

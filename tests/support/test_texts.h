@@ -1,11 +1,22 @@
 #pragma once
 // Language files whose texts name their own entry ("E18" for entry 18), so a
 // test can tell which entry a caption, hint or message came from.
+#include "lang/language_table.h"
 #include "support/temp_workspace.h"
 
 #include <QString>
 
 namespace sw::test {
+
+// The program's own English texts, made once.
+inline const Language_Table& English() {
+    static const Language_Table lang = [] {
+        Language_Table t;
+        t.Set_Default_Lang();
+        return t;
+    }();
+    return lang;
+}
 
 inline QByteArray Marker_Language(const QString& tag, int first, int last) {
     QByteArray lines = "[Marker language]\r\n";

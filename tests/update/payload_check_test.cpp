@@ -29,6 +29,15 @@ QByteArray Row(const char* enable, const char* num_byte) {
     return row + " OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" FPort=\"\" Mnemonic=\"\"/>";
 }
 
+// The payload check of a configuration whose documents hold these bytes (an
+// empty text: no such file).
+sw::Status Check(const QByteArray& par_gen, const QByteArray& rules, Temp_Workspace& ws) {
+    ws.Make_Project(QStringLiteral("P"));
+    if (!par_gen.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), par_gen);
+    if (!rules.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), rules);
+    return sw::Check_Config_LoraWAN(sw::Load_Configuration_Documents(ws.state));
+}
+
 struct Case {
     const char* name;
     QByteArray par_gen; // empty: no ParGen.xml
@@ -41,10 +50,7 @@ class Payload_Check : public ::testing::TestWithParam<Case> {};
 TEST_P(Payload_Check, Decides) {
     const Case& c = GetParam();
     Temp_Workspace ws;
-    ws.Make_Project(QStringLiteral("P"));
-    if (!c.par_gen.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
-    if (!c.rules.isEmpty()) ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
-    const sw::Status checked = sw::Check_Config_LoraWAN(sw::Load_Configuration_Documents(ws.state));
+    const sw::Status checked = Check(c.par_gen, c.rules, ws);
     EXPECT_EQ(checked.Ok(), c.passes);
     // A refusal is the check's own verdict, not a document it could not read.
     if (!checked) {
@@ -102,23 +108,18 @@ TEST(Payload_Check_Errors, RefusalNamesTheRuleByItsNumberAndTheLimitPerRule) {
     } cases[] = {
         {Par_Gen("51"), Rules(Row("Y", "49") + "<!--x-->" + Row("N", "99") + Row("Y", "50") + Row("Y", "60")),
          "uplink rule N 2, Number Byte \"50\", is not between 0 and 49, the Max per rule (the Max Payload "
-         "Size "
-         "51 less the 2 bytes the gateway adds)."},
+         "Size 51 less the 2 bytes the gateway adds)."},
         {Par_Gen("242"), Rules(Row("Y", "241")),
          "uplink rule N 0, Number Byte \"241\", is not between 0 and 240, the Max per rule (the Max Payload "
          "Size 242 less the 2 bytes the gateway adds)."},
         {Par_Gen("11"), Rules(Row("Y", "9") + Row("Y", nullptr)),
          "uplink rule N 1, Number Byte \"\", is not between 0 and 9, the Max per rule (the Max Payload Size "
-         "11 "
-         "less the 2 bytes the gateway adds)."},
+         "11 less the 2 bytes the gateway adds)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         Temp_Workspace ws;
-        ws.Make_Project(QStringLiteral("P"));
-        ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
-        ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
-        const sw::Status checked = sw::Check_Config_LoraWAN(sw::Load_Configuration_Documents(ws.state));
+        const sw::Status checked = Check(c.par_gen, c.rules, ws);
         ASSERT_FALSE(checked);
         EXPECT_EQ(ws.state.Lang.Message(checked.Failure()),
                   QStringLiteral("Error in configuration, Num. Byte not conformed with Max Payload Size: ") +
@@ -144,10 +145,7 @@ TEST(Payload_Check_Errors, UnreadableDocumentsGiveTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
         Temp_Workspace ws;
-        ws.Make_Project(QStringLiteral("P"));
-        ws.Write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.par_gen);
-        ws.Write(QStringLiteral("PROJECTS/P/LoRaWAN_SetAccess.xml"), c.rules);
-        const sw::Status checked = sw::Check_Config_LoraWAN(sw::Load_Configuration_Documents(ws.state));
+        const sw::Status checked = Check(c.par_gen, c.rules, ws);
         ASSERT_FALSE(checked);
         EXPECT_NE(checked.Failure().entry, sw::Payload_Not_Conforming_Entry);
         const QString error = ws.state.Lang.Message(checked.Failure());
