@@ -45,8 +45,9 @@ class Quit_After_Paint : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (!armed_ && event->type() == QEvent::Paint && object->isWidgetType() &&
-            static_cast<QWidget*>(object)->isWindow()) {
+        // Any widget's first paint: a window whose page scrolls is painted by
+        // its children only, and never gets a paint event of its own.
+        if (!armed_ && event->type() == QEvent::Paint && object->isWidgetType()) {
             armed_ = true;
             QTimer::singleShot(0, QCoreApplication::instance(), &Quit);
         }
