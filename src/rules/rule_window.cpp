@@ -189,17 +189,14 @@ void Rule_Window::Set_Csv_Table(Rule_Grid* grid, Rule_Table table) {
 }
 
 std::optional<Csv_Table> Rule_Window::Csv_Table_Of(Rule_Grid* grid) const {
-    for (const auto& [g, table] : csv_tables_) {
-        if (g != grid) continue;
-        // The lists as the grid offers them now.
-        Csv_Table t = Rule_Csv_Table(table);
-        for (int c = 1; c < static_cast<int>(t.items.size()); ++c) {
-            if (grid->Rows().Kind(c) == Column_Kind::List)
-                t.items[static_cast<size_t>(c)] = grid->List_Items(c);
-        }
-        return t;
+    const std::optional<Rule_Table> table = Table_Of(grid);
+    if (!table) return std::nullopt;
+    // The lists as the grid offers them now.
+    Csv_Table t = Rule_Csv_Table(*table);
+    for (int c = 1; c < static_cast<int>(t.items.size()); ++c) {
+        if (grid->Rows().Kind(c) == Column_Kind::List) t.items[static_cast<size_t>(c)] = grid->List_Items(c);
     }
-    return std::nullopt;
+    return t;
 }
 
 std::optional<Rule_Table> Rule_Window::Table_Of(Rule_Grid* grid) const {
@@ -225,13 +222,10 @@ bool Rule_Window::Export_Csv(const QString& path) {
 
 QString Rule_Window::Suggested_Csv_Path() {
     Ensure_Built();
-    const Rule_Grid* grid = Active_Grid();
-    for (const auto& [g, table] : csv_tables_) {
-        if (g == grid)
-            return Suggested_Export_Path(state_.Project_Dir, state_.Project_Name, Rule_Table_Name(table),
-                                         Csv_Extension);
-    }
-    return state_.Project_Dir;
+    const std::optional<Rule_Table> table = Table_Of(Active_Grid());
+    return table ? Suggested_Export_Path(state_.Project_Dir, state_.Project_Name, Rule_Table_Name(*table),
+                                         Csv_Extension)
+                 : state_.Project_Dir;
 }
 
 bool Rule_Window::Import_Csv(const QString& path) {
