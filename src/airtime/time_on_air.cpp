@@ -9,7 +9,7 @@ namespace sw {
 
 namespace {
 
-// LoRaWAN uplinks as the LoRaWAN Regional Parameters (RP002-1.0.3, "Data Rate
+// LoRaWAN uplinks as the LoRaWAN Regional Parameters (v1.0.3rA, "Data Rate
 // and End-Device Output Power Encoding" of each band) send them: an 8-symbol
 // preamble, explicit header, payload CRC on, coding rate 4/5.
 constexpr std::int64_t Preamble_Symbols = 8;
@@ -18,7 +18,7 @@ constexpr std::int64_t Crc_On = 1;
 constexpr std::int64_t Implicit_Header = 0;
 
 // The FSK data rate of every band: 50 kbit/s, 5 preamble bytes, 3 sync-word
-// bytes, 1 length byte, the payload and a 2-byte CRC (RP002-1.0.3, the FSK
+// bytes, 1 length byte, the payload and a 2-byte CRC (Regional Parameters v1.0.3rA, the FSK
 // data rates; The Things Stack pkg/band, "toa" for FSK).
 constexpr std::int64_t FSK_Bit_Rate = 50000;
 constexpr std::int64_t FSK_Frame_Bytes = 5 + 3 + 1 + 2;
@@ -39,7 +39,8 @@ std::optional<Modulation> Data_Rate_Modulation(const QString& band, int data_rat
 }
 
 bool Uplink_Data_Rate(const QString& band, int data_rate) {
-    // RP002-1.0.3 §2.5.3 (US902-928) and §2.6.3 (AU915-928): data rates 8 to
+    // LoRaWAN Regional Parameters v1.0.3rA, §2.3.3 (US902-928) and §2.6.3
+    // (AU915-928), the data-rate tables: data rates 8 to
     // 13 are defined for downlinks only.
     const bool downlink_rates = band == QLatin1String("US915") || band == QLatin1String("US915-Hybrid") ||
                                 band == QLatin1String("AU915");
@@ -60,7 +61,7 @@ int Rule_Phy_Payload(int num_byte) {
 //   payload symbols = 8 + max(ceil((8 PL - 4 SF + 28 + 16 CRC - 20 IH) / (4 (SF - 2 DE))) (CR + 4), 0)
 //   ToA = (Npreamble + 4.25 + payload symbols) Tsym
 // with low-data-rate optimisation DE on for SF11 and SF12 at 125 kHz, as
-// LoRaWAN uses it (RP002-1.0.3; LoRaMac-node RegionCommon, The Things Stack).
+// LoRaWAN uses it (LoRaMac-node RegionCommon, The Things Stack pkg/band).
 // Counted in quarter symbols, the time is a whole number of microseconds for
 // every LoRaWAN data rate: Tsym / 4 = 2^SF * 250 / BW[kHz] us.
 std::int64_t LoRa_Time_On_Air_Us(int phy_payload, int spreading_factor, int bandwidth_khz) {

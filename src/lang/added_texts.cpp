@@ -220,6 +220,19 @@ constexpr Added_Entry Added_Texts[] = {
     {10802, u"Overwrite"},
     {10803, u"Reload"},
     {10804, u"Cancel"},
+
+    // Airtime and radio budget (10900-10999)
+    {10900, u"Band %1 has no data rate %2: the time on air of its uplinks is not known."},
+    {10901, u"Uplink rule %1: data rate %2 of band %3 is for downlinks only; the device cannot send the rule's frames."},
+    {10902, u"Uplink rule %1: its frame takes %2 ms on air at data rate %3, more than the %4 ms dwell time of band %5; the device cannot send it."},
+    {10903, u"Uplink rule %1: its frame takes %2 ms on air at data rate %3, more than the %4 ms dwell time; band %5 leaves the dwell time to the network, and where the network sets it (as many do) the device cannot send the frame."},
+    {10904, u"Uplink rule %1: its timer period of %2 s is shorter than the %3 s that %4 makes the device wait after each of its frames (%5 ms on air at data rate %6)."},
+    {10905, u"Timer rules %1 send %2 s of airtime a day, more than the %3 s a day that %4 allows."},
+    {10906, u"Uplink rule %1: with adaptive data rate on, the network may impose data rate %2, where the frame takes %3 ms on air, more than the %4 ms dwell time of band %5."},
+    {10907, u"Uplink rule %1: with adaptive data rate on, the network may impose data rate %2, where the frame takes %3 ms on air; its timer period of %4 s is then shorter than the %5 s that %6 makes the device wait after each frame."},
+    {10908, u"With adaptive data rate on, the network may impose data rate %2, where timer rules %1 would send %3 s of airtime a day, more than the %4 s a day that %5 allows."},
+    {10909, u"the %1 % duty cycle of band %2"},
+    {10910, u"the fair-use policy of The Things Network"},
 };
 // clang-format on
 
