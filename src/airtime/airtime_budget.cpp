@@ -24,7 +24,7 @@ constexpr int Dwell_Time = 10902;
 constexpr int Dwell_Time_If_Set = 10903;
 // "Uplink rule %1: its timer period of %2 s is shorter than the %3 s that %4 makes the device wait ..."
 constexpr int Period_Too_Short = 10904;
-// "Timer rules %1 send %2 s of airtime a day, more than the %3 s a day that %4 allows."
+// "The timer uplinks of rules %1 take %2 s of airtime a day, more than the %3 s a day that %4 allows."
 constexpr int Over_Budget = 10905;
 constexpr int Adr_Dwell_Time = 10906;
 constexpr int Adr_Period = 10907;
@@ -295,7 +295,7 @@ QString Airtime_Finding_Text(const Airtime_Finding& f, const Airtime_Report& rep
     const QString row_list = rows.join(QStringLiteral(", "));
     const QString rate = QString::number(f.data_rate);
     const QString ms = Milliseconds_Text(f.toa_us);
-    const QString dwell = Milliseconds_Text(report.limits.dwell_us);
+    const QString dwell = QString::number(static_cast<double>(report.limits.dwell_us) / 1000);
     const QString percent = QString::number(report.limits.duty_cycle * 100);
     const auto seconds = [](double s) { return QString::number(s, 'f', 1); };
     const QString budget_name =

@@ -21,6 +21,13 @@ void Warn(const QString& document, const QString& message, const Language_Table&
 
 } // namespace
 
+std::optional<QString> Stored_Data_Rate(const QString& par_gen_path) {
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    const bool opened = !Open_Par_Gen(par_gen_path, doc, root).unusable;
+    return opened ? Child_Text(root, "LoRa_DataRate") : std::nullopt;
+}
+
 bool Take_Strict(QStringList& args) {
     return args.removeAll(QStringLiteral("--strict")) > 0;
 }
@@ -44,11 +51,8 @@ int Warn_Regional_Payload(const QString& par_gen_path, const Par_Gen_Values& val
         if (n >= 0) uplinks.push_back({Rule_Number(Rule_Table::Uplink, r), n});
     }
     // The data rate as the image compiler reads it from the stored text.
-    pugi::xml_document doc;
-    pugi::xml_node root;
-    const bool opened = !Open_Par_Gen(par_gen_path, doc, root).unusable;
-    const std::optional<QString> stored = opened ? Child_Text(root, "LoRa_DataRate") : std::nullopt;
-    const std::vector<Payload_Advice> advice = Find_Payload_Advice(values, stored, uplinks);
+    const std::vector<Payload_Advice> advice =
+        Find_Payload_Advice(values, Stored_Data_Rate(par_gen_path), uplinks);
     for (const Payload_Advice& a : advice)
         Warn(QStringLiteral("LoRaWAN_SetAccess.xml"), Payload_Advice_Text(a, values.RF_Band_Text(), lang),
              lang, io);

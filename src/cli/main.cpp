@@ -1,6 +1,7 @@
 // sw52l07-cli: the configurator's checks, image compiler and device update
 // without windows, for scripts. Exit codes: 0 success, 1 the configuration is refused, 2 usage,
 // input or output error. Messages go to stderr.
+#include "cli/airtime_command.h"
 #include "cli/cli_commands.h"
 #include "cli/map_command.h"
 #include "cli/update_command.h"
@@ -58,6 +59,14 @@ constexpr Command Commands[] = {
      "but never read; --json prints the whole map for scripts, --svg FILE draws it (--svg - to the standard "
      "output, alone)",
      sw::cli::Run_Map},
+    {"airtime", "FOLDER [--json] [--policy ttn]",
+     "print per enabled uplink rule its frame (FRMPayload with the 2 bytes the gateway adds, PHY payload) "
+     "and its time on air at the configured data rate (with adaptive data rate also at the band's lowest), "
+     "the uplinks and airtime a day of timer rules and the events a change or command rule may send, the "
+     "timer total against the band's duty cycle (and, with --policy ttn, The Things Network's fair use), "
+     "then the findings; --json prints it all for scripts; exit code 1 when a frame cannot be sent or a "
+     "budget is exceeded",
+     sw::cli::Run_Airtime},
     {"update",
      "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
      "[--strict] [--no-wait]",
