@@ -7,6 +7,7 @@
 #include <optional>
 
 namespace sw {
+struct Configuration_Documents;
 class Language_Table;
 struct LoRa_Access_Rules;
 struct Par_Gen_Values;
@@ -31,5 +32,17 @@ int Warn_Identity(const Par_Gen_Values& values, const Language_Table& lang, Io& 
 // at `par_gen_path`, which gives the data-rate number as stored.
 int Warn_Regional_Payload(const QString& par_gen_path, const Par_Gen_Values& values,
                           const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io);
+
+// Prints the findings of the radio budget (sw52l07-cli airtime without a
+// network policy) but its advice, one line each, and returns how many there
+// were.
+// `stored_data_rate` is the LoRa_DataRate text of ParGen.xml (Stored_Data_Rate).
+int Warn_Airtime(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
+                 const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io);
+
+// The same for the documents a build has read and parsed; a document that
+// cannot be used is the compiler's to report and gives no warning here.
+int Warn_Airtime(const Par_Gen_Values& values, const Configuration_Documents& documents,
+                 const Language_Table& lang, Io& io);
 
 } // namespace sw::cli

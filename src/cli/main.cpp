@@ -30,13 +30,14 @@ constexpr Command Commands[] = {
     {"check", "[--strict] FOLDER",
      "run the checks that the four editor windows run on OK over the configuration folder's documents as "
      "stored, and the payload check; print each failing document's first message, then warnings for the "
-     "LoRaWAN identity (empty, wrong length, not hexadecimal) and for uplink rules beyond the band's "
-     "regional payload; --strict refuses on a warning",
+     "LoRaWAN identity (empty, wrong length, not hexadecimal), for uplink rules beyond the band's "
+     "regional payload and for the airtime findings (as airtime gives them, its advice left out); --strict "
+     "refuses on a warning",
      sw::cli::Run_Check},
     {"build", "[--strict] FOLDER",
-     "run the payload check that precedes an update, warn about the LoRaWAN identity (--strict refuses on a "
-     "warning, writing nothing), then compile the configuration folder's documents into FOLDER/bin/bank1.bin "
-     "and FOLDER/bin/bank2.bin (the bin folder is made when missing)",
+     "run the payload check that precedes an update, warn about the LoRaWAN identity and the airtime "
+     "findings (--strict refuses on a warning, writing nothing), then compile the configuration folder's "
+     "documents into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder is made when missing)",
      sw::cli::Run_Build},
     {"dump", "FILE",
      "list the fields of a bank1.bin or bank2.bin (only the non-empty CAN frames and rule slots)",

@@ -135,6 +135,51 @@ TEST_F(Cli_Airtime, TableAndJsonCarryTheRulesCosts) {
     EXPECT_EQ(findings[0].toObject()[QStringLiteral("rules")].toArray(), QJsonArray{0});
 }
 
+// check and build warn about what the device cannot send or the budget
+// cannot carry; --strict refuses on it and build then writes nothing.
+TEST_F(Cli_Airtime, CheckAndBuildWarnAndStrictRefuses) {
+    const QString folder = tmp.filePath(QStringLiteral("us-dr8"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The plant's general parameters at US915 data rate 8 (a downlink data
+    // rate, which the lists offer), with the payload size the window stores.
+    QFile plant(Test_Data_Path(QStringLiteral("cli/plant/ParGen.xml")));
+    ASSERT_TRUE(plant.open(QIODevice::ReadOnly));
+    QString par_gen = QString::fromUtf8(plant.readAll());
+    par_gen.replace(QRegularExpression(QStringLiteral("<LoRa_RF_Band>.*</LoRa_RF_Band>")),
+                    QStringLiteral("<LoRa_RF_Band>US915</LoRa_RF_Band>"));
+    par_gen.replace(QRegularExpression(QStringLiteral("<LoRa_DataRate>.*</LoRa_DataRate>")),
+                    QStringLiteral("<LoRa_DataRate>8  -\tLoRa: SF12/500kHz 980 [bit/s]</LoRa_DataRate>"));
+    par_gen.replace(QRegularExpression(QStringLiteral("<LoRa_Payload_Size>.*</LoRa_Payload_Size>")),
+                    QStringLiteral("<LoRa_Payload_Size>33</LoRa_Payload_Size>"));
+    par_gen.replace(QRegularExpression(QStringLiteral("<LoRa_Adaptive_DataRate>.*</LoRa_Adaptive_DataRate>")),
+                    QStringLiteral("<LoRa_Adaptive_DataRate>0</LoRa_Adaptive_DataRate>"));
+    par_gen.replace(QRegularExpression(QStringLiteral("<LoRa_FPort>.*</LoRa_FPort>")),
+                    QStringLiteral("<LoRa_FPort>Fixed</LoRa_FPort>"));
+    Write(folder + QStringLiteral("/ParGen.xml"), par_gen.toUtf8());
+    Write(folder + QStringLiteral("/LoRaWAN_SetAccess.xml"),
+          QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>") + Timer_1_Byte_30_S + Change_1_Byte +
+              "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
+    const QString warnings = QStringLiteral(
+        "LoRaWAN_SetAccess.xml: warning: Uplink rule 0: data rate 8 of band US915 is for downlinks only; the "
+        "device cannot send the rule's frames.\n"
+        "LoRaWAN_SetAccess.xml: warning: Uplink rule 1: data rate 8 of band US915 is for downlinks only; the "
+        "device cannot send the rule's frames.\n");
+
+    const Run_Result check = Run_Cli({QStringLiteral("check"), folder});
+    EXPECT_EQ(check.exit_code, 0) << check.err.toStdString();
+    EXPECT_EQ(check.err, warnings);
+    EXPECT_EQ(Run_Cli({QStringLiteral("check"), QStringLiteral("--strict"), folder}).exit_code, 1);
+
+    const Run_Result strict = Run_Cli({QStringLiteral("build"), QStringLiteral("--strict"), folder});
+    EXPECT_EQ(strict.exit_code, 1);
+    EXPECT_EQ(strict.err, warnings);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/bin/bank2.bin")));
+    const Run_Result build = Run_Cli({QStringLiteral("build"), folder});
+    EXPECT_EQ(build.exit_code, 0) << build.err.toStdString();
+    EXPECT_EQ(build.err, warnings);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/bin/bank2.bin")));
+}
+
 TEST_F(Cli_Airtime, UsageAndInputErrorsExit2) {
     const QString good =
         Configuration("good", "EU868", "5 -\tLoRa: SF7/125kHz 5470 [bit/s]", false, Timer_1_Byte_30_S);
