@@ -12,10 +12,10 @@ namespace {
 // on, coding rate 4/5), in microseconds, by PHY payload:
 // - The Things Stack, pkg/band tests (toa of a 10-byte frame per data rate,
 //   and the FSK frame);
-// - The Things Network airtime calculator (thethingsnetwork.org/airtime-calculator)
-//   at SF7 and SF12, 125 kHz, without the LoRaWAN header: 20 and 51 bytes;
-// - the SX1276 datasheet formula (rev. 7, §4.1.1.7) worked by hand for the
-//   500 kHz data rates, which neither publishes: SF7, 8 + ceil(96 / 28) * 5 = 28
+// - the tests of the lorawan_toa calculator (get_toa): 64 bytes at SF12/125 kHz
+//   with low-data-rate optimisation, 255 bytes at SF7/500 kHz;
+// - the SX1276 datasheet formula (rev. 7, §4.1.1.7) worked by hand for a
+//   10-byte frame at 500 kHz: SF7, 8 + ceil(96 / 28) * 5 = 28
 //   payload symbols, (12.25 + 28) * 256 us; SF12, 8 + ceil(76 / 48) * 5 = 18,
 //   (12.25 + 18) * 8192 us.
 TEST(Time_On_Air, MatchesPublishedValuesToTheMicrosecond) {
@@ -34,8 +34,8 @@ TEST(Time_On_Air, MatchesPublishedValuesToTheMicrosecond) {
         {10, {K::LoRa, 12, 125}, 991232},
         {10, {K::LoRa, 7, 250}, 20608},
         {200, {K::FSK, 0, 0}, 33760},
-        {20, {K::LoRa, 7, 125}, 56576},
-        {51, {K::LoRa, 12, 125}, 2465792},
+        {64, {K::LoRa, 12, 125}, 2793472},
+        {255, {K::LoRa, 7, 500}, 99904},
         // No low-data-rate optimisation at 500 kHz, even at SF12.
         {10, {K::LoRa, 7, 500}, 10304},
         {10, {K::LoRa, 12, 500}, 247808},
