@@ -157,8 +157,10 @@ int Run_Check(const QStringList& arguments, Io& io) {
         Read_LoRaWAN_Set_Access(state.LoRaWAN_Access_File, LoRa_Data_Rows(limits.FPortFixed), rules);
     if (report.Usable(lora, lora_load)) {
         report.Verdict(lora, Check_LoRa_Access(rules, limits, lang), lora_load.exists);
-        if (!par_gen_read.unusable)
+        if (!par_gen_read.unusable) {
             warnings += Warn_Regional_Payload(state.ParGen_File, values, rules, lang, io);
+            warnings += Warn_Airtime(values, Stored_Data_Rate(state.ParGen_File), rules, lang, io);
+        }
     }
 
     const QString receive = QStringLiteral("CAN_Rec_Frames.xml");
@@ -214,9 +216,11 @@ int Build_Images(const App_State& state, bool strict, Io& io) {
         return Exit_Refused;
     }
     // A ParGen.xml that cannot be used is the compiler's to report.
-    if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen);
-        values && Warn_Identity(*values, state.Lang, io) > 0 && strict)
-        return Exit_Refused;
+    if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen)) {
+        const int warnings =
+            Warn_Identity(*values, state.Lang, io) + Warn_Airtime(*values, documents, state.Lang, io);
+        if (warnings > 0 && strict) return Exit_Refused;
+    }
     Bank_Images images;
     if (const Status built = Build_Banks(documents, images); !built) {
         io.err << state.Lang.Message(built.Failure()) << "\n";

@@ -43,7 +43,7 @@ bool Documents_Readable(const App_State& state, Io& io);
 // or it cannot be made.
 std::unique_ptr<Lock_File> Lock_Configuration(const App_State& state, Io& io);
 
-// The payload check, the identity warnings (with `strict` a warning refuses),
+// The payload check, the identity and airtime warnings (with `strict` a warning refuses),
 // then both images compiled and saved into the configuration's bin folder:
 // Exit_Ok, Exit_Refused or Exit_Usage (images that cannot be saved).
 int Build_Images(const App_State& state, bool strict, Io& io);
@@ -51,11 +51,12 @@ int Build_Images(const App_State& state, bool strict, Io& io);
 // check [--strict] FOLDER: the checks the four editors run on OK, over the
 // documents as stored, and the payload check; each failing document's first
 // message. Then warnings: the LoRaWAN identity problems of the selected
-// activation method and the uplink rules beyond the band's regional payload;
-// with --strict a warning refuses the configuration.
+// activation method, the uplink rules beyond the band's regional payload and
+// the airtime findings but advice; with --strict a warning refuses the
+// configuration.
 int Run_Check(const QStringList& args, Io& io);
 
-// build [--strict] FOLDER: the payload check, the identity warnings (with
+// build [--strict] FOLDER: the payload check, the identity and airtime warnings (with
 // --strict a warning refuses, nothing written), then both images into FOLDER/bin.
 int Run_Build(const QStringList& args, Io& io);
 

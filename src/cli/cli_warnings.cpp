@@ -1,13 +1,18 @@
 #include "cli/cli_warnings.h"
+#include "airtime/airtime_budget.h"
 #include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_document.h"
 #include "comm_params/regional_payload.h"
 #include "common/int_text.h"
 #include "common/xml_io.h"
+#include "image/build_banks.h"
+#include "image/image_documents.h"
 #include "lang/language_table.h"
 #include "rules/lora_access_document.h"
+#include "rules/row_document.h"
 #include "rules/rule_csv.h"
 #include "rules/rule_rows.h"
+#include "rules/rule_schemas.h"
 
 namespace sw::cli {
 
@@ -20,6 +25,13 @@ void Warn(const QString& document, const QString& message, const Language_Table&
 }
 
 } // namespace
+
+std::optional<QString> Stored_Data_Rate(const QString& par_gen_path) {
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    const bool opened = !Open_Par_Gen(par_gen_path, doc, root).unusable;
+    return opened ? Child_Text(root, "LoRa_DataRate") : std::nullopt;
+}
 
 bool Take_Strict(QStringList& args) {
     return args.removeAll(QStringLiteral("--strict")) > 0;
@@ -44,15 +56,41 @@ int Warn_Regional_Payload(const QString& par_gen_path, const Par_Gen_Values& val
         if (n >= 0) uplinks.push_back({Rule_Number(Rule_Table::Uplink, r), n});
     }
     // The data rate as the image compiler reads it from the stored text.
-    pugi::xml_document doc;
-    pugi::xml_node root;
-    const bool opened = !Open_Par_Gen(par_gen_path, doc, root).unusable;
-    const std::optional<QString> stored = opened ? Child_Text(root, "LoRa_DataRate") : std::nullopt;
-    const std::vector<Payload_Advice> advice = Find_Payload_Advice(values, stored, uplinks);
+    const std::vector<Payload_Advice> advice =
+        Find_Payload_Advice(values, Stored_Data_Rate(par_gen_path), uplinks);
     for (const Payload_Advice& a : advice)
         Warn(QStringLiteral("LoRaWAN_SetAccess.xml"), Payload_Advice_Text(a, values.RF_Band_Text(), lang),
              lang, io);
     return static_cast<int>(advice.size());
+}
+
+int Warn_Airtime(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
+                 const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io) {
+    const Airtime_Report report = Compute_Airtime(values, stored_data_rate, rules, Airtime_Policy::None);
+    int warnings = 0;
+    for (const Airtime_Finding& f : report.findings) {
+        // The worst case under adaptive data rate is advice that `airtime`
+        // gives; the payload warning already names the rules that exceed the
+        // lowest data rate's payload.
+        if (Severity_Of(f.kind) == Airtime_Severity::Advice) continue;
+        Warn(QStringLiteral("LoRaWAN_SetAccess.xml"), Airtime_Finding_Text(f, report, lang), lang, io);
+        ++warnings;
+    }
+    return warnings;
+}
+
+int Warn_Airtime(const Par_Gen_Values& values, const Configuration_Documents& documents,
+                 const Language_Table& lang, Io& io) {
+    pugi::xml_node par_gen_root, uplink, downlink;
+    if (!Document_Root(documents.par_gen, par_gen_root) ||
+        !LoRaWAN_Sections(documents.lorawan_access, uplink, downlink))
+        return 0;
+    // The rows as the editor reads them from the same parsed document.
+    LoRa_Access_Rules rules = New_LoRa_Access_Rules(LoRa_Data_Rows(values.FPort == 0));
+    Read_Row_Nodes(uplink, LoRa_Access_Schema::Uplink_Attributes, rules.uplink);
+    const std::optional<QString> stored =
+        par_gen_root ? Child_Text(par_gen_root, "LoRa_DataRate") : std::nullopt;
+    return Warn_Airtime(values, stored, rules, lang, io);
 }
 
 } // namespace sw::cli

@@ -1,6 +1,7 @@
 // sw52l07-cli: the configurator's checks, image compiler and device update
 // without windows, for scripts. Exit codes: 0 success, 1 the configuration is refused, 2 usage,
 // input or output error. Messages go to stderr.
+#include "cli/airtime_command.h"
 #include "cli/cli_commands.h"
 #include "cli/map_command.h"
 #include "cli/update_command.h"
@@ -29,13 +30,14 @@ constexpr Command Commands[] = {
     {"check", "[--strict] FOLDER",
      "run the checks that the four editor windows run on OK over the configuration folder's documents as "
      "stored, and the payload check; print each failing document's first message, then warnings for the "
-     "LoRaWAN identity (empty, wrong length, not hexadecimal) and for uplink rules beyond the band's "
-     "regional payload; --strict refuses on a warning",
+     "LoRaWAN identity (empty, wrong length, not hexadecimal), for uplink rules beyond the band's "
+     "regional payload and for the airtime findings (as airtime gives them, its advice left out); --strict "
+     "refuses on a warning",
      sw::cli::Run_Check},
     {"build", "[--strict] FOLDER",
-     "run the payload check that precedes an update, warn about the LoRaWAN identity (--strict refuses on a "
-     "warning, writing nothing), then compile the configuration folder's documents into FOLDER/bin/bank1.bin "
-     "and FOLDER/bin/bank2.bin (the bin folder is made when missing)",
+     "run the payload check that precedes an update, warn about the LoRaWAN identity and the airtime "
+     "findings (--strict refuses on a warning, writing nothing), then compile the configuration folder's "
+     "documents into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder is made when missing)",
      sw::cli::Run_Build},
     {"dump", "FILE",
      "list the fields of a bank1.bin or bank2.bin (only the non-empty CAN frames and rule slots)",
@@ -58,6 +60,14 @@ constexpr Command Commands[] = {
      "but never read; --json prints the whole map for scripts, --svg FILE draws it (--svg - to the standard "
      "output, alone)",
      sw::cli::Run_Map},
+    {"airtime", "FOLDER [--json] [--policy ttn]",
+     "print per enabled uplink rule its frame (FRMPayload with the 2 bytes the gateway adds, PHY payload) "
+     "and its time on air at the configured data rate (with adaptive data rate also at the band's lowest), "
+     "the uplinks and airtime a day of timer rules and the events a change or command rule may send, the "
+     "timer total against the band's duty cycle (and, with --policy ttn, The Things Network's fair use), "
+     "then the findings; --json prints it all for scripts; exit code 1 when a frame cannot be sent or a "
+     "budget is exceeded",
+     sw::cli::Run_Airtime},
     {"update",
      "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
      "[--strict] [--no-wait]",

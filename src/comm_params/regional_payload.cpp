@@ -101,11 +101,15 @@ std::vector<Payload_Advice> Find_Payload_Advice(const QString& band, int data_ra
     return advice;
 }
 
+int Configured_Data_Rate(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate) {
+    return Data_Rate_Number_Of(stored_data_rate.value_or(values.DataRate_Text()));
+}
+
 std::vector<Payload_Advice> Find_Payload_Advice(const Par_Gen_Values& values,
                                                 const std::optional<QString>& stored_data_rate,
                                                 const std::vector<Uplink_Size>& uplinks) {
-    const int rate = Data_Rate_Number_Of(stored_data_rate.value_or(values.DataRate_Text()));
-    return Find_Payload_Advice(values.RF_Band_Text(), rate, values.Adaptive_DataRate, uplinks);
+    return Find_Payload_Advice(values.RF_Band_Text(), Configured_Data_Rate(values, stored_data_rate),
+                               values.Adaptive_DataRate, uplinks);
 }
 
 QString Payload_Advice_Text(const Payload_Advice& advice, const QString& band, const Language_Table& lang) {

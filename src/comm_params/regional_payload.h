@@ -42,6 +42,11 @@ struct Payload_Advice {
     bool operator==(const Payload_Advice&) const = default;
 };
 
+// The data-rate number the device gets: from the stored LoRa_DataRate text of
+// ParGen.xml when there is one (a text that matches no entry of the band's
+// list still carries the number), else from the selected entry.
+int Configured_Data_Rate(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate);
+
 // The rules whose NumByte exceeds N of the band at the configured data rate;
 // with adaptive data rate on, also those that fit there but exceed N at the
 // band's lowest data rate. One advice per rule, in the order given. A band or
