@@ -24,7 +24,7 @@ constexpr int Dwell_Time = 10902;
 constexpr int Dwell_Time_If_Set = 10903;
 // "Uplink rule %1: its timer period of %2 s is shorter than the %3 s that %4 makes the device wait ..."
 constexpr int Period_Too_Short = 10904;
-// "The timer uplinks of rules %1 take %2 s of airtime a day, more than the %3 s a day that %4 allows."
+// "The timer uplinks take %2 s of airtime a day (rules %1), more than the %3 s a day that %4 allows."
 constexpr int Over_Budget = 10905;
 constexpr int Adr_Dwell_Time = 10906;
 constexpr int Adr_Period = 10907;
