@@ -23,10 +23,9 @@ namespace sw::cli {
 
 namespace {
 
-// "Rows %1–%2 follow an empty row and would not be saved; nothing was written."
-constexpr int Rows_After_Gap_Entry = 10220;
-// "Row %1 follows an empty row and would not be saved; nothing was written."
-constexpr int Row_After_Gap_Entry = 10221;
+// "Rows %1–%2 follow an empty row and would not be saved; nothing was written.",
+// the same for one row, and for rows that begin at a row without its key.
+constexpr Gap_Texts Import_Gap_Texts{10220, 10221, 10226, 10227};
 
 // True when there are from `least` to `most` arguments, none of them empty;
 // otherwise the usage line is written.
@@ -366,10 +365,8 @@ int Run_Import(const QStringList& args, Io& io) {
     target.Grid() = std::move(imported).Value();
     // Saving ends the list at its first empty key: rows after it would be lost.
     if (const Rows_After_Gap gap = Find_Rows_After_Gap(target.Grid()); gap.first > 0) {
-        io.err << "sw52l07-cli: \"" << args[2] << "\": "
-               << lang.Message(
-                      Rows_After_Gap_Message(gap, target.table, Rows_After_Gap_Entry, Row_After_Gap_Entry))
-               << "\n";
+        io.err << "sw52l07-cli: \"" << args[2]
+               << "\": " << Rows_After_Gap_Message(gap, target.table, Import_Gap_Texts, lang) << "\n";
         return Exit_Refused;
     }
 

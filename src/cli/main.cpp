@@ -52,7 +52,7 @@ constexpr Command Commands[] = {
     {"import", "FOLDER TABLE FILE",
      "replace the rules of one table with those of a CSV file (comma or semicolon separated, UTF-8), run the "
      "checks of the table's editor and write its document only when they pass; a file with rows after a row "
-     "whose key is empty is refused, as saving would leave them out",
+     "whose key is empty, or with values in that row, is refused, as saving would leave them out",
      sw::cli::Run_Import},
     {"map", "FOLDER [--svg FILE] [--json]",
      "list what the configuration's rules do with the data memory: positions written by more than one rule "

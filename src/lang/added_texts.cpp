@@ -65,6 +65,8 @@ constexpr Added_Entry Added_Texts[] = {
     {10109, u"row %1: the list has %2 rows"},
     {10110, u"Rows %1–%2 follow an empty row and will not be saved. Save the rows before it?"},
     {10111, u"Row %1 follows an empty row and will not be saved. Save the rows before it?"},
+    {10112, u"Rows %1–%2 will not be saved: the rules end at row %1, whose %3 is empty. Save the rows before it?"},
+    {10113, u"Row %1 will not be saved: its %2 is empty. Save the rows before it?"},
     {10140, u"!! CobID must be between %1 and %2"},
     {10141, u"\"%1\" is not in the list: a byte position is None or a number from 0 to %2. The cell keeps its value."},
     {10160, u"(the Max per rule: the Max Payload Size %1 less the 2 bytes the gateway adds)"},
@@ -90,6 +92,10 @@ constexpr Added_Entry Added_Texts[] = {
     {10221, u"Row %1 follows an empty row and would not be saved; nothing was written."},
     {10222, u"The file was imported, but rows %1–%2 follow an empty row: saving keeps only the rows before it."},
     {10223, u"The file was imported, but row %1 follows an empty row: saving keeps only the rows before it."},
+    {10224, u"The file was imported, but rows %1–%2 will not be saved: the rules end at row %1, whose %3 is empty."},
+    {10225, u"The file was imported, but row %1 will not be saved: its %2 is empty."},
+    {10226, u"Rows %1–%2 would not be saved: the rules end at row %1, whose %3 is empty; nothing was written."},
+    {10227, u"Row %1 would not be saved: its %2 is empty; nothing was written."},
 
     // LoRaWAN identities and radio limits (10300-10399)
     {10300, u"%1 is empty (%2 hexadecimal digits expected)."},

@@ -45,10 +45,18 @@ std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Rule_Table ta
     return std::nullopt;
 }
 
-Error Rows_After_Gap_Message(const Rows_After_Gap& gap, Rule_Table table, int entry, int one_entry) {
+QString Rows_After_Gap_Message(const Rows_After_Gap& gap, Rule_Table table, const Gap_Texts& texts,
+                               const Language_Table& lang) {
     const QString first = QString::number(Rule_Number(table, gap.first));
-    if (gap.last == gap.first) return Make_Error(one_entry, first);
-    return Make_Error(entry, first, QString::number(Rule_Number(table, gap.last)));
+    const QString last = QString::number(Rule_Number(table, gap.last));
+    if (!gap.keyless) {
+        return gap.last == gap.first ? lang.Message(Make_Error(texts.after_one, first))
+                                     : lang.Message(Make_Error(texts.after, first, last));
+    }
+    const Column_Table& columns = *Rule_Csv_Table(table).columns;
+    const QString key = lang.Text(columns[static_cast<size_t>(Key_Column)].header_entry);
+    return gap.last == gap.first ? lang.Message(Make_Error(texts.keyless_one, first, key))
+                                 : lang.Message(Make_Error(texts.keyless, first, last, key));
 }
 
 std::optional<QString> Failure_Message(const std::optional<Rule_Failure>& failure) {

@@ -23,12 +23,28 @@ inline constexpr int Copy_Length_Error = 1101;  // "Error in the Copy values!!! 
 inline constexpr int Copy_First_Error = 1102;   // "Error!!! Copy a valid row before Paste it"
 } // namespace Row_Entry
 
-// Entries of the question before OK leaves out the rows after an empty row.
+// The texts that tell which rows saving leaves out: the rows after an empty
+// row, several or one (%1, %2: their numbers), and the same beginning at a row
+// that holds something but its key (%3 or %2: the key column's caption).
+struct Gap_Texts {
+    int after;
+    int after_one;
+    int keyless;
+    int keyless_one;
+};
+
+// The question before OK leaves rows out.
 namespace Gap_Entry {
 // "Rows %1–%2 follow an empty row and will not be saved. Save the rows before it?"
 inline constexpr int Save_Question = 10110;
 // "Row %1 follows an empty row and will not be saved. Save the rows before it?"
 inline constexpr int Save_Question_One = 10111;
+// "Rows %1–%2 will not be saved: the rules end at row %1, whose %3 is empty. Save the rows before it?"
+inline constexpr int Save_Keyless = 10112;
+// "Row %1 will not be saved: its %2 is empty. Save the rows before it?"
+inline constexpr int Save_Keyless_One = 10113;
+inline constexpr Gap_Texts Save_Question_Texts{Save_Question, Save_Question_One, Save_Keyless,
+                                               Save_Keyless_One};
 } // namespace Gap_Entry
 
 // Asks the window's delete entry followed by `shown_number`, the number column
@@ -74,9 +90,11 @@ using Rule_Check = std::function<std::optional<Field_Failure>(const Rule_Rows& r
 std::optional<Rule_Failure> Check_Rule_List(const Rule_Rows& rows, Rule_Table table, Enable_Case enable,
                                             const QString& prefix, const Rule_Check& check);
 
-// The text of `entry` with the numbers of the rows of `gap` in `table` (their
-// N) as %1 and %2, or of `one_entry` with %1 when the gap holds one row.
-Error Rows_After_Gap_Message(const Rows_After_Gap& gap, Rule_Table table, int entry, int one_entry);
+// The text of `texts` that fits `gap`, with the numbers of its rows in `table`
+// (their N) and, for a gap that begins at a key-less row, the caption of the
+// table's key column.
+QString Rows_After_Gap_Message(const Rows_After_Gap& gap, Rule_Table table, const Gap_Texts& texts,
+                               const Language_Table& lang);
 
 // The message of a failure, or nothing.
 std::optional<QString> Failure_Message(const std::optional<Rule_Failure>& failure);

@@ -81,8 +81,13 @@ int Rule_List_End(const Rule_Rows& rows, int key_column) {
 
 Rows_After_Gap Find_Rows_After_Gap(const Rule_Rows& rows, int key_column) {
     Rows_After_Gap gap;
-    // The row that ends the list has an empty key: the rows after it.
-    for (int r = Rule_List_End(rows, key_column) + 2; r <= rows.Row_Count(); ++r) {
+    // The row that ends the list has an empty key; what else it holds is lost
+    // with the rows after it.
+    const int ending = Rule_List_End(rows, key_column) + 1;
+    if (ending <= rows.Row_Count() && rows.Row_Used(ending)) {
+        gap = {ending, ending, true};
+    }
+    for (int r = ending + 1; r <= rows.Row_Count(); ++r) {
         if (!rows.Row_Used(r)) continue;
         if (gap.first == 0) gap.first = r;
         gap.last = r;

@@ -65,12 +65,14 @@ class Rule_Rows {
 // the rest are not, whatever they hold.
 int Rule_List_End(const Rule_Rows& rows, int key_column = Key_Column);
 
-// The used rows (Row_Used) after the row that ends the rule list: typed or
-// pasted there, they are not saved. From `first` to `last`, grid rows; rows
-// between them may be unused. `first` is 0 when there are none.
+// The used rows (Row_Used) that saving leaves out: the row that ends the rule
+// list when it holds something but its key (`keyless`), and the used rows after
+// it. From `first` to `last`, grid rows; rows between them may be unused.
+// `first` is 0 when there are none.
 struct Rows_After_Gap {
     int first = 0;
     int last = 0;
+    bool keyless = false; // `first` is the row that ends the list
     bool operator==(const Rows_After_Gap&) const = default;
 };
 Rows_After_Gap Find_Rows_After_Gap(const Rule_Rows& rows, int key_column = Key_Column);

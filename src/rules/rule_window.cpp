@@ -26,9 +26,8 @@ constexpr int Import_Csv_Entry = 10215; // "Import CSV..."
 constexpr int Csv_Filter_Entry = 10216; // "CSV files (*.csv)"
 constexpr int Memory_Map_Entry = 10516; // "Data Memory Map"
 // "The file was imported, but rows %1–%2 follow an empty row: saving keeps only the rows before it."
-constexpr int Imported_Gap_Entry = 10222;
-// "The file was imported, but row %1 follows an empty row: saving keeps only the rows before it."
-constexpr int Imported_Gap_One_Entry = 10223;
+// and the same for one row, and for rows that begin at a row without its key.
+constexpr Gap_Texts Imported_Gap_Texts{10222, 10223, 10224, 10225};
 const QString Csv_Extension = QStringLiteral("csv");
 
 QPushButton* Make_Button(QWidget* parent, const char* name) {
@@ -248,8 +247,7 @@ bool Rule_Window::Import_Csv(const QString& path) {
     if (const Rows_After_Gap gap = Find_Rows_After_Gap(grid->Rows()); gap.first > 0) {
         grid->Show_Row(gap.first);
         if (const std::optional<Rule_Table> t = Table_Of(grid))
-            platform_.messages.Warning(state_.Lang.Message(
-                Rows_After_Gap_Message(gap, *t, Imported_Gap_Entry, Imported_Gap_One_Entry)));
+            platform_.messages.Warning(Rows_After_Gap_Message(gap, *t, Imported_Gap_Texts, state_.Lang));
     }
     return true;
 }
@@ -269,8 +267,8 @@ bool Rule_Window::Confirm_Rows_After_Gap() {
         const Rows_After_Gap gap = Find_Rows_After_Gap(grid->Rows());
         if (!table || gap.first == 0) continue;
         Show_Grid(grid);
-        if (platform_.messages.Confirm(state_.Lang.Message(
-                Rows_After_Gap_Message(gap, *table, Gap_Entry::Save_Question, Gap_Entry::Save_Question_One))))
+        if (platform_.messages.Confirm(
+                Rows_After_Gap_Message(gap, *table, Gap_Entry::Save_Question_Texts, state_.Lang)))
             continue;
         grid->Show_Row(gap.first);
         return false;

@@ -754,6 +754,9 @@ TEST_F(Cli_Plant, ImportRefusesRowsAfterAnEmptyRowAndWritesNothing) {
          QStringLiteral("Row 3 follows an empty row and would not be saved; nothing was written.")},
         {"receive", "CAN_Rec_Frames.xml",
          receive_keys + "Y,1,,1,0,,,,,,,,,a\nY,,,,,,,,,,,,,\nN,,,,,,,,,,,,,\n", 0, QString()},
+        // A row with values but no CobID ends the list and is lost with what follows.
+        {"receive", "CAN_Rec_Frames.xml", receive_keys + "Y,1,,1,0,,,,,,,,,a\nY,,,1,0,,,,,,,,,b\n", 1,
+         QStringLiteral("Row 2 would not be saved: its CobID is empty; nothing was written.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

@@ -807,6 +807,19 @@ TEST_F(Grid_Editing, OkAsksBeforeLeavingOutRowsAfterAnEmptyRow) {
     Click(*c.window, "Btn_OK");
     EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
     EXPECT_EQ(c.window->result(), QDialog::Accepted);
+
+    // A mnemonic typed into the row that ends the list, whose CobID is empty,
+    // would be lost with it: asked as well, naming the key.
+    CAN_Window k = Open(false);
+    tp.messages.Clear();
+    tp.messages.answers = {false};
+    k.grid->Model().setData(k.grid->Model().index(3, R::Mnemonic), "oven");
+    Click(*k.window, "Btn_OK");
+    EXPECT_EQ(tp.messages.Last(), "Row 4 will not be saved: its " +
+                                      ws.state.Txt(CAN_Receive_Columns()[Key_Column].header_entry) +
+                                      " is empty. Save the rows before it?");
+    EXPECT_TRUE(k.window->isVisible());
+    EXPECT_EQ(k.grid->Current_Row(), 4);
 }
 
 // An imported file whose rows follow an empty row is taken as it is, and the

@@ -1,6 +1,8 @@
 // The row operations: Insert Row and Delete Row as steps of the grid's model,
 // Copy Row and Paste Row with their messages; and the validation pattern.
 #include "lang/language_table.h"
+#include "rules/can_rec_document.h"
+#include "rules/lora_access_document.h"
 #include "rules/row_operations.h"
 #include "rules/rule_table_model.h"
 #include "support/qt_printers.h"
@@ -223,7 +225,8 @@ TEST(Rule_List, RowsAfterTheGapAreTheUsedRowsPastTheEmptyKeyRow) {
         {"a full list", {A, B, C, D}, {}},
         {"fresh rows after the list", {A, Fresh, Fresh, Fresh}, {}},
         {"check boxes and blanks only", {A, Fresh, Checks_Only, Empty}, {}},
-        {"the row ending the list is no row after it", {A, B, No_Key, Fresh}, {}},
+        {"the row ending the list, holding something but its key", {A, B, No_Key, Fresh}, {3, 3, true}},
+        {"the key-less row and the rows after it", {A, No_Key, Fresh, C}, {2, 4, true}},
         {"one row", {A, Fresh, C, Fresh}, {3, 3}},
         {"from the first to the last used row", {A, Fresh, C, Fresh, Checks_Only, D, Fresh}, {3, 6}},
         {"a key-less row after the gap counts", {Fresh, Fresh, No_Key}, {3, 3}},
@@ -238,8 +241,7 @@ TEST(Rule_List, RowsAfterTheGapAreTheUsedRowsPastTheEmptyKeyRow) {
     Language_Table lang;
     lang.Set_Default_Lang();
     const auto question = [&](Rows_After_Gap gap, Rule_Table table) {
-        return lang.Message(
-            Rows_After_Gap_Message(gap, table, Gap_Entry::Save_Question, Gap_Entry::Save_Question_One));
+        return Rows_After_Gap_Message(gap, table, Gap_Entry::Save_Question_Texts, lang);
     };
     EXPECT_EQ(question({5, 7}, Rule_Table::Receive),
               "Rows 5–7 follow an empty row and will not be saved. Save the rows before it?");
@@ -249,6 +251,14 @@ TEST(Rule_List, RowsAfterTheGapAreTheUsedRowsPastTheEmptyKeyRow) {
               "Row 5 follows an empty row and will not be saved. Save the rows before it?");
     EXPECT_EQ(question({5, 5}, Rule_Table::Uplink),
               "Row 4 follows an empty row and will not be saved. Save the rows before it?");
+    // A gap that begins at a row without its key names the key column.
+    EXPECT_EQ(question({3, 5, true}, Rule_Table::Receive),
+              "Rows 3–5 will not be saved: the rules end at row 3, whose " +
+                  lang.Text(CAN_Receive_Columns()[Key_Column].header_entry) +
+                  " is empty. Save the rows before it?");
+    EXPECT_EQ(question({3, 3, true}, Rule_Table::Uplink),
+              "Row 2 will not be saved: its " + lang.Text(LoRa_Uplink_Columns()[Key_Column].header_entry) +
+                  " is empty. Save the rows before it?");
 }
 
 TEST(Rule_List, ValidationSkipsDisabledRulesAndStopsAtTheGap) {
