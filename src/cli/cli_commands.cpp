@@ -157,8 +157,9 @@ int Run_Check(const QStringList& arguments, Io& io) {
     if (report.Usable(lora, lora_load)) {
         report.Verdict(lora, Check_LoRa_Access(rules, limits, lang), lora_load.exists);
         if (!par_gen_read.unusable) {
-            warnings += Warn_Regional_Payload(state.ParGen_File, values, rules, lang, io);
-            warnings += Warn_Airtime(values, Stored_Data_Rate(state.ParGen_File), rules, lang, io);
+            const std::optional<QString> stored_data_rate = Stored_Data_Rate(state.ParGen_File);
+            warnings += Warn_Regional_Payload(values, stored_data_rate, rules, lang, io);
+            warnings += Warn_Airtime(values, stored_data_rate, rules, lang, io);
         }
     }
 

@@ -2,16 +2,14 @@
 #include "airtime/airtime_budget.h"
 #include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_document.h"
+#include "comm_params/par_gen_schema.h"
 #include "comm_params/regional_payload.h"
-#include "common/int_text.h"
 #include "common/xml_io.h"
 #include "image/build_banks.h"
 #include "image/image_documents.h"
 #include "lang/language_table.h"
 #include "rules/lora_access_document.h"
 #include "rules/row_document.h"
-#include "rules/rule_csv.h"
-#include "rules/rule_rows.h"
 #include "rules/rule_schemas.h"
 
 namespace sw::cli {
@@ -30,7 +28,7 @@ std::optional<QString> Stored_Data_Rate(const QString& par_gen_path) {
     pugi::xml_document doc;
     pugi::xml_node root;
     const bool opened = !Open_Par_Gen(par_gen_path, doc, root).unusable;
-    return opened ? Child_Text(root, "LoRa_DataRate") : std::nullopt;
+    return opened ? Child_Text(root, Par_Gen_Schema::DataRate) : std::nullopt;
 }
 
 bool Take_Strict(QStringList& args) {
@@ -44,20 +42,12 @@ int Warn_Identity(const Par_Gen_Values& values, const Language_Table& lang, Io& 
     return static_cast<int>(problems.size());
 }
 
-int Warn_Regional_Payload(const QString& par_gen_path, const Par_Gen_Values& values,
+int Warn_Regional_Payload(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
                           const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io) {
-    // The rules the payload checks look at: enabled ("Y" after trimming) up to
-    // the end of the rule list, with a whole-number NumByte.
     std::vector<Uplink_Size> uplinks;
-    const int end = Rule_List_End(rules.uplink);
-    for (int r = 1; r <= end; ++r) {
-        if (!Rule_Enabled(rules.uplink.Cell(r, LoRa_Access::Up::Enable), Enable_Case::Exact)) continue;
-        const std::int32_t n = Str_To_Int_Def(rules.uplink.Cell(r, LoRa_Access::Up::NumByte), -1);
-        if (n >= 0) uplinks.push_back({Rule_Number(Rule_Table::Uplink, r), n});
-    }
-    // The data rate as the image compiler reads it from the stored text.
-    const std::vector<Payload_Advice> advice =
-        Find_Payload_Advice(values, Stored_Data_Rate(par_gen_path), uplinks);
+    for (const Uplink_Rule& rule : Enabled_Uplink_Rules(rules))
+        uplinks.push_back({rule.row, rule.num_byte});
+    const std::vector<Payload_Advice> advice = Find_Payload_Advice(values, stored_data_rate, uplinks);
     for (const Payload_Advice& a : advice)
         Warn(QStringLiteral("LoRaWAN_SetAccess.xml"), Payload_Advice_Text(a, values.RF_Band_Text(), lang),
              lang, io);
@@ -89,7 +79,7 @@ int Warn_Airtime(const Par_Gen_Values& values, const Configuration_Documents& do
     LoRa_Access_Rules rules = New_LoRa_Access_Rules(LoRa_Data_Rows(values.FPort == 0));
     Read_Row_Nodes(uplink, LoRa_Access_Schema::Uplink_Attributes, rules.uplink);
     const std::optional<QString> stored =
-        par_gen_root ? Child_Text(par_gen_root, "LoRa_DataRate") : std::nullopt;
+        par_gen_root ? Child_Text(par_gen_root, Par_Gen_Schema::DataRate) : std::nullopt;
     return Warn_Airtime(values, stored, rules, lang, io);
 }
 

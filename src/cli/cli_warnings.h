@@ -26,11 +26,12 @@ std::optional<QString> Stored_Data_Rate(const QString& par_gen_path);
 // each, and returns how many there were.
 int Warn_Identity(const Par_Gen_Values& values, const Language_Table& lang, Io& io);
 
-// Prints the enabled uplink rules that exceed the band's maximum application
-// payload at the configured data rate, or at its lowest one under adaptive data
-// rate, and returns how many there were. `values` as read from the ParGen.xml
-// at `par_gen_path`, which gives the data-rate number as stored.
-int Warn_Regional_Payload(const QString& par_gen_path, const Par_Gen_Values& values,
+// Prints the enabled uplink rules (Enabled_Uplink_Rules) that exceed the
+// band's maximum application payload at the configured data rate, or at its
+// lowest one under adaptive data rate, and returns how many there were.
+// `stored_data_rate` is the LoRa_DataRate text of ParGen.xml (Stored_Data_Rate),
+// which gives the data-rate number as the image compiler reads it.
+int Warn_Regional_Payload(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
                           const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io);
 
 // Prints the findings of the radio budget (sw52l07-cli airtime without a
