@@ -22,4 +22,14 @@ bool Split_IP_Address(const QString& text, std::array<QString, 4>& parts) {
     return ok;
 }
 
+QString Join_IP_Address(const std::array<QString, 4>& parts) {
+    return parts[0] + u'.' + parts[1] + u'.' + parts[2] + u'.' + parts[3];
+}
+
+std::optional<QString> Normal_IP_Address(const QString& text) {
+    std::array<QString, 4> parts;
+    if (!Split_IP_Address(text, parts)) return std::nullopt;
+    return Join_IP_Address(parts);
+}
+
 } // namespace sw

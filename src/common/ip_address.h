@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace sw {
 
@@ -9,5 +10,12 @@ namespace sw {
 // to 255. The parts are delivered from the moment four parts were found, also
 // when the result is false.
 bool Split_IP_Address(const QString& text, std::array<QString, 4>& parts);
+
+// The four parts joined by dots: "192.168.1.10".
+QString Join_IP_Address(const std::array<QString, 4>& parts);
+
+// `text` as an address with its parts trimmed, when Split_IP_Address takes it;
+// otherwise nothing.
+std::optional<QString> Normal_IP_Address(const QString& text);
 
 } // namespace sw

@@ -223,10 +223,7 @@ void TFBoot::Offer_Addresses() {
     // The configuration's own address first: after a configuration update the
     // device answers there, and it is the device this configuration is for.
     const std::optional<QString> own = Configuration_IP_Address(state_);
-    std::array<QString, 4> parts;
-    std::optional<QString> last;
-    if (Split_IP_Address(state_.Last_IP_Address, parts))
-        last = parts[0] + u'.' + parts[1] + u'.' + parts[2] + u'.' + parts[3];
+    const std::optional<QString> last = Normal_IP_Address(state_.Last_IP_Address);
     const QString typed = CB_IP_Address->currentText();
     CB_IP_Address->clear();
     if (own) CB_IP_Address->addItem(*own, static_cast<int>(Address_Source::Own));
@@ -279,9 +276,7 @@ void TFBoot::showEvent(QShowEvent* event) {
 
 QString TFBoot::Address_Text() const {
     const QString text = CB_IP_Address->currentText();
-    std::array<QString, 4> parts;
-    if (!Split_IP_Address(text, parts)) return text.trimmed();
-    return parts[0] + u'.' + parts[1] + u'.' + parts[2] + u'.' + parts[3];
+    return Normal_IP_Address(text).value_or(text.trimmed());
 }
 
 void TFBoot::PingReply(const Echo_Result& reply) {

@@ -1,4 +1,5 @@
 #include "update/operations_file.h"
+#include "common/ip_address.h"
 #include "common/xml_io.h"
 #include "core/platform.h"
 
@@ -78,8 +79,7 @@ void Build_Operations_Document(const App_State& state, const Update_Request& req
     Append(root, "Version", "1000");
     Append_Text_Element(root, "Title",
                         QString::fromLatin1(Maker_Domain) + QStringLiteral(" - SW52L07 Ethernet Update"));
-    Append_Text_Element(root, "IP_Address_Dev",
-                        request.ip[0] + u'.' + request.ip[1] + u'.' + request.ip[2] + u'.' + request.ip[3]);
+    Append_Text_Element(root, "IP_Address_Dev", Join_IP_Address(request.ip));
     Append(root, "Application_Port", "10000");
     Append(root, "Boot_Port", "2008");
     Append(root, "Boot_Port_Sec", "2007");

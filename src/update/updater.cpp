@@ -35,10 +35,7 @@ std::optional<QString> Configuration_IP_Address(const App_State& state) {
     Par_Gen_Values values;
     const Par_Gen_Read read = Load_Par_Gen_File(state.ParGen_File, values);
     if (!read.exists || !read.applied) return std::nullopt;
-    const QString address = values.IP[0] + u'.' + values.IP[1] + u'.' + values.IP[2] + u'.' + values.IP[3];
-    std::array<QString, 4> parts;
-    if (!Split_IP_Address(address, parts)) return std::nullopt;
-    return parts[0] + u'.' + parts[1] + u'.' + parts[2] + u'.' + parts[3];
+    return Normal_IP_Address(Join_IP_Address(values.IP));
 }
 
 QStringList Update_Files(const App_State& state, int option_index) {

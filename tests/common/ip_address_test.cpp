@@ -41,7 +41,11 @@ TEST(Split_IP_Address, Cases) {
         Parts parts = untouched;
         EXPECT_EQ(sw::Split_IP_Address(QString::fromUtf8(c.text), parts), c.ok) << '"' << c.text << '"';
         EXPECT_EQ(parts, c.parts.value_or(untouched)) << '"' << c.text << '"';
+        // The normal form joins the trimmed parts of an address taken, and only of one.
+        const std::optional<QString> normal = sw::Normal_IP_Address(QString::fromUtf8(c.text));
+        EXPECT_EQ(normal, c.ok ? std::optional(sw::Join_IP_Address(parts)) : std::nullopt) << c.text;
     }
+    EXPECT_EQ(sw::Normal_IP_Address(QStringLiteral("  192 . 168 .\t2 . 205  ")), "192.168.2.205");
 }
 
 TEST(Split_IP_Address, HexadecimalPartReadsAsItsValue) {
