@@ -3,6 +3,7 @@
 #include "comm_params/regional_payload.h"
 #include "common/int_text.h"
 #include "lang/language_table.h"
+#include "rules/lora_access_checks.h"
 #include "rules/lora_access_document.h"
 #include "rules/rule_csv.h"
 #include "rules/rule_schemas.h"
@@ -87,23 +88,29 @@ void Add_Budget_Findings(Airtime_Report& report, const std::vector<int>& timer_r
 
 } // namespace
 
-std::vector<Uplink_Rule> Enabled_Uplink_Rules(const LoRa_Access_Rules& rules) {
+std::optional<Uplink_Rule> Uplink_Rule_At(const LoRa_Access_Rules& rules, int row) {
     namespace Up = LoRa_Access::Up;
     // "Y" in either case, no blanks trimmed, as the image compiler sets a flag.
-    const auto flag = [&](int r, int column) {
-        const QString& t = rules.uplink.Cell(r, column);
+    const auto flag = [&](int column) {
+        const QString& t = rules.uplink.Cell(row, column);
         return t == QLatin1String("Y") || t == QLatin1String("y");
     };
+    const std::int32_t n = Str_To_Int_Def(rules.uplink.Cell(row, Up::NumByte), -1);
+    if (n < 0) return std::nullopt;
+    return Uplink_Rule{Rule_Number(Rule_Table::Uplink, row),
+                       n,
+                       flag(Up::OnChange),
+                       flag(Up::OnCMD),
+                       flag(Up::OnTimer),
+                       Str_To_Int_Def(rules.uplink.Cell(row, Up::Time), LoRa_Access_Schema::Time_When_Empty)};
+}
+
+std::vector<Uplink_Rule> Enabled_Uplink_Rules(const LoRa_Access_Rules& rules) {
     std::vector<Uplink_Rule> found;
     const int end = Rule_List_End(rules.uplink);
     for (int r = 1; r <= end; ++r) {
-        if (!Rule_Enabled(rules.uplink.Cell(r, Up::Enable), Enable_Case::Exact)) continue;
-        const std::int32_t n = Str_To_Int_Def(rules.uplink.Cell(r, Up::NumByte), -1);
-        if (n < 0) continue;
-        found.push_back(
-            {Rule_Number(Rule_Table::Uplink, r), n, flag(r, Up::OnChange), flag(r, Up::OnCMD),
-             flag(r, Up::OnTimer),
-             Str_To_Int_Def(rules.uplink.Cell(r, Up::Time), LoRa_Access_Schema::Time_When_Empty)});
+        if (!Rule_Enabled(rules.uplink.Cell(r, LoRa_Access::Up::Enable), Enable_Case::Exact)) continue;
+        if (const std::optional<Uplink_Rule> rule = Uplink_Rule_At(rules, r)) found.push_back(*rule);
     }
     return found;
 }
@@ -281,6 +288,27 @@ Airtime_Report Compute_Airtime(const Par_Gen_Values& values, const std::optional
                                const LoRa_Access_Rules& rules, Airtime_Policy policy) {
     return Compute_Airtime(values.RF_Band_Text(), Configured_Data_Rate(values, stored_data_rate),
                            values.Adaptive_DataRate, Enabled_Uplink_Rules(rules), policy);
+}
+
+Airtime_Inputs Read_Airtime_Inputs(const QString& par_gen_path, const QString& access_path,
+                                   const Language_Table& lang) {
+    Airtime_Inputs in;
+    in.values = Par_Gen_Defaults();
+    const Par_Gen_Read read = Load_Par_Gen_File(par_gen_path, in.values);
+    if (read.unusable) {
+        in.failure = Par_Gen_Unusable_Message(lang, par_gen_path, *read.unusable);
+        return in;
+    }
+    in.stored_data_rate = Stored_Data_Rate(par_gen_path);
+    const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(par_gen_path);
+    const Rule_Document_Load load =
+        Read_LoRaWAN_Set_Access(access_path, LoRa_Data_Rows(limits.FPortFixed), in.rules);
+    if (load.failure) in.failure = lang.Message(*load.failure);
+    return in;
+}
+
+Airtime_Report Compute_Airtime(const Airtime_Inputs& inputs, Airtime_Policy policy) {
+    return Compute_Airtime(inputs.values, inputs.stored_data_rate, inputs.rules, policy);
 }
 
 QString Milliseconds_Text(std::int64_t us) {

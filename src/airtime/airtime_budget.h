@@ -7,6 +7,8 @@
 // which break a limit. No widgets: the command-line tool, the checks and the
 // windows share it.
 #include "airtime/time_on_air.h"
+#include "comm_params/par_gen_document.h"
+#include "rules/lora_access_document.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,8 +18,6 @@
 namespace sw {
 
 class Language_Table;
-struct LoRa_Access_Rules;
-struct Par_Gen_Values;
 
 // A network's own limit on top of the band's rules.
 enum class Airtime_Policy {
@@ -40,6 +40,9 @@ struct Uplink_Rule {
 // the rule list: the rules the payload checks look at. Flags and Time as the
 // image compiler reads them (a Time that is empty or not a number: 30 s).
 std::vector<Uplink_Rule> Enabled_Uplink_Rules(const LoRa_Access_Rules& rules);
+// The uplink rule in grid row `row` read the same way, enabled or not;
+// nothing when its Number Byte is not a whole number.
+std::optional<Uplink_Rule> Uplink_Rule_At(const LoRa_Access_Rules& rules, int row);
 
 // The limits of a band that bear on uplink airtime.
 struct Band_Airtime_Limits {
@@ -130,6 +133,18 @@ Airtime_Report Compute_Airtime(const QString& band, int data_rate, bool adaptive
 // (see Find_Payload_Advice).
 Airtime_Report Compute_Airtime(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
                                const LoRa_Access_Rules& rules, Airtime_Policy policy);
+
+// What the budget of a configuration reads: the radio settings of ParGen.xml
+// and the rules of LoRaWAN_SetAccess.xml, as the checks read them.
+struct Airtime_Inputs {
+    Par_Gen_Values values;
+    std::optional<QString> stored_data_rate; // the LoRa_DataRate text, as the image compiler reads it
+    LoRa_Access_Rules rules;
+    QString failure; // why a document cannot be used, in the reader's language; empty when both were read
+};
+Airtime_Inputs Read_Airtime_Inputs(const QString& par_gen_path, const QString& access_path,
+                                   const Language_Table& lang);
+Airtime_Report Compute_Airtime(const Airtime_Inputs& inputs, Airtime_Policy policy);
 
 // One finding in a sentence naming its rules, in the language of `lang`.
 QString Airtime_Finding_Text(const Airtime_Finding& finding, const Airtime_Report& report,

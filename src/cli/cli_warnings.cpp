@@ -24,13 +24,6 @@ void Warn(const QString& document, const QString& message, const Language_Table&
 
 } // namespace
 
-std::optional<QString> Stored_Data_Rate(const QString& par_gen_path) {
-    pugi::xml_document doc;
-    pugi::xml_node root;
-    const bool opened = !Open_Par_Gen(par_gen_path, doc, root).unusable;
-    return opened ? Child_Text(root, Par_Gen_Schema::DataRate) : std::nullopt;
-}
-
 bool Take_Strict(QStringList& args) {
     return args.removeAll(QStringLiteral("--strict")) > 0;
 }

@@ -18,10 +18,6 @@ namespace sw::cli {
 // Removes every "--strict" from `args`; true when there was one.
 bool Take_Strict(QStringList& args);
 
-// The LoRa_DataRate text stored in the ParGen.xml at `par_gen_path`, as the
-// image compiler reads it; nothing when the file or the element is missing.
-std::optional<QString> Stored_Data_Rate(const QString& par_gen_path);
-
 // Prints the identity problems of the selected activation method, one line
 // each, and returns how many there were.
 int Warn_Identity(const Par_Gen_Values& values, const Language_Table& lang, Io& io);

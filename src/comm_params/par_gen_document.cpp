@@ -224,6 +224,13 @@ void Apply_Par_Gen_Root(const pugi::xml_node& root, Par_Gen_Values& values) {
     Apply_Document(root, values);
 }
 
+std::optional<QString> Stored_Data_Rate(const QString& path) {
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    const bool opened = !Open_Par_Gen(path, doc, root).unusable;
+    return opened ? Child_Text(root, Par_Gen_Schema::DataRate) : std::nullopt;
+}
+
 QString Par_Gen_Unusable_Message(const Language_Table& lang, const QString& path, const Error& reason) {
     return lang.Message(Make_Error(Unusable_Entry, QDir::toNativeSeparators(path), lang.Message(reason)));
 }

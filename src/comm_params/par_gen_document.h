@@ -110,6 +110,10 @@ Par_Gen_Read Load_Par_Gen_Text(const QByteArray& text, Par_Gen_Values& values);
 // `values`, as Load_Par_Gen_File does.
 void Apply_Par_Gen_Root(const pugi::xml_node& root, Par_Gen_Values& values);
 
+// The LoRa_DataRate text stored in the ParGen.xml at `path`, as the image
+// compiler reads it; nothing when the file or the element is missing.
+std::optional<QString> Stored_Data_Rate(const QString& path);
+
 // The message for a ParGen.xml at `path` that could not be used, naming the
 // file and the `reason` (Par_Gen_Read::unusable), in the language of `lang`.
 QString Par_Gen_Unusable_Message(const Language_Table& lang, const QString& path, const Error& reason);

@@ -267,6 +267,16 @@ constexpr Added_Entry Added_Texts[] = {
     {10953, u"advice: %1"},
     {10954, u"Band %1: the uplink dwell time and the duty cycle are set by the network and the country, not by the band; the dwell time is shown where it would apply."},
     {10955, u"Band %1 listens before it talks: each frame waits for a free channel, which no budget here accounts for."},
+    {10960, u"Uplink rule %1: %2 bytes of data in a frame of %3 bytes."},
+    {10961, u"%1 ms on air at data rate %2."},
+    {10962, u"Every %1 s: %2 uplinks and %3 s of airtime a day"},
+    {10963, u"%1 % of the %2 s a day that %3 allows"},
+    {10964, u"On a change or a command it may send at most %1 frames an hour and %2 a day within the budget."},
+    {10965, u"On a change or a command: no budget limits how often it sends."},
+    {10966, u"Not enabled: costed as if it were."},
+    {10967, u"Past the end of the rule list (this row or one above it has no Start Byte): not saved; costed as if it were."},
+    {10968, u"Uplink rule %1: its Number Byte is not a whole number, so its time on air is not known."},
+    {10969, u"Uplink rule %1: type its Number Byte to see its time on air."},
 };
 // clang-format on
 
