@@ -25,7 +25,7 @@ constexpr int Dwell_Time = 10902;
 constexpr int Dwell_Time_If_Set = 10903;
 // "Uplink rule %1: its timer period of %2 s is shorter than the %3 s that %4 makes the device wait ..."
 constexpr int Period_Too_Short = 10904;
-// "The timer uplinks take %2 s of airtime a day (rules %1), more than the %3 s a day that %4 allows."
+// "The timer uplinks take %2 s of airtime a day (%1), more than the %3 s a day that %4 allows."
 constexpr int Over_Budget = 10905;
 constexpr int Adr_Dwell_Time = 10906;
 constexpr int Adr_Period = 10907;
@@ -33,6 +33,9 @@ constexpr int Adr_Over_Budget = 10908;
 // "the %1 % duty cycle of band %2", "the fair-use policy of The Things Network"
 constexpr int Duty_Cycle_Name = 10909;
 constexpr int Fair_Use_Name = 10910;
+// "rule %1", "rules %1": the rules a budget finding names
+constexpr int One_Rule = 10911;
+constexpr int Rules = 10912;
 } // namespace Airtime_Entry
 
 namespace {
@@ -321,6 +324,8 @@ QString Airtime_Finding_Text(const Airtime_Finding& f, const Airtime_Report& rep
     for (int r : f.rows)
         rows.append(QString::number(r));
     const QString row_list = rows.join(QStringLiteral(", "));
+    const QString named_rules =
+        lang.Message(Make_Error(rows.size() == 1 ? Airtime_Entry::One_Rule : Airtime_Entry::Rules, row_list));
     const QString rate = QString::number(f.data_rate);
     const QString ms = Milliseconds_Text(f.toa_us);
     const QString dwell = QString::number(static_cast<double>(report.limits.dwell_us) / 1000);
@@ -344,7 +349,7 @@ QString Airtime_Finding_Text(const Airtime_Finding& f, const Airtime_Report& rep
                                        seconds(f.limit_s), budget_name, ms, rate));
     case Airtime_Finding_Kind::Over_Duty_Cycle:
     case Airtime_Finding_Kind::Over_Fair_Use:
-        return lang.Message(Make_Error(Airtime_Entry::Over_Budget, row_list, seconds(f.value_s),
+        return lang.Message(Make_Error(Airtime_Entry::Over_Budget, named_rules, seconds(f.value_s),
                                        seconds(f.limit_s), budget_name));
     case Airtime_Finding_Kind::Adr_Dwell_Time:
         return lang.Message(
@@ -353,7 +358,7 @@ QString Airtime_Finding_Text(const Airtime_Finding& f, const Airtime_Report& rep
         return lang.Message(Make_Error(Airtime_Entry::Adr_Period, row_list, rate, ms, seconds(f.value_s),
                                        seconds(f.limit_s), budget_name));
     case Airtime_Finding_Kind::Adr_Over_Budget:
-        return lang.Message(Make_Error(Airtime_Entry::Adr_Over_Budget, row_list, rate, seconds(f.value_s),
+        return lang.Message(Make_Error(Airtime_Entry::Adr_Over_Budget, named_rules, rate, seconds(f.value_s),
                                        seconds(f.limit_s), budget_name));
     }
     return {};
