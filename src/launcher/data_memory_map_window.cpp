@@ -1,14 +1,13 @@
 #include "launcher/data_memory_map_window.h"
 #include "core/export_names.h"
 #include "image/data_memory_picture.h"
+#include "launcher/picture_export.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
 #include "rules/lora_access_document.h"
 #include "rules/rule_window.h"
 #include "shell/window_util.h"
 
-#include <QBuffer>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -295,11 +294,9 @@ Status TFData_Memory_Map::Export_Png(const QString& path) const {
         QPainter p(&image);
         Paint_Map(p, &map_, layout, &caption, Export_Palette(), state_.Lang);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return Make_Error(Map_Window_Entry::Not_Saved, path);
-    return Write_Export_File(state_, path, bytes, Pipe_Wait::Refuse);
+    const Result<QByteArray> png = Png_Bytes(image, path);
+    if (!png) return png.To_Status();
+    return Write_Export_File(state_, path, png.Value(), Pipe_Wait::Refuse);
 }
 
 Status TFData_Memory_Map::Export_Svg(const QString& path) const {
@@ -312,16 +309,10 @@ QString TFData_Memory_Map::Suggested_Picture_Path(const QString& extension) cons
 }
 
 void TFData_Memory_Map::Export(bool svg) {
-    const QString filter = svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)");
-    const QString extension = svg ? QStringLiteral("svg") : QStringLiteral("png");
-    const QString path = Completed_Export_Path(
-        QFileDialog::getSaveFileName(
-            this, state_.Txt(svg ? Map_Window_Entry::Export_Svg : Map_Window_Entry::Export_Png),
-            Suggested_Picture_Path(extension), filter),
-        extension);
-    if (path.isEmpty()) return;
-    const Status s = svg ? Export_Svg(path) : Export_Png(path);
-    if (!s) platform_.messages.Error(state_.Lang.Message(s.Failure()));
+    Export_Picture(this, state_, platform_, svg,
+                   state_.Txt(svg ? Map_Window_Entry::Export_Svg : Map_Window_Entry::Export_Png),
+                   Suggested_Picture_Path(svg ? QStringLiteral("svg") : QStringLiteral("png")),
+                   [this, svg](const QString& path) { return svg ? Export_Svg(path) : Export_Png(path); });
 }
 
 } // namespace sw
