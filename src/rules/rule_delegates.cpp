@@ -44,7 +44,14 @@ bool Rule_Cell_Delegate::eventFilter(QObject* object, QEvent* event) {
 QWidget* Text_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(32767); // the widget's largest
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setMaxLength(32767); // the widget's largest
+        Rule_Grid* grid = grid_;
+        const QPersistentModelIndex at(index);
+        connect(line, &QLineEdit::textEdited, grid, [grid, at](const QString& text) {
+            if (at.isValid()) grid->Typed(at, text);
+        });
+    }
     return editor;
 }
 

@@ -180,6 +180,10 @@ void Rule_Grid::Fit_Caption(int column) {
     if (columnWidth(column) < caption) setColumnWidth(column, caption);
 }
 
+void Rule_Grid::Typed(const QModelIndex& index, const QString& text) {
+    emit Cell_Typed(Rule_Table_Model::Grid_Row(index), index.column(), text);
+}
+
 int Rule_Grid::Current_Row() const {
     const QModelIndex index = currentIndex();
     return index.isValid() ? Rule_Table_Model::Grid_Row(index) : 1;

@@ -138,6 +138,15 @@ class Rule_Grid : public QTableView {
 
     using QTableView::edit; // edit(index), next to the override below
 
+    // Text typed into the open editor of the cell at `index`, before the cell
+    // takes it: emits Cell_Typed.
+    void Typed(const QModelIndex& index, const QString& text);
+
+  signals:
+    // The open editor of the cell at grid row `row`, column `column` holds
+    // `text` after a key was typed; the cell itself changes when the edit ends.
+    void Cell_Typed(int row, int column, const QString& text);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     // A short list shows its drop-down when its editor opens, unless the editor

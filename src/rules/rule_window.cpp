@@ -63,6 +63,7 @@ void Rule_Window::Build_Controls() {
     // dark theme darkens them. The look is given once, to the row, rather
     // than to each button: every style sheet is parsed and kept on its own.
     auto* bar = new QWidget(this);
+    bar_ = bar;
     bar->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; border: 1px solid palette(mid);"
                                       " border-radius: 3px; background-color: palette(button); }"
                                       "QPushButton:hover { background-color: palette(midlight); }"
@@ -80,6 +81,7 @@ void Rule_Window::Build_Controls() {
     // The row wraps where the window is narrower than its buttons, so that a
     // small screen can hold the window; the file buttons keep to the right.
     auto* buttons = new Flow_Layout(bar);
+    buttons_ = buttons;
     buttons->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(b);
@@ -165,6 +167,12 @@ void Rule_Window::reject() {
 
 void Rule_Window::Set_Grid_Area(QWidget* area) {
     layout_->insertWidget(2, area, 1);
+}
+
+QPushButton* Rule_Window::Add_Bar_Button(const char* name) {
+    QPushButton* button = Make_Button(bar_, name);
+    buttons_->addWidget(button);
+    return button;
 }
 
 void Rule_Window::Apply_Frame_Texts(int title_entry, int desc_entry, int first_caption_entry,

@@ -24,6 +24,7 @@ namespace sw {
 
 struct App_State;
 struct Platform;
+class Flow_Layout;
 class Rule_Grid;
 
 class Rule_Window : public TF_Window {
@@ -84,6 +85,8 @@ class Rule_Window : public TF_Window {
 
     // Puts the grid area between the title band and the buttons.
     void Set_Grid_Area(QWidget* area);
+    // A button of the window's own at the right end of the button row.
+    QPushButton* Add_Bar_Button(const char* name);
     // Title, description, button captions and button hints; the captions and
     // the hints are six consecutive entries each, in button order.
     void Apply_Frame_Texts(int title_entry, int desc_entry, int first_caption_entry, int first_hint_entry);
@@ -145,6 +148,8 @@ class Rule_Window : public TF_Window {
     std::optional<Rule_Table> Table_Of(Rule_Grid* grid) const;
 
     QVBoxLayout* layout_;
+    QWidget* bar_ = nullptr;
+    Flow_Layout* buttons_ = nullptr;
     bool keep_unreadable_ = false;
     File_Snapshot opened_file_; // the document as the window read it on its last showing
     std::vector<std::pair<Rule_Grid*, Rule_Table>> csv_tables_;
