@@ -293,16 +293,21 @@ Airtime_Report Compute_Airtime(const Par_Gen_Values& values, const std::optional
                            values.Adaptive_DataRate, Enabled_Uplink_Rules(rules), policy);
 }
 
-Airtime_Inputs Read_Airtime_Inputs(const QString& par_gen_path, const QString& access_path,
-                                   const Language_Table& lang) {
+Airtime_Inputs Read_Airtime_Radio(const QString& par_gen_path, const Language_Table& lang) {
     Airtime_Inputs in;
     in.values = Par_Gen_Defaults();
     const Par_Gen_Read read = Load_Par_Gen_File(par_gen_path, in.values);
-    if (read.unusable) {
+    if (read.unusable)
         in.failure = Par_Gen_Unusable_Message(lang, par_gen_path, *read.unusable);
-        return in;
-    }
-    in.stored_data_rate = Stored_Data_Rate(par_gen_path);
+    else
+        in.stored_data_rate = Stored_Data_Rate(par_gen_path);
+    return in;
+}
+
+Airtime_Inputs Read_Airtime_Inputs(const QString& par_gen_path, const QString& access_path,
+                                   const Language_Table& lang) {
+    Airtime_Inputs in = Read_Airtime_Radio(par_gen_path, lang);
+    if (!in.failure.isEmpty()) return in;
     const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(par_gen_path);
     const Rule_Document_Load load =
         Read_LoRaWAN_Set_Access(access_path, LoRa_Data_Rows(limits.FPortFixed), in.rules);

@@ -144,6 +144,8 @@ struct Airtime_Inputs {
 };
 Airtime_Inputs Read_Airtime_Inputs(const QString& par_gen_path, const QString& access_path,
                                    const Language_Table& lang);
+// The radio settings alone, for rules that are being edited: `rules` stays empty.
+Airtime_Inputs Read_Airtime_Radio(const QString& par_gen_path, const Language_Table& lang);
 Airtime_Report Compute_Airtime(const Airtime_Inputs& inputs, Airtime_Policy policy);
 
 // One finding in a sentence naming its rules, in the language of `lang`.

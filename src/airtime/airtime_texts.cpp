@@ -219,8 +219,11 @@ QString Uplink_Row_Airtime(const Airtime_Inputs& inputs, int row, Airtime_Policy
         lines << Text(lang, Entry::Row_Past_End);
     else if (!enabled)
         lines << Text(lang, Entry::Row_Disabled);
+    // The findings that name the rule; the worst case under adaptive data
+    // rate is advice for the Airtime window.
     for (const Airtime_Finding& f : report.findings)
-        if (f.rows.empty() || std::find(f.rows.begin(), f.rows.end(), rule->row) != f.rows.end())
+        if (Severity_Of(f.kind) != Airtime_Severity::Advice &&
+            (f.rows.empty() || std::find(f.rows.begin(), f.rows.end(), rule->row) != f.rows.end()))
             lines << Airtime_Finding_Line(f, report, lang);
     return lines.join(u'\n');
 }

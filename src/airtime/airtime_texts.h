@@ -35,7 +35,7 @@ QString Fair_Use_Name(const Language_Table& lang);
 // What the uplink rule in grid row `row` of `rules` costs on the radio, for the
 // rules window: its frame and time on air, what a timer sends a day and its
 // share of each budget, or how many events the budget leaves a change or
-// command rule, and the findings that name it. The budget is that of the
+// command rule, and the findings that name it but the advice. The budget is that of the
 // enabled rules; a rule that is not enabled is costed as if it were, and says
 // so.
 QString Uplink_Row_Airtime(const Airtime_Inputs& inputs, int row, Airtime_Policy policy,

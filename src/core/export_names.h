@@ -2,7 +2,8 @@
 // The file names an export's save dialog proposes and completes, as desktop
 // programs do: `<configuration>-<subject>.<extension>` in the configuration's
 // folder, and the extension added to a typed name that has none. Every export
-// of a configuration (CSV tables, the map picture) names its files this way.
+// of a configuration (CSV tables, the map picture, the airtime chart) names
+// its files this way.
 #include <QString>
 
 namespace sw {

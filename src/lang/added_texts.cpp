@@ -279,6 +279,19 @@ constexpr Added_Entry Added_Texts[] = {
     {10967, u"Past the end of the rule list (this row or one above it has no Start Byte): not saved; costed as if it were."},
     {10968, u"Uplink rule %1: its Number Byte is not a whole number, so its time on air is not known."},
     {10969, u"Uplink rule %1: type its Number Byte to see its time on air."},
+    {10970, u"Airtime"},
+    {10971, u"Time on air, duty cycle, dwell time and fair use of the uplink rules"},
+    {10972, u"Count The Things Network's fair use (30 s of uplink airtime a day)"},
+    {10973, u"Airtime a day of the timer rules"},
+    {10974, u"All timer rules"},
+    {10975, u"Rule %1"},
+    {10976, u"No timer rules: nothing is sent on a schedule."},
+    {10977, u"%1 s"},
+    {10978, u"%1 s a day: %2"},
+    {10979, u"Change and command rules send per event and are not drawn; the table gives the events the budget allows."},
+    {10980, u"%1: airtime"},
+    {10981, u"Findings:"},
+    {10982, u"The time on air is not known: nothing is drawn."},
 };
 // clang-format on
 

@@ -89,6 +89,7 @@ class TFTesseraFirmWare : public QWidget {
     QPushButton* Btn_CAN_Send_Frame;
     QPushButton* Btn_CreateBin;
     QPushButton* Btn_Memory_Map; // beside the rule steps; needs an active configuration
+    QPushButton* Btn_Airtime;    // beside the LoRaWAN rules step; likewise
     QLabel* L_Tavrel;
     QFrame* Shape1;
 };

@@ -1,5 +1,7 @@
 #include "launcher/window_factory.h"
+#include "airtime/airtime_texts.h"
 #include "comm_params/par_gen_window.h"
+#include "launcher/airtime_window.h"
 #include "launcher/data_memory_map_window.h"
 #include "launcher/launcher_window.h"
 #include "projects/new_project_window.h"
@@ -14,6 +16,19 @@
 #include "update/update_device.h"
 
 namespace sw {
+
+void Connect_Airtime(TFAirtime& airtime, TFLoRa_Set_Access& lora_access, const App_State& state) {
+    airtime.Set_Rule_Window(&lora_access);
+    lora_access.Set_Airtime_Opener([&airtime] { airtime.exec(); });
+    // The line for the edited row reads the saved radio settings and counts
+    // the policy the Airtime window counts.
+    lora_access.Set_Uplink_Status([&airtime, &state](const Rule_Rows& uplink, int row) {
+        Airtime_Inputs inputs = Read_Airtime_Radio(state.ParGen_File, state.Lang);
+        if (!inputs.failure.isEmpty()) return inputs.failure;
+        inputs.rules.uplink = uplink;
+        return Uplink_Row_Airtime(inputs, row, airtime.Policy(), state.Lang);
+    });
+}
 
 void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& platform) {
     Window_Set set;
@@ -35,12 +50,15 @@ void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& pla
     for (Rule_Window* w : std::initializer_list<Rule_Window*>{lora_access, receive, transmit})
         w->Set_Memory_Map_Opener([memory_map] { memory_map->exec(); });
     set.Memory_Map = memory_map;
+    auto* airtime = new TFAirtime(state, platform, &launcher);
+    Connect_Airtime(*airtime, *lora_access, state);
+    set.Airtime = airtime;
     set.Update_Device = [&state, &platform, boot] { Update_Device(state, platform, *boot); };
     // Each window builds its controls at its first showing; its input
     // controls are named then.
     for (TF_Window* w : std::initializer_list<TF_Window*>{
              set.New_Project, set.OpenConf, set.About, set.SoftOptions, set.ParGen, set.Boot,
-             set.LoRa_Set_Access, set.ReceiveCAN, set.TransmitCAN, set.Memory_Map})
+             set.LoRa_Set_Access, set.ReceiveCAN, set.TransmitCAN, set.Memory_Map, set.Airtime})
         QObject::connect(w, &TF_Window::Controls_Built, w, [w] { Name_Input_Controls(w); });
     launcher.Set_Windows(set);
 }

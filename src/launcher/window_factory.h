@@ -4,7 +4,13 @@
 
 namespace sw {
 
+class TFAirtime;
+class TFLoRa_Set_Access;
 class TFTesseraFirmWare;
+
+// The Airtime window and the LoRaWAN rules window open each other; the rules
+// window's line for the edited row counts the Airtime window's policy.
+void Connect_Airtime(TFAirtime& airtime, TFLoRa_Set_Access& lora_access, const App_State& state);
 
 // Creates every other window once, hidden and owned by the launcher, and hands
 // them to the launcher. A window is created without its controls: it builds

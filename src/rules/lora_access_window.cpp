@@ -6,6 +6,8 @@
 #include "rules/lora_access_document.h"
 #include "rules/rule_grid.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +19,8 @@ constexpr int Title_Entry = 1200;             // "Set LoRaWAN Access"
 constexpr int Description_Entry = 1201;       // "Set LoRaWAN Access"
 constexpr int First_Button_Entry = 1202;      // "OK", then the other buttons' captions
 constexpr int First_Button_Hint_Entry = 1208; // "Confirm and save the LoRaWAN Access List", ...
+constexpr int Airtime_Entry = 10970;          // "Airtime"
+constexpr int Airtime_Hint_Entry = 10971;     // "Time on air, duty cycle, dwell time and fair use ..."
 } // namespace
 } // namespace LoRa_Access
 
@@ -63,9 +67,62 @@ void TFLoRa_Set_Access::Build_Controls() {
     Set_Csv_Table(ACG_LoRa_Downlink, Rule_Table::Downlink);
     PC_LoRa->addTab(TS_LoRa_Uplink, QString());
     PC_LoRa->addTab(TS_LoRa_Downlink, QString());
-    Set_Grid_Area(PC_LoRa);
+
+    L_Airtime = new QLabel(this);
+    L_Airtime->setObjectName(QStringLiteral("L_Airtime"));
+    L_Airtime->setWordWrap(true);
+    L_Airtime->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_Airtime->setVisible(false);
+    auto* area = new QWidget(this);
+    auto* area_layout = new QVBoxLayout(area);
+    area_layout->setContentsMargins(0, 0, 0, 0);
+    area_layout->addWidget(PC_LoRa, 1);
+    area_layout->addWidget(L_Airtime);
+    Set_Grid_Area(area);
+
+    Btn_Airtime = Add_Bar_Button("Btn_Airtime");
+    Btn_Airtime->setVisible(static_cast<bool>(open_airtime_));
+    connect(Btn_Airtime, &QPushButton::clicked, this, [this] {
+        if (open_airtime_) open_airtime_();
+    });
+
+    // The line follows the focus row, every change of the cells and each key
+    // typed into an open editor.
+    Rule_Table_Model& model = ACG_LoRa_Uplink->Model();
+    const auto update = [this] { Update_Airtime(); };
+    connect(&model, &QAbstractItemModel::dataChanged, this, update);
+    connect(&model, &QAbstractItemModel::modelReset, this, update);
+    connect(ACG_LoRa_Uplink->selectionModel(), &QItemSelectionModel::currentChanged, this, update);
+    connect(PC_LoRa, &QTabWidget::currentChanged, this, update);
+    connect(ACG_LoRa_Uplink, &Rule_Grid::Cell_Typed, this, [this](int row, int column, const QString& text) {
+        Update_Airtime(Typed_Cell{row, column, text});
+    });
     resize(900, 420);
     Set_Lang();
+}
+
+void TFLoRa_Set_Access::Set_Uplink_Status(Uplink_Status status) {
+    uplink_status_ = std::move(status);
+    if (Built()) Update_Airtime();
+}
+
+void TFLoRa_Set_Access::Set_Airtime_Opener(std::function<void()> open) {
+    open_airtime_ = std::move(open);
+    if (Built()) Btn_Airtime->setVisible(static_cast<bool>(open_airtime_));
+}
+
+void TFLoRa_Set_Access::Update_Airtime(const std::optional<Typed_Cell>& typed) {
+    const bool shown = uplink_status_ && PC_LoRa->currentWidget() == TS_LoRa_Uplink;
+    L_Airtime->setVisible(shown);
+    if (!shown) return;
+    const int row = ACG_LoRa_Uplink->Current_Row();
+    if (!typed || typed->row != row) {
+        L_Airtime->setText(uplink_status_(ACG_LoRa_Uplink->Rows(), row));
+        return;
+    }
+    Rule_Rows rows = ACG_LoRa_Uplink->Rows();
+    rows.Set_Cell(typed->row, typed->column, typed->text);
+    L_Airtime->setText(uplink_status_(rows, row));
 }
 
 void TFLoRa_Set_Access::Set_Lang() {
@@ -76,6 +133,9 @@ void TFLoRa_Set_Access::Set_Lang() {
     PC_LoRa->setTabText(1, state_.Txt(LoRa_Access::Downlink_Tab_Entry));
     ACG_LoRa_Uplink->Apply_Texts();
     ACG_LoRa_Downlink->Apply_Texts();
+    Btn_Airtime->setText(state_.Txt(LoRa_Access::Airtime_Entry));
+    Btn_Airtime->setToolTip(state_.Txt(LoRa_Access::Airtime_Hint_Entry));
+    Update_Airtime();
 }
 
 Rule_Grid* TFLoRa_Set_Access::Active_Grid() {
@@ -121,6 +181,7 @@ void TFLoRa_Set_Access::FormShow() {
     ACG_LoRa_Uplink->Load(rules.uplink);
     ACG_LoRa_Downlink->Load(rules.downlink);
     Report_Document(load);
+    Update_Airtime();
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {

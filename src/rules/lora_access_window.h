@@ -5,7 +5,10 @@
 #include "rules/rule_window.h"
 
 #include <QStringList>
+#include <functional>
+#include <optional>
 
+class QLabel;
 class QTabWidget;
 
 namespace sw {
@@ -29,12 +32,23 @@ class TFLoRa_Set_Access : public Rule_Window {
     const QStringList& Hint_UpLink() const { return ACG_LoRa_Uplink->Hint_List(); }
     const QStringList& Hint_DownLink() const { return ACG_LoRa_Downlink->Hint_List(); }
 
+    // What the uplink rule in grid row `row` of `uplink` costs on the radio,
+    // as the line under the uplink grid tells it for the row being edited,
+    // while the user types. The launcher gives it (the radio budget is
+    // computed outside the rule editors); without it the line is not shown.
+    using Uplink_Status = std::function<QString(const Rule_Rows& uplink, int row)>;
+    void Set_Uplink_Status(Uplink_Status status);
+    // Opens the Airtime window; while set, the window shows a button for it.
+    void Set_Airtime_Opener(std::function<void()> open);
+
     // Built with the controls.
     QTabWidget* PC_LoRa = nullptr;
     QWidget* TS_LoRa_Uplink = nullptr;
     QWidget* TS_LoRa_Downlink = nullptr;
     Rule_Grid* ACG_LoRa_Uplink = nullptr;
     Rule_Grid* ACG_LoRa_Downlink = nullptr;
+    QLabel* L_Airtime = nullptr; // the line for the uplink row being edited
+    QPushButton* Btn_Airtime = nullptr;
 
     // Read from ParGen.xml on every opening.
     int MaxPayloadSize = 0;
@@ -46,6 +60,19 @@ class TFLoRa_Set_Access : public Rule_Window {
     void Row_Copied(Rule_Grid* grid) override;
     // Turns to the grid's tab.
     void Show_Grid(Rule_Grid* grid) override;
+
+  private:
+    // The line under the uplink grid for its focus row, with `typed` in the
+    // cell being edited when given.
+    struct Typed_Cell {
+        int row;
+        int column;
+        QString text;
+    };
+    void Update_Airtime(const std::optional<Typed_Cell>& typed = std::nullopt);
+
+    Uplink_Status uplink_status_;
+    std::function<void()> open_airtime_;
 };
 
 } // namespace sw
