@@ -9,14 +9,12 @@
 #include "shell/window_util.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
@@ -129,23 +127,8 @@ void TFAirtime::Build_Controls() {
     resize(900, 640);
     auto* layout = new QVBoxLayout(this);
 
-    auto* buttons = new QHBoxLayout;
-    const auto make_button = [this, buttons](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    Btn_Refresh = make_button("Btn_Refresh");
-    Btn_Export_Png = make_button("Btn_Export_Png");
-    Btn_Export_Svg = make_button("Btn_Export_Svg");
-    buttons->addStretch(1);
-    Btn_Close = make_button("Btn_Close");
-    connect(Btn_Refresh, &QPushButton::clicked, this, [this] { Refresh(); });
-    connect(Btn_Export_Png, &QPushButton::clicked, this, [this] { Export(false); });
-    connect(Btn_Export_Svg, &QPushButton::clicked, this, [this] { Export(true); });
-    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons_ = Make_Picture_Buttons(
+        this, [this] { Refresh(); }, [this](bool svg) { Export(svg); });
 
     L_Summary = new QLabel(this);
     L_Summary->setObjectName(QStringLiteral("L_Summary"));
@@ -211,7 +194,7 @@ void TFAirtime::Build_Controls() {
     panes->setStretchFactor(1, 3);
     panes->setStretchFactor(2, 1);
 
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_.row);
     layout->addWidget(L_Summary);
     layout->addWidget(CB_Fair_Use);
     layout->addWidget(panes, 1);
@@ -221,10 +204,7 @@ void TFAirtime::Build_Controls() {
 void TFAirtime::Set_Lang() {
     Ensure_Built();
     setWindowTitle(state_.Txt(Airtime_Window_Entry::Title));
-    Btn_Refresh->setText(state_.Txt(Map_Window_Entry::Refresh));
-    Btn_Export_Png->setText(state_.Txt(Map_Window_Entry::Export_Png));
-    Btn_Export_Svg->setText(state_.Txt(Map_Window_Entry::Export_Svg));
-    Btn_Close->setText(state_.Txt(Map_Window_Entry::Close));
+    Set_Picture_Button_Texts(buttons_, state_);
     CB_Fair_Use->setText(state_.Txt(Airtime_Window_Entry::Fair_Use));
     L_Findings->setText(state_.Txt(Map_Window_Entry::Findings));
     if (isVisible()) Refresh();

@@ -8,12 +8,12 @@
 #include "airtime/airtime_chart.h"
 #include "core/app_state.h"
 #include "core/platform.h"
+#include "launcher/picture_export.h"
 #include "shell/tf_window.h"
 
 class QCheckBox;
 class QLabel;
 class QListWidget;
-class QPushButton;
 class QScrollArea;
 class QStandardItemModel;
 class QTableView;
@@ -81,10 +81,7 @@ class TFAirtime : public TF_Window {
     QScrollArea* scroll_;
     QLabel* L_Findings;
     QListWidget* LB_Findings;
-    QPushButton* Btn_Refresh;
-    QPushButton* Btn_Export_Png;
-    QPushButton* Btn_Export_Svg;
-    QPushButton* Btn_Close;
+    Picture_Buttons buttons_;
 };
 
 } // namespace sw

@@ -8,13 +8,11 @@
 #include "rules/rule_window.h"
 #include "shell/window_util.h"
 
-#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -141,23 +139,8 @@ void TFData_Memory_Map::Build_Controls() {
     resize(900, 520);
     auto* layout = new QVBoxLayout(this);
 
-    auto* buttons = new QHBoxLayout;
-    const auto make_button = [this, buttons](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    Btn_Refresh = make_button("Btn_Refresh");
-    Btn_Export_Png = make_button("Btn_Export_Png");
-    Btn_Export_Svg = make_button("Btn_Export_Svg");
-    buttons->addStretch(1);
-    Btn_Close = make_button("Btn_Close");
-    connect(Btn_Refresh, &QPushButton::clicked, this, [this] { Refresh(); });
-    connect(Btn_Export_Png, &QPushButton::clicked, this, [this] { Export(false); });
-    connect(Btn_Export_Svg, &QPushButton::clicked, this, [this] { Export(true); });
-    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons_ = Make_Picture_Buttons(
+        this, [this] { Refresh(); }, [this](bool svg) { Export(svg); });
 
     picture_ = new Map_Picture(state_.Lang, this);
     scroll_ = new QScrollArea(this);
@@ -180,7 +163,7 @@ void TFData_Memory_Map::Build_Controls() {
     connect(LB_Findings, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { Open_Finding(LB_Findings->row(item)); });
 
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_.row);
     layout->addWidget(scroll_);
     layout->addWidget(L_Info);
     layout->addWidget(L_Findings);
@@ -191,10 +174,7 @@ void TFData_Memory_Map::Build_Controls() {
 void TFData_Memory_Map::Set_Lang() {
     Ensure_Built();
     setWindowTitle(state_.Txt(Map_Window_Entry::Title));
-    Btn_Refresh->setText(state_.Txt(Map_Window_Entry::Refresh));
-    Btn_Export_Png->setText(state_.Txt(Map_Window_Entry::Export_Png));
-    Btn_Export_Svg->setText(state_.Txt(Map_Window_Entry::Export_Svg));
-    Btn_Close->setText(state_.Txt(Map_Window_Entry::Close));
+    Set_Picture_Button_Texts(buttons_, state_);
     L_Findings->setText(state_.Txt(Map_Window_Entry::Findings));
     L_Info->setText(state_.Txt(Map_Window_Entry::Point_Hint));
     if (isVisible()) Refresh();

@@ -6,11 +6,11 @@
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "image/data_memory_map.h"
+#include "launcher/picture_export.h"
 #include "shell/tf_window.h"
 
 class QLabel;
 class QListWidget;
-class QPushButton;
 class QScrollArea;
 
 namespace sw {
@@ -75,10 +75,7 @@ class TFData_Memory_Map : public TF_Window {
     QLabel* L_Info;
     QLabel* L_Findings;
     QListWidget* LB_Findings;
-    QPushButton* Btn_Refresh;
-    QPushButton* Btn_Export_Png;
-    QPushButton* Btn_Export_Svg;
-    QPushButton* Btn_Close;
+    Picture_Buttons buttons_;
 };
 
 } // namespace sw

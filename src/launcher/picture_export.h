@@ -7,7 +7,10 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
+class QHBoxLayout;
 class QImage;
+class QPushButton;
 class QWidget;
 
 namespace sw {
@@ -17,6 +20,19 @@ struct Platform;
 
 // The picture as the bytes of a PNG file; the failure names `path`.
 Result<QByteArray> Png_Bytes(const QImage& image, const QString& path);
+
+// The button row of a window that shows a picture: Refresh, Export PNG...,
+// Export SVG... and, at the right, Close, which rejects the window.
+struct Picture_Buttons {
+    QHBoxLayout* row = nullptr;
+    QPushButton* refresh = nullptr;
+    QPushButton* export_png = nullptr;
+    QPushButton* export_svg = nullptr;
+    QPushButton* close = nullptr;
+};
+Picture_Buttons Make_Picture_Buttons(QDialog* window, const std::function<void()>& refresh,
+                                     const std::function<void(bool svg)>& export_picture);
+void Set_Picture_Button_Texts(const Picture_Buttons& buttons, const App_State& state);
 
 // Export PNG... or Export SVG...: the save dialog, titled `title`, proposing
 // `suggested`, the chosen name completed with the extension, then `write`
