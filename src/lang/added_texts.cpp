@@ -267,6 +267,18 @@ constexpr Added_Entry Added_Texts[] = {
     {10953, u"advice: %1"},
     {10954, u"Band %1: the uplink dwell time and the duty cycle are set by the network and the country, not by the band; the dwell time is shown where it would apply."},
     {10955, u"Band %1 listens before it talks: each frame waits for a free channel, which no budget here accounts for."},
+    // Replay of CAN logs (11000-11099)
+    {11000, u"%1, line %2: not a frame of a can-utils log: \"%3\""},
+    {11001, u"%1, line %2: the time goes back from %3 to %4."},
+    {11002, u"%1, line %2: %3 data bytes, more than the %4 a frame of this kind holds."},
+    {11003, u"%1, line %2: the identifier is out of the range of its length: \"%3\""},
+    {11004, u"%1, line %2 is longer than %3 characters."},
+    {11010, u"%1, line %2: not a downlink line (TIME RULE HEX): \"%3\""},
+    {11011, u"%1, line %2: %3 is not the number of an enabled downlink rule."},
+    {11050, u"seen %1 times, typical period %2 ms"},
+    {11051, u"seen once"},
+    {11052, u"No room in the data memory for the %1 bytes of CobID %2 from position %3."},
+    {11053, u"The receive list has room for %1 more rules, but %2 are proposed; nothing was written."},
 };
 // clang-format on
 
