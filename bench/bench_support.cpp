@@ -109,6 +109,7 @@ struct Scaling {
     int rows;
     double seconds;
     double floor_seconds;
+    std::string unit;
 };
 
 std::vector<Figure>& Figures() {
@@ -127,8 +128,9 @@ void Record_Figure(const std::string& name, const std::string& floor_name, doubl
     Figures().push_back({name, floor_name, floor, subject, unit, goal});
 }
 
-void Record_Scaling(const std::string& name, int rows, double seconds, double floor_seconds) {
-    Scalings().push_back({name, rows, seconds, floor_seconds});
+void Record_Scaling(const std::string& name, int rows, double seconds, double floor_seconds,
+                    const std::string& unit) {
+    Scalings().push_back({name, rows, seconds, floor_seconds, unit});
 }
 
 void Print_Summary() {
@@ -146,10 +148,10 @@ void Print_Summary() {
         std::printf("  Verdict: %d of %zu figures within their goals.\n", met, Figures().size());
     }
     if (!Scalings().empty()) {
-        std::printf("\nScaling (CPU time per run and per row; linear when the per-row cost stays flat)\n");
+        std::printf("\nScaling (CPU time per run and per row or frame; linear when that cost stays flat)\n");
         for (const Scaling& s : Scalings()) {
-            std::printf("  %-44s %4d rows  %9.1f us  %6.2f us/row", s.name.c_str(), s.rows, s.seconds * 1e6,
-                        s.seconds * 1e6 / s.rows);
+            std::printf("  %-44s %4d %ss  %9.1f us  %6.2f us/%s", s.name.c_str(), s.rows, s.unit.c_str(),
+                        s.seconds * 1e6, s.seconds * 1e6 / s.rows, s.unit.c_str());
             if (s.floor_seconds > 0)
                 std::printf("  floor %9.1f us  = %5.2fx", s.floor_seconds * 1e6, s.seconds / s.floor_seconds);
             std::printf("\n");

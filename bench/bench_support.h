@@ -46,9 +46,10 @@ Child_Run Run_Child(const QString& program, const QString& folder);
 // their ratio.
 void Record_Figure(const std::string& name, const std::string& floor_name, double floor, double subject,
                    const std::string& unit, double goal);
-// A line of a scaling table: `name` at `rows` rows costs `seconds` (its floor
-// `floor_seconds`, 0 when it has none).
-void Record_Scaling(const std::string& name, int rows, double seconds, double floor_seconds);
+// A line of a scaling table: `name` at `rows` rows (or other units: "frames")
+// costs `seconds` (its floor `floor_seconds`, 0 when it has none).
+void Record_Scaling(const std::string& name, int rows, double seconds, double floor_seconds,
+                    const std::string& unit = "row");
 
 // Prints the figures against their floors and goals, then the scaling lines.
 void Print_Summary();

@@ -4,6 +4,7 @@
 #include "cli/airtime_command.h"
 #include "cli/cli_commands.h"
 #include "cli/map_command.h"
+#include "cli/replay_command.h"
 #include "cli/update_command.h"
 #include "core/app_state.h"
 
@@ -68,6 +69,25 @@ constexpr Command Commands[] = {
      "then the findings; --json prints it all for scripts; exit code 1 when a frame cannot be sent or a "
      "budget is exceeded",
      sw::cli::Run_Airtime},
+    {"replay",
+     "FOLDER LOG [--downlinks FILE] [--until SECONDS] [--events] [--json] [--candump-out FILE] [--iface "
+     "NAME]",
+     "replay a CAN log as can-utils writes it (candump -l, or candump -ta on screen) through the "
+     "configuration's compiled rules, the data memory starting all 0: per rule its events and their rate an "
+     "hour (uplink rules also their airtime a day at that rate), the frames no receive rule takes by "
+     "identifier, the short frames, the timeouts and the assumptions; --downlinks FILE applies lines \"TIME "
+     "RULE HEX\" (seconds from the first frame, the downlink rule's number, the bytes); --until SECONDS "
+     "stops that long after the first frame; --events prints the timeline; --json prints it all for scripts; "
+     "--candump-out FILE writes the transmit frames as a can-utils log on interface --iface (can0) that "
+     "canplayer plays",
+     sw::cli::Run_Replay},
+    {"rules-from-log", "FOLDER LOG [--start POS] [--dry-run]",
+     "propose a receive rule for each identifier of the log's data frames that no enabled receive rule takes "
+     "(CobID, Type, the longest length seen as Dimension, its bytes at consecutive free positions from POS, "
+     "by default after the highest position any rule uses, and a Mnemonic with how often it was seen and its "
+     "typical period), append them after the receive list and write CAN_Rec_Frames.xml when the receive "
+     "editor's checks pass (exit code 1, nothing written, when they fail); --dry-run prints them only",
+     sw::cli::Run_Rules_From_Log},
     {"update",
      "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
      "[--strict] [--no-wait]",

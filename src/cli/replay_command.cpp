@@ -1,0 +1,548 @@
+#include "cli/replay_command.h"
+#include "airtime/time_on_air.h"
+#include "cli/cli_warnings.h"
+#include "comm_params/regional_payload.h"
+#include "common/input_limits.h"
+#include "common/read_file.h"
+#include "core/app_state.h"
+#include "core/lock_file.h"
+#include "image/build_banks.h"
+#include "image/data_memory_map.h"
+#include "replay/can_log.h"
+#include "replay/propose_rules.h"
+#include "replay/replay_engine.h"
+#include "replay/replay_rules.h"
+#include "rules/can_rec_document.h"
+#include "rules/rule_csv.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace sw::cli {
+
+namespace {
+
+namespace Replay_Command_Entry {
+constexpr int Unusable = 11015; // "The configuration cannot be replayed: %1"
+constexpr int Heading = 11020;  // "Replay of %1: %2 frames from %3 to %4 (%5 s)."
+constexpr int Receive = 11021;
+constexpr int Uplink = 11022;
+constexpr int Transmit = 11023;
+constexpr int Downlink = 11024;
+constexpr int Not_Taken = 11025;
+constexpr int Not_Taken_Id = 11026;
+constexpr int Not_Taken_Other = 11027;
+constexpr int Not_Taken_None = 11028;
+constexpr int Other_Frames = 11029;
+constexpr int Short_And_Timeouts = 11030;
+constexpr int Downlinks_After_End = 11031;
+constexpr int Assumptions = 11032;
+constexpr int First_Assumption = 11033; // to Last_Assumption, one line each
+constexpr int Last_Assumption = 11037;
+constexpr int Airtime_At = 11038; // "Uplink airtime at data rate %1 of band %2."
+constexpr int Wrote_Log = 11039;  // "wrote %1 (%2 frames)"
+constexpr int Nothing_To_Add = 11054;
+constexpr int Proposal = 11055; // "receive rule %1: CobID %2, %3, Dimension %4, bytes at %5, \"%6\""
+constexpr int Wrote_Rules = 11056;
+} // namespace Replay_Command_Entry
+
+constexpr const char* Replay_Usage =
+    "replay FOLDER LOG [--downlinks FILE] [--until SECONDS] [--events] [--json] "
+    "[--candump-out FILE] [--iface NAME]";
+constexpr const char* Rules_From_Log_Usage = "rules-from-log FOLDER LOG [--start POS] [--dry-run]";
+
+struct Replay_Args {
+    QString folder;
+    QString log;
+    QString downlinks;
+    std::optional<std::int64_t> until_us;
+    bool events = false;
+    bool json = false;
+    QString candump_out;
+    QString iface = QStringLiteral("can0");
+};
+
+// The value after option `i`, or false when there is none.
+bool Value(const QStringList& args, qsizetype& i, QString& value) {
+    if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
+    value = args[++i];
+    return true;
+}
+
+// Seconds with up to 6 decimals, in microseconds.
+std::optional<std::int64_t> Seconds_Us(const QString& text) {
+    const qsizetype point = text.indexOf(u'.');
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    if (whole.isEmpty() || whole.size() > 12 || fraction.size() > 6 || (point >= 0 && fraction.isEmpty()))
+        return std::nullopt;
+    for (const QChar c : whole + fraction)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return whole.toLongLong() * 1000000 +
+           (fraction.isEmpty() ? 0 : fraction.leftJustified(6, u'0').toLongLong());
+}
+
+bool Parse(const QStringList& args, Replay_Args& out) {
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        QString v;
+        if (a == QLatin1String("--events")) {
+            out.events = true;
+        } else if (a == QLatin1String("--json")) {
+            out.json = true;
+        } else if (a == QLatin1String("--downlinks")) {
+            if (!out.downlinks.isEmpty() || !Value(args, i, out.downlinks)) return false;
+        } else if (a == QLatin1String("--candump-out")) {
+            if (!out.candump_out.isEmpty() || !Value(args, i, out.candump_out)) return false;
+        } else if (a == QLatin1String("--iface")) {
+            if (!Value(args, i, out.iface) || out.iface.contains(u' ') || out.iface.contains(u'\t'))
+                return false;
+        } else if (a == QLatin1String("--until")) {
+            if (out.until_us || !Value(args, i, v) || !(out.until_us = Seconds_Us(v))) return false;
+        } else if (a.startsWith(u'-') || a.isEmpty()) {
+            return false;
+        } else {
+            positional << a;
+        }
+    }
+    if (positional.size() != 2) return false;
+    out.folder = positional[0];
+    out.log = positional[1];
+    return true;
+}
+
+QString Us_Text(std::int64_t us) {
+    const QString sign = us < 0 ? QStringLiteral("-") : QString();
+    const std::int64_t a = us < 0 ? -us : us;
+    return sign + QStringLiteral("%1.%2").arg(a / 1000000).arg(a % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+QString Hex_Text(const std::vector<std::uint8_t>& bytes) {
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))
+            .toHex()
+            .toUpper());
+}
+
+QString Id_Text(std::uint32_t id, bool extended) {
+    return QStringLiteral("0x") + QString::number(id, 16).toUpper().rightJustified(extended ? 8 : 3, u'0');
+}
+
+Can_Frame Transmit_Frame(const Replay_Event& e, const QString& iface) {
+    Can_Frame f;
+    f.time_us = e.time_us;
+    f.interface = iface.toStdString();
+    f.id = e.id;
+    f.extended = e.extended;
+    f.length = static_cast<std::uint8_t>(std::min<std::size_t>(e.bytes.size(), 8));
+    std::copy_n(e.bytes.begin(), f.length, f.data.begin());
+    return f;
+}
+
+// What the replay prints beside the summary, gathered as the events come.
+struct Timeline {
+    explicit Timeline(const Replay_Args& a) : args(a) {}
+    const Replay_Args& args;
+    std::int64_t first_us = 0;
+    QString text;
+    QJsonArray json;
+    QByteArray candump;
+    std::int64_t candump_frames = 0;
+
+    void Add(const Replay_Event& e) {
+        const QString at = Us_Text(e.time_us - first_us);
+        if (e.kind == Replay_Event_Kind::Transmit && !args.candump_out.isEmpty()) {
+            Append_Can_Log_Line(Transmit_Frame(e, args.iface), candump);
+            ++candump_frames;
+        }
+        if (!args.events) return;
+        const char* trigger = e.trigger == Replay_Trigger::Timer ? "timer" : "change";
+        switch (e.kind) {
+        case Replay_Event_Kind::Uplink:
+            if (args.json)
+                json.append(QJsonObject{{QStringLiteral("time"), at},
+                                        {QStringLiteral("kind"), QStringLiteral("uplink")},
+                                        {QStringLiteral("rule"), e.rule},
+                                        {QStringLiteral("port"), e.port},
+                                        {QStringLiteral("trigger"), QLatin1String(trigger)},
+                                        {QStringLiteral("bytes"), Hex_Text(e.bytes)}});
+            else
+                text += QStringLiteral("%1 uplink %2 port %3 %4\n")
+                            .arg(at)
+                            .arg(e.rule)
+                            .arg(e.port)
+                            .arg(Hex_Text(e.bytes));
+            break;
+        case Replay_Event_Kind::Transmit: {
+            const QString frame = QString::fromStdString(Can_Frame_Text(Transmit_Frame(e, args.iface)));
+            if (args.json)
+                json.append(QJsonObject{{QStringLiteral("time"), at},
+                                        {QStringLiteral("kind"), QStringLiteral("can")},
+                                        {QStringLiteral("rule"), e.rule},
+                                        {QStringLiteral("trigger"), QLatin1String(trigger)},
+                                        {QStringLiteral("frame"), frame}});
+            else
+                text += QStringLiteral("%1 can %2\n").arg(at, frame);
+            break;
+        }
+        case Replay_Event_Kind::Timeout:
+            if (args.json)
+                json.append(QJsonObject{{QStringLiteral("time"), at},
+                                        {QStringLiteral("kind"), QStringLiteral("timeout")},
+                                        {QStringLiteral("rule"), e.rule}});
+            else
+                text += QStringLiteral("%1 timeout receive %2\n").arg(at).arg(e.rule);
+            break;
+        }
+    }
+};
+
+// Events an hour over the replay's length; nothing for a replay of no length.
+std::optional<double> Per_Hour(std::int64_t events, std::int64_t duration_us) {
+    if (duration_us <= 0) return std::nullopt;
+    return static_cast<double>(events) * 3600e6 / static_cast<double>(duration_us);
+}
+
+QString Number_Text(const std::optional<double>& v) {
+    return v ? QString::number(*v, 'f', 1) : QStringLiteral("-");
+}
+
+// Airtime a day of an uplink rule's frames at its measured rate.
+struct Airtime_Basis {
+    QString band;
+    int data_rate = 0;
+    std::optional<Modulation> modulation;
+    std::optional<double> Per_Day_S(const Replay_Lora_Rule& r, const std::optional<double>& per_hour) const {
+        if (!modulation || !per_hour) return std::nullopt;
+        return *per_hour * 24 * static_cast<double>(Time_On_Air_Us(*modulation, Rule_Phy_Payload(r.count))) /
+               1e6;
+    }
+};
+
+QJsonValue Json_Number(const std::optional<double>& v) {
+    return v ? QJsonValue(*v) : QJsonValue();
+}
+
+QString Text(const Language_Table& lang, int entry) {
+    return lang.Message(Make_Error(entry));
+}
+
+template <typename... Args> QString Text(const Language_Table& lang, int entry, Args... args) {
+    return lang.Message(Make_Error(entry, args...));
+}
+
+void Print_Summary(const QString& log, const Replay_Rules& rules, const Replay_Summary& s,
+                   const Airtime_Basis& air, const Language_Table& lang, Io& io) {
+    namespace E = Replay_Command_Entry;
+    const std::int64_t duration = s.end_us - s.first_us;
+    const auto n = [](std::int64_t v) { return QString::number(v); };
+    io.out << Text(lang, E::Heading, log, n(s.frames), Us_Text(s.first_us), Us_Text(s.end_us),
+                   Us_Text(duration))
+           << "\n";
+    io.out << Text(lang, E::Airtime_At, n(air.data_rate), air.band) << "\n\n";
+    for (std::size_t i = 0; i < s.receive.size(); ++i) {
+        const Replay_Rule_Count& c = s.receive[i];
+        io.out << Text(lang, E::Receive, n(c.number), Id_Text(rules.receive[i].id, rules.receive[i].extended),
+                       n(c.events), Number_Text(Per_Hour(c.events, duration)), n(c.short_frames),
+                       n(c.timeouts))
+               << "\n";
+    }
+    for (std::size_t i = 0; i < s.uplink.size(); ++i) {
+        const Replay_Rule_Count& c = s.uplink[i];
+        const std::optional<double> rate = Per_Hour(c.events, duration);
+        io.out << Text(lang, E::Uplink, n(c.number), n(rules.uplink[i].fport), n(c.events), n(c.on_timer),
+                       n(c.on_change), Number_Text(rate), Number_Text(air.Per_Day_S(rules.uplink[i], rate)))
+               << "\n";
+    }
+    for (std::size_t i = 0; i < s.transmit.size(); ++i) {
+        const Replay_Rule_Count& c = s.transmit[i];
+        io.out << Text(lang, E::Transmit, n(c.number),
+                       Id_Text(rules.transmit[i].id, rules.transmit[i].extended), n(c.events), n(c.on_timer),
+                       n(c.on_change), Number_Text(Per_Hour(c.events, duration)))
+               << "\n";
+    }
+    for (const Replay_Rule_Count& c : s.downlink)
+        io.out << Text(lang, E::Downlink, n(c.number), n(c.events)) << "\n";
+    io.out << "\n";
+    if (s.not_taken.empty() && s.not_taken_other == 0) {
+        io.out << Text(lang, E::Not_Taken_None) << "\n";
+    } else {
+        io.out << Text(lang, E::Not_Taken) << "\n";
+        for (const auto& [key, count] : s.not_taken) {
+            const bool extended = (key >> 32) != 0;
+            io.out << Text(lang, E::Not_Taken_Id, Id_Text(static_cast<std::uint32_t>(key), extended),
+                           n(extended ? 29 : 11), n(count))
+                   << "\n";
+        }
+        if (s.not_taken_other > 0) io.out << Text(lang, E::Not_Taken_Other, n(s.not_taken_other)) << "\n";
+    }
+    io.out << Text(lang, E::Other_Frames, n(s.remote_frames), n(s.fd_frames), n(s.error_frames)) << "\n";
+    io.out << Text(lang, E::Short_And_Timeouts, n(s.short_frames), n(s.timeouts)) << "\n";
+    if (s.downlinks_after_end > 0)
+        io.out << Text(lang, E::Downlinks_After_End, n(s.downlinks_after_end)) << "\n";
+    io.out << "\n" << Text(lang, E::Assumptions) << "\n";
+    for (int entry = E::First_Assumption; entry <= E::Last_Assumption; ++entry)
+        io.out << Text(lang, entry) << "\n";
+}
+
+QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Replay_Summary& s,
+                        const Airtime_Basis& air, const Language_Table& lang, const QJsonArray& events,
+                        bool with_events) {
+    const std::int64_t duration = s.end_us - s.first_us;
+    const auto counts = [duration](const std::vector<Replay_Rule_Count>& list, auto extra) {
+        QJsonArray out;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Replay_Rule_Count& c = list[i];
+            QJsonObject o{{QStringLiteral("rule"), c.number},
+                          {QStringLiteral("events"), static_cast<qint64>(c.events)},
+                          {QStringLiteral("per_hour"), Json_Number(Per_Hour(c.events, duration))}};
+            extra(i, c, o);
+            out.append(o);
+        }
+        return out;
+    };
+    QJsonObject rule_counts{
+        {QStringLiteral("receive"),
+         counts(s.receive,
+                [&](std::size_t i, const Replay_Rule_Count& c, QJsonObject& o) {
+                    o.insert(QStringLiteral("cobid"),
+                             Id_Text(rules.receive[i].id, rules.receive[i].extended));
+                    o.insert(QStringLiteral("short"), static_cast<qint64>(c.short_frames));
+                    o.insert(QStringLiteral("timeouts"), static_cast<qint64>(c.timeouts));
+                })},
+        {QStringLiteral("uplink"),
+         counts(s.uplink,
+                [&](std::size_t i, const Replay_Rule_Count& c, QJsonObject& o) {
+                    o.insert(QStringLiteral("port"), rules.uplink[i].fport);
+                    o.insert(QStringLiteral("on_timer"), static_cast<qint64>(c.on_timer));
+                    o.insert(QStringLiteral("on_change"), static_cast<qint64>(c.on_change));
+                    o.insert(QStringLiteral("airtime_per_day_s"),
+                             Json_Number(air.Per_Day_S(rules.uplink[i], Per_Hour(c.events, duration))));
+                })},
+        {QStringLiteral("transmit"),
+         counts(s.transmit,
+                [&](std::size_t i, const Replay_Rule_Count& c, QJsonObject& o) {
+                    o.insert(QStringLiteral("cobid"),
+                             Id_Text(rules.transmit[i].id, rules.transmit[i].extended));
+                    o.insert(QStringLiteral("on_timer"), static_cast<qint64>(c.on_timer));
+                    o.insert(QStringLiteral("on_change"), static_cast<qint64>(c.on_change));
+                })},
+        {QStringLiteral("downlink"),
+         counts(s.downlink, [](std::size_t, const Replay_Rule_Count&, QJsonObject&) {})}};
+    QJsonArray not_taken;
+    for (const auto& [key, count] : s.not_taken) {
+        const bool extended = (key >> 32) != 0;
+        not_taken.append(
+            QJsonObject{{QStringLiteral("id"), Id_Text(static_cast<std::uint32_t>(key), extended)},
+                        {QStringLiteral("bits"), extended ? 29 : 11},
+                        {QStringLiteral("frames"), static_cast<qint64>(count)}});
+    }
+    QJsonArray assumptions;
+    for (int entry = Replay_Command_Entry::First_Assumption; entry <= Replay_Command_Entry::Last_Assumption;
+         ++entry)
+        assumptions.append(Text(lang, entry).trimmed());
+    QJsonObject root{{QStringLiteral("log"), log},
+                     {QStringLiteral("frames"), static_cast<qint64>(s.frames)},
+                     {QStringLiteral("first_time"), Us_Text(s.first_us)},
+                     {QStringLiteral("end_time"), Us_Text(s.end_us)},
+                     {QStringLiteral("band"), air.band},
+                     {QStringLiteral("data_rate"), air.data_rate},
+                     {QStringLiteral("rules"), rule_counts},
+                     {QStringLiteral("not_taken"), not_taken},
+                     {QStringLiteral("not_taken_other"), static_cast<qint64>(s.not_taken_other)},
+                     {QStringLiteral("remote_frames"), static_cast<qint64>(s.remote_frames)},
+                     {QStringLiteral("fd_frames"), static_cast<qint64>(s.fd_frames)},
+                     {QStringLiteral("error_frames"), static_cast<qint64>(s.error_frames)},
+                     {QStringLiteral("short_frames"), static_cast<qint64>(s.short_frames)},
+                     {QStringLiteral("timeouts"), static_cast<qint64>(s.timeouts)},
+                     {QStringLiteral("downlinks_after_end"), static_cast<qint64>(s.downlinks_after_end)},
+                     {QStringLiteral("assumptions"), assumptions}};
+    if (with_events) root.insert(QStringLiteral("events"), events);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// The configuration's compiled rules; false, with the message written, when
+// the image compiler refuses a document.
+bool Load_Rules(const App_State& state, Configuration_Documents& documents, Replay_Rules& rules, Io& io) {
+    documents = Load_Configuration_Documents(state);
+    Result<Replay_Rules> read = Read_Replay_Rules(documents);
+    if (!read) {
+        io.err << "sw52l07-cli: "
+               << state.Lang.Message(Wrap_Error(Replay_Command_Entry::Unusable, read.Failure())) << "\n";
+        return false;
+    }
+    rules = std::move(read).Value();
+    return true;
+}
+
+// Writes the failure and gives the exit code.
+int Fail(const Language_Table& lang, const Error& e, int exit_code, Io& io) {
+    io.err << "sw52l07-cli: " << lang.Message(e) << "\n";
+    return exit_code;
+}
+
+} // namespace
+
+int Run_Replay(const QStringList& arguments, Io& io) {
+    Replay_Args a;
+    if (!Parse(arguments, a)) {
+        io.err << "sw52l07-cli: usage: sw52l07-cli " << Replay_Usage << "\n";
+        return Exit_Usage;
+    }
+    App_State state;
+    if (!Open_Folder(a.folder, state, io) || !Documents_Readable(state, io)) return Exit_Usage;
+    const Language_Table& lang = state.Lang;
+    Configuration_Documents documents;
+    Replay_Rules rules;
+    if (!Load_Rules(state, documents, rules, io)) return Exit_Usage;
+
+    std::vector<Replay_Downlink> downlinks;
+    if (!a.downlinks.isEmpty()) {
+        const Result<QByteArray> bytes = Read_File_Bounded(a.downlinks, Max_Document_Bytes);
+        if (!bytes) return Fail(lang, bytes.Failure(), Exit_Usage, io);
+        Result<std::vector<Replay_Downlink>> read =
+            Read_Downlinks(bytes.Value(), QDir::toNativeSeparators(a.downlinks), rules);
+        if (!read) return Fail(lang, read.Failure(), Exit_Usage, io);
+        downlinks = std::move(read).Value();
+    }
+    const Result<QByteArray> log = Read_Can_Log_File(a.log);
+    if (!log) return Fail(lang, log.Failure(), Exit_Usage, io);
+
+    Timeline timeline(a);
+    const bool keep = a.events || !a.candump_out.isEmpty();
+    Replay_Engine engine(rules, std::move(downlinks),
+                         keep ? Replay_Event_Sink([&timeline](const Replay_Event& e) { timeline.Add(e); })
+                              : Replay_Event_Sink());
+    bool started = false;
+    bool beyond = false; // frames past --until
+    const Status read = Read_Can_Log(log.Value(), QDir::toNativeSeparators(a.log), [&](const Can_Frame& f) {
+        if (!started) {
+            started = true;
+            timeline.first_us = f.time_us;
+        }
+        // Frames past --until are read (a bad line still fails) but not replayed.
+        if (a.until_us && f.time_us - timeline.first_us > *a.until_us) {
+            beyond = true;
+            return Status();
+        }
+        engine.Feed(f);
+        return Status();
+    });
+    if (!read) return Fail(lang, read.Failure(), Exit_Usage, io);
+    // The replay ends at --until when the log goes on past it, else at the last frame.
+    engine.Finish(beyond ? std::optional<std::int64_t>(timeline.first_us + *a.until_us) : std::nullopt);
+
+    Airtime_Basis air;
+    if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen)) {
+        air.band = values->RF_Band_Text();
+        air.data_rate = Configured_Data_Rate(*values, Stored_Data_Rate(state.ParGen_File));
+        air.modulation = Data_Rate_Modulation(air.band, air.data_rate);
+    }
+    const QString log_name = QDir::toNativeSeparators(a.log);
+    if (a.json) {
+        io.out << QString::fromUtf8(
+            Summary_Json(log_name, rules, engine.Summary(), air, lang, timeline.json, a.events));
+    } else {
+        io.out << timeline.text;
+        if (a.events) io.out << "\n";
+        Print_Summary(log_name, rules, engine.Summary(), air, lang, io);
+    }
+    if (!a.candump_out.isEmpty()) {
+        if (const Status written = Write_Export_File(state, a.candump_out, timeline.candump); !written)
+            return Fail(lang, written.Failure(), Exit_Usage, io);
+        (a.json ? io.err : io.out) << Text(lang, Replay_Command_Entry::Wrote_Log,
+                                           QDir::toNativeSeparators(a.candump_out),
+                                           QString::number(timeline.candump_frames))
+                                   << "\n";
+    }
+    return Exit_Ok;
+}
+
+int Run_Rules_From_Log(const QStringList& args, Io& io) {
+    QStringList positional;
+    std::optional<int> start;
+    bool dry_run = false;
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < args.size(); ++i) {
+        const QString& a = args[i];
+        QString v;
+        if (a == QLatin1String("--dry-run")) {
+            dry_run = true;
+        } else if (a == QLatin1String("--start")) {
+            bool number = false;
+            ok = !start && Value(args, i, v);
+            const int p = v.toInt(&number);
+            ok = ok && number && p >= 0 && p < Data_Memory_Size;
+            start = p;
+        } else if (a.startsWith(u'-') || a.isEmpty()) {
+            ok = false;
+        } else {
+            positional << a;
+        }
+    }
+    if (!ok || positional.size() != 2) {
+        io.err << "sw52l07-cli: usage: sw52l07-cli " << Rules_From_Log_Usage << "\n";
+        return Exit_Usage;
+    }
+    App_State state;
+    if (!Open_Folder(positional[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
+    const Language_Table& lang = state.Lang;
+    // The receive document is held from its reading to its writing.
+    std::unique_ptr<Lock_File> lock;
+    if (!dry_run && !(lock = Lock_Configuration(state, io))) return Exit_Usage;
+    Configuration_Documents documents;
+    Replay_Rules rules;
+    if (!Load_Rules(state, documents, rules, io)) return Exit_Usage;
+
+    const Result<QByteArray> log = Read_Can_Log_File(positional[1]);
+    if (!log) return Fail(lang, log.Failure(), Exit_Usage, io);
+    Log_Identifiers seen;
+    const Status read =
+        Read_Can_Log(log.Value(), QDir::toNativeSeparators(positional[1]), [&seen](const Can_Frame& f) {
+            seen.Add(f);
+            return Status();
+        });
+    if (!read) return Fail(lang, read.Failure(), Exit_Usage, io);
+    const Result<std::vector<Proposed_Receive_Rule>> proposals =
+        Propose_Receive_Rules(seen, rules, start, lang);
+    if (!proposals) return Fail(lang, proposals.Failure(), Exit_Refused, io);
+    if (proposals.Value().empty()) {
+        io.out << Text(lang, Replay_Command_Entry::Nothing_To_Add) << "\n";
+        return Exit_Ok;
+    }
+
+    Rule_Rows rows;
+    const Rule_Document_Load load = Read_CAN_Rec_Frames(state.CAN_Rec_File, rows);
+    if (load.failure) return Fail(lang, *load.failure, Exit_Usage, io);
+    if (load.Dropped_Count() > 0) io.err << Dropped_Rules_Warning(load, lang) << "\n";
+    const int end = Rule_List_End(rows);
+    if (const Status appended = Append_Proposals(proposals.Value(), rows); !appended)
+        return Fail(lang, appended.Failure(), Exit_Refused, io);
+    int row = end;
+    for (const Proposed_Receive_Rule& p : proposals.Value()) {
+        io.out << Text(lang, Replay_Command_Entry::Proposal,
+                       QString::number(Rule_Number(Rule_Table::Receive, ++row)), p.CobID_Text(),
+                       QString::fromLatin1(p.extended ? CAN_Type_29_Bits : CAN_Type_11_Bits),
+                       QString::number(p.dimension),
+                       p.positions.empty() ? QStringLiteral("-") : Positions_Text(p.positions), p.mnemonic)
+               << "\n";
+    }
+    if (const std::optional<QString> failure = Check_CAN_Receive(rows, lang)) {
+        io.err << *failure << "\n";
+        return Exit_Refused;
+    }
+    if (dry_run) return Exit_Ok;
+    if (const Status written = Write_CAN_Rec_Frames(state.CAN_Rec_File, rows); !written)
+        return Fail(lang, written.Failure(), Exit_Usage, io);
+    io.out << Text(lang, Replay_Command_Entry::Wrote_Rules, QDir::toNativeSeparators(state.CAN_Rec_File),
+                   QString::number(proposals.Value().size()))
+           << "\n";
+    return Exit_Ok;
+}
+
+} // namespace sw::cli
