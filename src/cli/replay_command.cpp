@@ -12,6 +12,7 @@
 #include "replay/propose_rules.h"
 #include "replay/replay_engine.h"
 #include "replay/replay_rules.h"
+#include "replay/replay_texts.h"
 #include "rules/can_rec_document.h"
 #include "rules/rule_csv.h"
 
@@ -27,24 +28,8 @@ namespace sw::cli {
 namespace {
 
 namespace Replay_Command_Entry {
-constexpr int Unusable = 11015; // "The configuration cannot be replayed: %1"
-constexpr int Heading = 11020;  // "Replay of %1: %2 frames from %3 to %4 (%5 s)."
-constexpr int Receive = 11021;
-constexpr int Uplink = 11022;
-constexpr int Transmit = 11023;
-constexpr int Downlink = 11024;
-constexpr int Not_Taken = 11025;
-constexpr int Not_Taken_Id = 11026;
-constexpr int Not_Taken_Other = 11027;
-constexpr int Not_Taken_None = 11028;
-constexpr int Other_Frames = 11029;
-constexpr int Short_And_Timeouts = 11030;
-constexpr int Downlinks_After_End = 11031;
-constexpr int Assumptions = 11032;
-constexpr int First_Assumption = 11033; // to Last_Assumption, one line each
-constexpr int Last_Assumption = 11037;
-constexpr int Airtime_At = 11038; // "Uplink airtime at data rate %1 of band %2."
-constexpr int Wrote_Log = 11039;  // "wrote %1 (%2 frames)"
+constexpr int Unusable = 11015;  // "The configuration cannot be replayed: %1"
+constexpr int Wrote_Log = 11039; // "wrote %1 (%2 frames)"
 constexpr int Nothing_To_Add = 11054;
 constexpr int Proposal = 11055; // "receive rule %1: CobID %2, %3, Dimension %4, bytes at %5, \"%6\""
 constexpr int Wrote_Rules = 11056;
@@ -116,23 +101,6 @@ bool Parse(const QStringList& args, Replay_Args& out) {
     return true;
 }
 
-QString Us_Text(std::int64_t us) {
-    const QString sign = us < 0 ? QStringLiteral("-") : QString();
-    const std::int64_t a = us < 0 ? -us : us;
-    return sign + QStringLiteral("%1.%2").arg(a / 1000000).arg(a % 1000000, 6, 10, QLatin1Char('0'));
-}
-
-QString Hex_Text(const std::vector<std::uint8_t>& bytes) {
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))
-            .toHex()
-            .toUpper());
-}
-
-QString Id_Text(std::uint32_t id, bool extended) {
-    return QStringLiteral("0x") + QString::number(id, 16).toUpper().rightJustified(extended ? 8 : 3, u'0');
-}
-
 Can_Frame Transmit_Frame(const Replay_Event& e, const QString& iface) {
     Can_Frame f;
     f.time_us = e.time_us;
@@ -155,7 +123,7 @@ struct Timeline {
     std::int64_t candump_frames = 0;
 
     void Add(const Replay_Event& e) {
-        const QString at = Us_Text(e.time_us - first_us);
+        const QString at = Replay_Time_Text(e.time_us - first_us);
         if (e.kind == Replay_Event_Kind::Transmit && !args.candump_out.isEmpty()) {
             Append_Can_Log_Line(Transmit_Frame(e, args.iface), candump);
             ++candump_frames;
@@ -170,13 +138,13 @@ struct Timeline {
                                         {QStringLiteral("rule"), e.rule},
                                         {QStringLiteral("port"), e.port},
                                         {QStringLiteral("trigger"), QLatin1String(trigger)},
-                                        {QStringLiteral("bytes"), Hex_Text(e.bytes)}});
+                                        {QStringLiteral("bytes"), Replay_Hex_Text(e.bytes)}});
             else
                 text += QStringLiteral("%1 uplink %2 port %3 %4\n")
                             .arg(at)
                             .arg(e.rule)
                             .arg(e.port)
-                            .arg(Hex_Text(e.bytes));
+                            .arg(Replay_Hex_Text(e.bytes));
             break;
         case Replay_Event_Kind::Transmit: {
             const QString frame = QString::fromStdString(Can_Frame_Text(Transmit_Frame(e, args.iface)));
@@ -202,96 +170,16 @@ struct Timeline {
     }
 };
 
-// Events an hour over the replay's length; nothing for a replay of no length.
-std::optional<double> Per_Hour(std::int64_t events, std::int64_t duration_us) {
-    if (duration_us <= 0) return std::nullopt;
-    return static_cast<double>(events) * 3600e6 / static_cast<double>(duration_us);
-}
-
-QString Number_Text(const std::optional<double>& v) {
-    return v ? QString::number(*v, 'f', 1) : QStringLiteral("-");
-}
-
-// Airtime a day of an uplink rule's frames at its measured rate.
-struct Airtime_Basis {
-    QString band;
-    int data_rate = 0;
-    std::optional<Modulation> modulation;
-    std::optional<double> Per_Day_S(const Replay_Lora_Rule& r, const std::optional<double>& per_hour) const {
-        if (!modulation || !per_hour) return std::nullopt;
-        return *per_hour * 24 * static_cast<double>(Time_On_Air_Us(*modulation, Rule_Phy_Payload(r.count))) /
-               1e6;
-    }
-};
-
 QJsonValue Json_Number(const std::optional<double>& v) {
     return v ? QJsonValue(*v) : QJsonValue();
-}
-
-QString Text(const Language_Table& lang, int entry) {
-    return lang.Message(Make_Error(entry));
 }
 
 template <typename... Args> QString Text(const Language_Table& lang, int entry, Args... args) {
     return lang.Message(Make_Error(entry, args...));
 }
 
-void Print_Summary(const QString& log, const Replay_Rules& rules, const Replay_Summary& s,
-                   const Airtime_Basis& air, const Language_Table& lang, Io& io) {
-    namespace E = Replay_Command_Entry;
-    const std::int64_t duration = s.end_us - s.first_us;
-    const auto n = [](std::int64_t v) { return QString::number(v); };
-    io.out << Text(lang, E::Heading, log, n(s.frames), Us_Text(s.first_us), Us_Text(s.end_us),
-                   Us_Text(duration))
-           << "\n";
-    io.out << Text(lang, E::Airtime_At, n(air.data_rate), air.band) << "\n\n";
-    for (std::size_t i = 0; i < s.receive.size(); ++i) {
-        const Replay_Rule_Count& c = s.receive[i];
-        io.out << Text(lang, E::Receive, n(c.number), Id_Text(rules.receive[i].id, rules.receive[i].extended),
-                       n(c.events), Number_Text(Per_Hour(c.events, duration)), n(c.short_frames),
-                       n(c.timeouts))
-               << "\n";
-    }
-    for (std::size_t i = 0; i < s.uplink.size(); ++i) {
-        const Replay_Rule_Count& c = s.uplink[i];
-        const std::optional<double> rate = Per_Hour(c.events, duration);
-        io.out << Text(lang, E::Uplink, n(c.number), n(rules.uplink[i].fport), n(c.events), n(c.on_timer),
-                       n(c.on_change), Number_Text(rate), Number_Text(air.Per_Day_S(rules.uplink[i], rate)))
-               << "\n";
-    }
-    for (std::size_t i = 0; i < s.transmit.size(); ++i) {
-        const Replay_Rule_Count& c = s.transmit[i];
-        io.out << Text(lang, E::Transmit, n(c.number),
-                       Id_Text(rules.transmit[i].id, rules.transmit[i].extended), n(c.events), n(c.on_timer),
-                       n(c.on_change), Number_Text(Per_Hour(c.events, duration)))
-               << "\n";
-    }
-    for (const Replay_Rule_Count& c : s.downlink)
-        io.out << Text(lang, E::Downlink, n(c.number), n(c.events)) << "\n";
-    io.out << "\n";
-    if (s.not_taken.empty() && s.not_taken_other == 0) {
-        io.out << Text(lang, E::Not_Taken_None) << "\n";
-    } else {
-        io.out << Text(lang, E::Not_Taken) << "\n";
-        for (const auto& [key, count] : s.not_taken) {
-            const bool extended = (key >> 32) != 0;
-            io.out << Text(lang, E::Not_Taken_Id, Id_Text(static_cast<std::uint32_t>(key), extended),
-                           n(extended ? 29 : 11), n(count))
-                   << "\n";
-        }
-        if (s.not_taken_other > 0) io.out << Text(lang, E::Not_Taken_Other, n(s.not_taken_other)) << "\n";
-    }
-    io.out << Text(lang, E::Other_Frames, n(s.remote_frames), n(s.fd_frames), n(s.error_frames)) << "\n";
-    io.out << Text(lang, E::Short_And_Timeouts, n(s.short_frames), n(s.timeouts)) << "\n";
-    if (s.downlinks_after_end > 0)
-        io.out << Text(lang, E::Downlinks_After_End, n(s.downlinks_after_end)) << "\n";
-    io.out << "\n" << Text(lang, E::Assumptions) << "\n";
-    for (int entry = E::First_Assumption; entry <= E::Last_Assumption; ++entry)
-        io.out << Text(lang, entry) << "\n";
-}
-
 QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Replay_Summary& s,
-                        const Airtime_Basis& air, const Language_Table& lang, const QJsonArray& events,
+                        const Replay_Airtime& air, const Language_Table& lang, const QJsonArray& events,
                         bool with_events) {
     const std::int64_t duration = s.end_us - s.first_us;
     const auto counts = [duration](const std::vector<Replay_Rule_Count>& list, auto extra) {
@@ -300,7 +188,7 @@ QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Rep
             const Replay_Rule_Count& c = list[i];
             QJsonObject o{{QStringLiteral("rule"), c.number},
                           {QStringLiteral("events"), static_cast<qint64>(c.events)},
-                          {QStringLiteral("per_hour"), Json_Number(Per_Hour(c.events, duration))}};
+                          {QStringLiteral("per_hour"), Json_Number(Replay_Per_Hour(c.events, duration))}};
             extra(i, c, o);
             out.append(o);
         }
@@ -311,7 +199,7 @@ QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Rep
          counts(s.receive,
                 [&](std::size_t i, const Replay_Rule_Count& c, QJsonObject& o) {
                     o.insert(QStringLiteral("cobid"),
-                             Id_Text(rules.receive[i].id, rules.receive[i].extended));
+                             Can_Id_Text(rules.receive[i].id, rules.receive[i].extended));
                     o.insert(QStringLiteral("short"), static_cast<qint64>(c.short_frames));
                     o.insert(QStringLiteral("timeouts"), static_cast<qint64>(c.timeouts));
                 })},
@@ -321,14 +209,15 @@ QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Rep
                     o.insert(QStringLiteral("port"), rules.uplink[i].fport);
                     o.insert(QStringLiteral("on_timer"), static_cast<qint64>(c.on_timer));
                     o.insert(QStringLiteral("on_change"), static_cast<qint64>(c.on_change));
-                    o.insert(QStringLiteral("airtime_per_day_s"),
-                             Json_Number(air.Per_Day_S(rules.uplink[i], Per_Hour(c.events, duration))));
+                    o.insert(
+                        QStringLiteral("airtime_per_day_s"),
+                        Json_Number(air.Per_Day_S(rules.uplink[i], Replay_Per_Hour(c.events, duration))));
                 })},
         {QStringLiteral("transmit"),
          counts(s.transmit,
                 [&](std::size_t i, const Replay_Rule_Count& c, QJsonObject& o) {
                     o.insert(QStringLiteral("cobid"),
-                             Id_Text(rules.transmit[i].id, rules.transmit[i].extended));
+                             Can_Id_Text(rules.transmit[i].id, rules.transmit[i].extended));
                     o.insert(QStringLiteral("on_timer"), static_cast<qint64>(c.on_timer));
                     o.insert(QStringLiteral("on_change"), static_cast<qint64>(c.on_change));
                 })},
@@ -338,18 +227,17 @@ QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Rep
     for (const auto& [key, count] : s.not_taken) {
         const bool extended = (key >> 32) != 0;
         not_taken.append(
-            QJsonObject{{QStringLiteral("id"), Id_Text(static_cast<std::uint32_t>(key), extended)},
+            QJsonObject{{QStringLiteral("id"), Can_Id_Text(static_cast<std::uint32_t>(key), extended)},
                         {QStringLiteral("bits"), extended ? 29 : 11},
                         {QStringLiteral("frames"), static_cast<qint64>(count)}});
     }
     QJsonArray assumptions;
-    for (int entry = Replay_Command_Entry::First_Assumption; entry <= Replay_Command_Entry::Last_Assumption;
-         ++entry)
-        assumptions.append(Text(lang, entry).trimmed());
+    for (const QString& line : Replay_Assumptions(lang))
+        assumptions.append(line.trimmed());
     QJsonObject root{{QStringLiteral("log"), log},
                      {QStringLiteral("frames"), static_cast<qint64>(s.frames)},
-                     {QStringLiteral("first_time"), Us_Text(s.first_us)},
-                     {QStringLiteral("end_time"), Us_Text(s.end_us)},
+                     {QStringLiteral("first_time"), Replay_Time_Text(s.first_us)},
+                     {QStringLiteral("end_time"), Replay_Time_Text(s.end_us)},
                      {QStringLiteral("band"), air.band},
                      {QStringLiteral("data_rate"), air.data_rate},
                      {QStringLiteral("rules"), rule_counts},
@@ -437,12 +325,7 @@ int Run_Replay(const QStringList& arguments, Io& io) {
     // The replay ends at --until when the log goes on past it, else at the last frame.
     engine.Finish(beyond ? std::optional<std::int64_t>(timeline.first_us + *a.until_us) : std::nullopt);
 
-    Airtime_Basis air;
-    if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen)) {
-        air.band = values->RF_Band_Text();
-        air.data_rate = Configured_Data_Rate(*values, Stored_Data_Rate(state.ParGen_File));
-        air.modulation = Data_Rate_Modulation(air.band, air.data_rate);
-    }
+    const Replay_Airtime air = Replay_Airtime_Of(documents, state.ParGen_File);
     const QString log_name = QDir::toNativeSeparators(a.log);
     if (a.json) {
         io.out << QString::fromUtf8(
@@ -450,7 +333,8 @@ int Run_Replay(const QStringList& arguments, Io& io) {
     } else {
         io.out << timeline.text;
         if (a.events) io.out << "\n";
-        Print_Summary(log_name, rules, engine.Summary(), air, lang, io);
+        for (const QString& line : Replay_Summary_Lines(log_name, rules, engine.Summary(), air, lang))
+            io.out << line << "\n";
     }
     if (!a.candump_out.isEmpty()) {
         if (const Status written = Write_Export_File(state, a.candump_out, timeline.candump); !written)

@@ -1,0 +1,135 @@
+#include "replay/replay_texts.h"
+#include "comm_params/par_gen_document.h"
+#include "comm_params/regional_payload.h"
+#include "image/build_banks.h"
+#include "lang/language_table.h"
+
+#include <QByteArray>
+
+namespace sw {
+
+namespace {
+
+namespace Entry {
+constexpr int Heading = 11020; // "Replay of %1: %2 frames from %3 to %4 (%5 s)."
+constexpr int Receive = 11021;
+constexpr int Uplink = 11022;
+constexpr int Transmit = 11023;
+constexpr int Downlink = 11024;
+constexpr int Not_Taken = 11025;
+constexpr int Not_Taken_Id = 11026;
+constexpr int Not_Taken_Other = 11027;
+constexpr int Not_Taken_None = 11028;
+constexpr int Other_Frames = 11029;
+constexpr int Short_And_Timeouts = 11030;
+constexpr int Downlinks_After_End = 11031;
+constexpr int Assumptions = 11032;
+constexpr int First_Assumption = 11033; // to Last_Assumption, one line each
+constexpr int Last_Assumption = 11037;
+constexpr int Airtime_At = 11038; // "Uplink airtime at data rate %1 of band %2."
+} // namespace Entry
+
+QString Number_Text(const std::optional<double>& v) {
+    return v ? QString::number(*v, 'f', 1) : QStringLiteral("-");
+}
+
+template <typename... Args> QString Text(const Language_Table& lang, int entry, Args... args) {
+    return lang.Message(Make_Error(entry, args...));
+}
+
+} // namespace
+
+QString Replay_Time_Text(std::int64_t us) {
+    const QString sign = us < 0 ? QStringLiteral("-") : QString();
+    const std::int64_t a = us < 0 ? -us : us;
+    return sign + QStringLiteral("%1.%2").arg(a / 1000000).arg(a % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+QString Replay_Hex_Text(const std::vector<std::uint8_t>& bytes) {
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))
+            .toHex()
+            .toUpper());
+}
+
+QString Can_Id_Text(std::uint32_t id, bool extended) {
+    return QStringLiteral("0x") + QString::number(id, 16).toUpper().rightJustified(extended ? 8 : 3, u'0');
+}
+
+std::optional<double> Replay_Per_Hour(std::int64_t events, std::int64_t duration_us) {
+    if (duration_us <= 0) return std::nullopt;
+    return static_cast<double>(events) * 3600e6 / static_cast<double>(duration_us);
+}
+
+std::optional<double> Replay_Airtime::Per_Day_S(const Replay_Lora_Rule& rule,
+                                                const std::optional<double>& per_hour) const {
+    if (!modulation || !per_hour) return std::nullopt;
+    return *per_hour * 24 * static_cast<double>(Time_On_Air_Us(*modulation, Rule_Phy_Payload(rule.count))) /
+           1e6;
+}
+
+Replay_Airtime Replay_Airtime_Of(const Configuration_Documents& documents, const QString& par_gen_path) {
+    Replay_Airtime air;
+    if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen)) {
+        air.band = values->RF_Band_Text();
+        air.data_rate = Configured_Data_Rate(*values, Stored_Data_Rate(par_gen_path));
+        air.modulation = Data_Rate_Modulation(air.band, air.data_rate);
+    }
+    return air;
+}
+
+QStringList Replay_Assumptions(const Language_Table& lang) {
+    QStringList lines;
+    for (int entry = Entry::First_Assumption; entry <= Entry::Last_Assumption; ++entry)
+        lines << Text(lang, entry);
+    return lines;
+}
+
+QStringList Replay_Summary_Lines(const QString& log, const Replay_Rules& rules, const Replay_Summary& s,
+                                 const Replay_Airtime& air, const Language_Table& lang) {
+    const std::int64_t duration = s.end_us - s.first_us;
+    const auto n = [](std::int64_t v) { return QString::number(v); };
+    QStringList out;
+    out << Text(lang, Entry::Heading, log, n(s.frames), Replay_Time_Text(s.first_us),
+                Replay_Time_Text(s.end_us), Replay_Time_Text(duration))
+        << Text(lang, Entry::Airtime_At, n(air.data_rate), air.band) << QString();
+    for (std::size_t i = 0; i < s.receive.size(); ++i) {
+        const Replay_Rule_Count& c = s.receive[i];
+        out << Text(lang, Entry::Receive, n(c.number),
+                    Can_Id_Text(rules.receive[i].id, rules.receive[i].extended), n(c.events),
+                    Number_Text(Replay_Per_Hour(c.events, duration)), n(c.short_frames), n(c.timeouts));
+    }
+    for (std::size_t i = 0; i < s.uplink.size(); ++i) {
+        const Replay_Rule_Count& c = s.uplink[i];
+        const std::optional<double> rate = Replay_Per_Hour(c.events, duration);
+        out << Text(lang, Entry::Uplink, n(c.number), n(rules.uplink[i].fport), n(c.events), n(c.on_timer),
+                    n(c.on_change), Number_Text(rate), Number_Text(air.Per_Day_S(rules.uplink[i], rate)));
+    }
+    for (std::size_t i = 0; i < s.transmit.size(); ++i) {
+        const Replay_Rule_Count& c = s.transmit[i];
+        out << Text(lang, Entry::Transmit, n(c.number),
+                    Can_Id_Text(rules.transmit[i].id, rules.transmit[i].extended), n(c.events), n(c.on_timer),
+                    n(c.on_change), Number_Text(Replay_Per_Hour(c.events, duration)));
+    }
+    for (const Replay_Rule_Count& c : s.downlink)
+        out << Text(lang, Entry::Downlink, n(c.number), n(c.events));
+    out << QString();
+    if (s.not_taken.empty() && s.not_taken_other == 0) {
+        out << Text(lang, Entry::Not_Taken_None);
+    } else {
+        out << Text(lang, Entry::Not_Taken);
+        for (const auto& [key, count] : s.not_taken) {
+            const bool extended = (key >> 32) != 0;
+            out << Text(lang, Entry::Not_Taken_Id, Can_Id_Text(static_cast<std::uint32_t>(key), extended),
+                        n(extended ? 29 : 11), n(count));
+        }
+        if (s.not_taken_other > 0) out << Text(lang, Entry::Not_Taken_Other, n(s.not_taken_other));
+    }
+    out << Text(lang, Entry::Other_Frames, n(s.remote_frames), n(s.fd_frames), n(s.error_frames))
+        << Text(lang, Entry::Short_And_Timeouts, n(s.short_frames), n(s.timeouts));
+    if (s.downlinks_after_end > 0) out << Text(lang, Entry::Downlinks_After_End, n(s.downlinks_after_end));
+    out << QString() << Text(lang, Entry::Assumptions) << Replay_Assumptions(lang);
+    return out;
+}
+
+} // namespace sw
