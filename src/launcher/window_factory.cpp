@@ -19,7 +19,8 @@ namespace sw {
 
 void Connect_Airtime(TFAirtime& airtime, TFLoRa_Set_Access& lora_access, const App_State& state) {
     airtime.Set_Rule_Window(&lora_access);
-    lora_access.Set_Airtime_Opener([&airtime] { airtime.exec(); });
+    lora_access.Add_Opener("Btn_Airtime", Airtime_Window_Entry::Title, Airtime_Window_Entry::Hint,
+                           [&airtime] { airtime.exec(); });
     // The line for the edited row reads the saved radio settings and counts
     // the policy the Airtime window counts.
     lora_access.Set_Uplink_Status([&airtime, &state](const Rule_Rows& uplink, int row) {

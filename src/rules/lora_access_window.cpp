@@ -7,7 +7,6 @@
 #include "rules/rule_grid.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,8 +18,6 @@ constexpr int Title_Entry = 1200;             // "Set LoRaWAN Access"
 constexpr int Description_Entry = 1201;       // "Set LoRaWAN Access"
 constexpr int First_Button_Entry = 1202;      // "OK", then the other buttons' captions
 constexpr int First_Button_Hint_Entry = 1208; // "Confirm and save the LoRaWAN Access List", ...
-constexpr int Airtime_Entry = 10970;          // "Airtime"
-constexpr int Airtime_Hint_Entry = 10971;     // "Time on air, duty cycle, dwell time and fair use ..."
 } // namespace
 } // namespace LoRa_Access
 
@@ -80,12 +77,6 @@ void TFLoRa_Set_Access::Build_Controls() {
     area_layout->addWidget(L_Airtime);
     Set_Grid_Area(area);
 
-    Btn_Airtime = Add_Bar_Button("Btn_Airtime");
-    Btn_Airtime->setVisible(static_cast<bool>(open_airtime_));
-    connect(Btn_Airtime, &QPushButton::clicked, this, [this] {
-        if (open_airtime_) open_airtime_();
-    });
-
     // The line follows the focus row, every change of the cells and each key
     // typed into an open editor.
     Rule_Table_Model& model = ACG_LoRa_Uplink->Model();
@@ -104,11 +95,6 @@ void TFLoRa_Set_Access::Build_Controls() {
 void TFLoRa_Set_Access::Set_Uplink_Status(Uplink_Status status) {
     uplink_status_ = std::move(status);
     if (Built()) Update_Airtime();
-}
-
-void TFLoRa_Set_Access::Set_Airtime_Opener(std::function<void()> open) {
-    open_airtime_ = std::move(open);
-    if (Built()) Btn_Airtime->setVisible(static_cast<bool>(open_airtime_));
 }
 
 void TFLoRa_Set_Access::Update_Airtime(const std::optional<Typed_Cell>& typed) {
@@ -133,8 +119,6 @@ void TFLoRa_Set_Access::Set_Lang() {
     PC_LoRa->setTabText(1, state_.Txt(LoRa_Access::Downlink_Tab_Entry));
     ACG_LoRa_Uplink->Apply_Texts();
     ACG_LoRa_Downlink->Apply_Texts();
-    Btn_Airtime->setText(state_.Txt(LoRa_Access::Airtime_Entry));
-    Btn_Airtime->setToolTip(state_.Txt(LoRa_Access::Airtime_Hint_Entry));
     Update_Airtime();
 }
 

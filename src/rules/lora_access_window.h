@@ -38,8 +38,6 @@ class TFLoRa_Set_Access : public Rule_Window {
     // computed outside the rule editors); without it the line is not shown.
     using Uplink_Status = std::function<QString(const Rule_Rows& uplink, int row)>;
     void Set_Uplink_Status(Uplink_Status status);
-    // Opens the Airtime window; while set, the window shows a button for it.
-    void Set_Airtime_Opener(std::function<void()> open);
 
     // Built with the controls.
     QTabWidget* PC_LoRa = nullptr;
@@ -48,7 +46,6 @@ class TFLoRa_Set_Access : public Rule_Window {
     Rule_Grid* ACG_LoRa_Uplink = nullptr;
     Rule_Grid* ACG_LoRa_Downlink = nullptr;
     QLabel* L_Airtime = nullptr; // the line for the uplink row being edited
-    QPushButton* Btn_Airtime = nullptr;
 
     // Read from ParGen.xml on every opening.
     int MaxPayloadSize = 0;
@@ -72,7 +69,6 @@ class TFLoRa_Set_Access : public Rule_Window {
     void Update_Airtime(const std::optional<Typed_Cell>& typed = std::nullopt);
 
     Uplink_Status uplink_status_;
-    std::function<void()> open_airtime_;
 };
 
 } // namespace sw

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace sw {
@@ -91,6 +92,8 @@ void Rule_Window::Build_Controls() {
     Btn_Memory_Map = Make_Button(bar, "Btn_Memory_Map");
     Btn_Memory_Map->setVisible(static_cast<bool>(open_memory_map_));
     buttons->addWidget(Btn_Memory_Map);
+    for (Opener& opener : openers_)
+        Make_Opener_Button(opener);
 
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(8, 4, 8, 8);
@@ -189,6 +192,10 @@ void Rule_Window::Apply_Frame_Texts(int title_entry, int desc_entry, int first_c
     Btn_ExportCsv->setText(state_.Txt(Export_Csv_Entry));
     Btn_ImportCsv->setText(state_.Txt(Import_Csv_Entry));
     Btn_Memory_Map->setText(state_.Txt(Memory_Map_Entry));
+    for (const Opener& opener : openers_) {
+        opener.button->setText(state_.Txt(opener.caption_entry));
+        opener.button->setToolTip(state_.Txt(opener.hint_entry));
+    }
 }
 
 void Rule_Window::Set_Csv_Table(Rule_Grid* grid, Rule_Table table) {
@@ -315,6 +322,14 @@ void Rule_Window::showEvent(QShowEvent* event) {
     TF_Window::showEvent(event);
     if (event->spontaneous()) return;
     FormShow();
+    if (when_shown_) {
+        // After the showing is over, so that a dialog the step opens comes
+        // in front of the window.
+        QTimer::singleShot(0, this, [this, step = std::move(when_shown_)] {
+            if (isVisible()) step();
+        });
+        when_shown_ = nullptr;
+    }
     if (open_at_) {
         Show_Cell_At(open_at_->grid, open_at_->row, open_at_->column);
         open_at_.reset();
@@ -331,6 +346,25 @@ void Rule_Window::Show_Cell_At(int grid, int row, int column) {
     if (grid < 0 || grid >= grids.size()) return;
     Show_Grid(grids[grid]);
     grids[grid]->Show_Cell(row, column);
+}
+
+void Rule_Window::Add_Opener(const char* name, int caption_entry, int hint_entry,
+                             std::function<void()> open) {
+    openers_.push_back({name, caption_entry, hint_entry, std::move(open)});
+    if (Built()) {
+        Make_Opener_Button(openers_.back());
+        openers_.back().button->setText(state_.Txt(caption_entry));
+        openers_.back().button->setToolTip(state_.Txt(hint_entry));
+    }
+}
+
+void Rule_Window::Make_Opener_Button(Opener& opener) {
+    opener.button = Add_Bar_Button(opener.name);
+    connect(opener.button, &QPushButton::clicked, this, [open = opener.open] { open(); });
+}
+
+void Rule_Window::Run_When_Shown(std::function<void()> step) {
+    when_shown_ = std::move(step);
 }
 
 void Rule_Window::Set_Memory_Map_Opener(std::function<void()> open) {

@@ -57,6 +57,13 @@ class Rule_Window : public TF_Window {
     // Opens the data memory map; while set, the window shows a button for it
     // at the right end of its button row. Kept until the window is built.
     void Set_Memory_Map_Opener(std::function<void()> open);
+    // A button at the right end of the button row, captioned by entry
+    // `caption_entry` with the hint `hint_entry`, that runs `open`: for what
+    // other parts of the program offer from this window (the Replay window).
+    // Kept until the window is built.
+    void Add_Opener(const char* name, int caption_entry, int hint_entry, std::function<void()> open);
+    // Runs `step` once, just after the next showing has loaded the document.
+    void Run_When_Shown(std::function<void()> step);
 
     // Cancel, Escape and the close box: after a change the window asks whether
     // to drop it (No keeps it open); without one it closes at once.
@@ -156,6 +163,16 @@ class Rule_Window : public TF_Window {
     std::optional<Rule_Failure> open_at_; // the cell to show on the next showing
     bool sized_ = false;                  // given the screen's height at the first showing
     std::function<void()> open_memory_map_;
+    struct Opener {
+        const char* name;
+        int caption_entry;
+        int hint_entry;
+        std::function<void()> open;
+        QPushButton* button = nullptr;
+    };
+    std::vector<Opener> openers_;
+    void Make_Opener_Button(Opener& opener);
+    std::function<void()> when_shown_;
 };
 
 } // namespace sw
