@@ -4,6 +4,7 @@
 #include "core/version_check.h"
 #include "launcher/airtime_window.h"
 #include "launcher/data_memory_map_window.h"
+#include "launcher/replay_window.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
 #include "shell/about_window.h"
@@ -168,6 +169,7 @@ void TFTesseraFirmWare::Lay_Out() {
     Btn_CreateBin = Make_Button("Btn_CreateBin", 80, 332, 170, 36);
     Btn_Memory_Map = Make_Button("Btn_Memory_Map", 258, 244, 170, 36);
     Btn_Airtime = Make_Button("Btn_Airtime", 258, 200, 170, 36);
+    Btn_Replay = Make_Button("Btn_Replay", 258, 288, 170, 36);
 
     L_Tavrel = Make_Label(this, "L_Tavrel", 565, 348);
     Style_Bold_Grey(L_Tavrel);
@@ -225,6 +227,8 @@ void TFTesseraFirmWare::Btn_Click(QObject* Sender) {
         Exec(windows_.Memory_Map);
     } else if (Sender == Btn_Airtime) {
         Exec(windows_.Airtime);
+    } else if (Sender == Btn_Replay) {
+        Exec(windows_.Replay);
     }
 }
 
@@ -253,12 +257,14 @@ void TFTesseraFirmWare::Set_Lang() {
     Btn_Memory_Map->setToolTip(state_.Txt(Map_Window_Entry::Hint));
     Btn_Airtime->setText(state_.Txt(Airtime_Window_Entry::Title));
     Btn_Airtime->setToolTip(state_.Txt(Airtime_Window_Entry::Hint));
+    Btn_Replay->setText(state_.Txt(Replay_Window_Entry::Title));
+    Btn_Replay->setToolTip(state_.Txt(Replay_Window_Entry::Hint));
     Add_Mnemonics({Btn_New, Btn_Open, Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_Airtime, Btn_CAN_Rec_Frame,
-                   Btn_Memory_Map, Btn_CAN_Send_Frame, Btn_CreateBin});
+                   Btn_Memory_Map, Btn_CAN_Send_Frame, Btn_Replay, Btn_CreateBin});
     // The steps that work on a configuration wait for one, and say so in
     // their hints before they are clicked.
     for (QPushButton* step : {Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_CAN_Rec_Frame, Btn_CAN_Send_Frame,
-                              Btn_CreateBin, Btn_Memory_Map, Btn_Airtime}) {
+                              Btn_CreateBin, Btn_Memory_Map, Btn_Airtime, Btn_Replay}) {
         step->setEnabled(state_.Project_Active());
         if (!state_.Project_Active())
             step->setToolTip(step->toolTip() + u'\n' + state_.Txt(No_Configuration_Reason_Entry));
@@ -285,7 +291,7 @@ void TFTesseraFirmWare::Change_Language() {
     TF_Window* const in_order[] = {windows_.New_Project, windows_.OpenConf,    windows_.SoftOptions,
                                    windows_.Boot,        windows_.ParGen,      windows_.LoRa_Set_Access,
                                    windows_.ReceiveCAN,  windows_.TransmitCAN, windows_.Memory_Map,
-                                   windows_.Airtime};
+                                   windows_.Airtime,     windows_.Replay};
     // A window not built yet takes the texts in force at its build.
     for (TF_Window* w : in_order)
         if (w && w->Built()) {

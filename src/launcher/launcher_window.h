@@ -90,6 +90,7 @@ class TFTesseraFirmWare : public QWidget {
     QPushButton* Btn_CreateBin;
     QPushButton* Btn_Memory_Map; // beside the rule steps; needs an active configuration
     QPushButton* Btn_Airtime;    // beside the LoRaWAN rules step; likewise
+    QPushButton* Btn_Replay;     // beside the CAN transmit step; likewise
     QLabel* L_Tavrel;
     QFrame* Shape1;
 };

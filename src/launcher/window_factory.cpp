@@ -4,6 +4,8 @@
 #include "launcher/airtime_window.h"
 #include "launcher/data_memory_map_window.h"
 #include "launcher/launcher_window.h"
+#include "launcher/log_rules_window.h"
+#include "launcher/replay_window.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
 #include "rules/can_receive_window.h"
@@ -31,6 +33,30 @@ void Connect_Airtime(TFAirtime& airtime, TFLoRa_Set_Access& lora_access, const A
     });
 }
 
+void Connect_Replay(TFReplay& replay, TFReceiveCAN& receive, TFTransmitCAN& transmit, App_State& state,
+                    Platform& platform) {
+    for (Rule_Window* w : std::initializer_list<Rule_Window*>{&receive, &transmit})
+        w->Add_Opener("Btn_Replay", Replay_Window_Entry::Title, Replay_Window_Entry::Hint,
+                      [&replay] { replay.exec(); });
+    receive.Add_Opener("Btn_Rules_From_Log", Replay_Window_Entry::Rules_From_Log,
+                       Replay_Window_Entry::Rules_From_Log_Hint, [&receive, &state, &platform] {
+                           Open_Log_Rules(state, platform, *receive.ACG_CAN_Receive, &receive, {});
+                       });
+    // From the Replay window: in the receive window, which opens for it
+    // unless the Replay window was opened from there.
+    replay.Set_Log_Rules_Opener([&replay, &receive, &state, &platform](const QString& log) {
+        if (receive.isVisible()) {
+            replay.reject();
+            Open_Log_Rules(state, platform, *receive.ACG_CAN_Receive, &receive, log);
+            return;
+        }
+        receive.Run_When_Shown([&receive, &state, &platform, log] {
+            Open_Log_Rules(state, platform, *receive.ACG_CAN_Receive, &receive, log);
+        });
+        receive.exec();
+    });
+}
+
 void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& platform) {
     Window_Set set;
     set.New_Project = new TFNew_Project(state, platform, &launcher);
@@ -54,12 +80,15 @@ void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& pla
     auto* airtime = new TFAirtime(state, platform, &launcher);
     Connect_Airtime(*airtime, *lora_access, state);
     set.Airtime = airtime;
+    auto* replay = new TFReplay(state, platform, &launcher);
+    Connect_Replay(*replay, *receive, *transmit, state, platform);
+    set.Replay = replay;
     set.Update_Device = [&state, &platform, boot] { Update_Device(state, platform, *boot); };
     // Each window builds its controls at its first showing; its input
     // controls are named then.
     for (TF_Window* w : std::initializer_list<TF_Window*>{
              set.New_Project, set.OpenConf, set.About, set.SoftOptions, set.ParGen, set.Boot,
-             set.LoRa_Set_Access, set.ReceiveCAN, set.TransmitCAN, set.Memory_Map, set.Airtime})
+             set.LoRa_Set_Access, set.ReceiveCAN, set.TransmitCAN, set.Memory_Map, set.Airtime, set.Replay})
         QObject::connect(w, &TF_Window::Controls_Built, w, [w] { Name_Input_Controls(w); });
     launcher.Set_Windows(set);
 }

@@ -24,6 +24,7 @@ struct Window_Set {
     TF_Window* TransmitCAN = nullptr;
     TF_Window* Memory_Map = nullptr;
     TF_Window* Airtime = nullptr;
+    TF_Window* Replay = nullptr;
     std::function<void()> Update_Device; // step 6: payload check, images, update window
 };
 
