@@ -292,6 +292,20 @@ constexpr Added_Entry Added_Texts[] = {
     {10980, u"%1: airtime"},
     {10981, u"Findings:"},
     {10982, u"The time on air is not known: nothing is drawn."},
+    // CAN databases (11100-11199)
+    {11100, u"\"%1\", line %2: %3"},
+    {11101, u"a message reads \"BO_ <id> <name>: <length> <sender>\""},
+    {11102, u"a signal reads \"SG_ <name> [M|m<n>] : <start>|<length>@<0|1><+|-> (<factor>,<offset>) [<min>|<max>] \"<unit>\" <receivers>\""},
+    {11103, u"signal %1 stands before any message"},
+    {11104, u"identifier %1 is out of range for a %2-bit frame"},
+    {11105, u"signal %1 does not fit in the %2 bytes of its message"},
+    {11106, u"the statement that begins here never ends with \";\""},
+    {11107, u"the message length %1 is not between 0 and 64"},
+    {11108, u"signal %1 has %2 bits: a signal has 1 to 64"},
+    {11109, u"this %1 statement cannot be read"},
+    {11110, u"message %1 is defined twice"},
+    {11111, u"the frame holds %1 bytes; signal %2 needs %3"},
+    {11112, u"more than %1 messages and signals"},
 };
 // clang-format on
 

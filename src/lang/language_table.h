@@ -21,7 +21,7 @@ class Language_Table {
   public:
     static constexpr int Entry_Count = 6300;
     static constexpr int Added_First = 10000;
-    static constexpr int Added_Last = 10999;
+    static constexpr int Added_Last = 11999;
 
     // Clears the table and appends the 6300 default texts in entry order; the
     // added texts get their defaults too.
