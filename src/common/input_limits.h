@@ -20,6 +20,9 @@ inline constexpr qint64 Max_Document_Bytes = 16 * Mebibyte;
 inline constexpr qint64 Max_Settings_File_Bytes = Mebibyte;
 // A CSV file of rules imported into a table.
 inline constexpr qint64 Max_Csv_Bytes = 16 * Mebibyte;
+// A CAN database (DBC file); the database of a whole vehicle bus takes a few
+// hundred kilobytes.
+inline constexpr qint64 Max_Dbc_Bytes = 16 * Mebibyte;
 // A language's flag picture (a BMP of a few kilobytes).
 inline constexpr qint64 Max_Picture_Bytes = 4 * Mebibyte;
 

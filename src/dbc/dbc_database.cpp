@@ -188,8 +188,11 @@ bool Ends_With_Semicolon(const QString& keyword) {
 }
 
 // The pseudo-message that DBC editors keep signals in which belong to no
-// message; it is no frame of the bus (identifier 0xC0000000).
+// message; it is no frame of the bus (identifier 0xC0000000). Source: Vector's
+// "DBC File Format Documentation" 1.0.5, section 8 (VECTOR__INDEPENDENT_SIG_MSG).
 constexpr quint32 Independent_Signals_Id = 0xC0000000u;
+// Bit 31 of a message's identifier marks a 29-bit (extended) identifier; the
+// identifier is the rest. Source: the same document, section 8.1 (message ID).
 constexpr quint32 Extended_Flag = 0x80000000u;
 
 class Parser {

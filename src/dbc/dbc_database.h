@@ -9,6 +9,7 @@
 // The grammar follows Vector's "DBC File Format Documentation" (version 1.0.5),
 // the document that python3-canmatrix and python3-cantools read DBC files by.
 #include "common/error.h"
+#include "common/input_limits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,9 +38,6 @@ inline constexpr int Frame_Too_Short = 11111;   // "the frame holds %1 bytes; si
 inline constexpr int Too_Many = 11112;          // "more than %1 messages or signals"
 } // namespace Dbc_Entry
 
-// A DBC file is read whole; real databases of a bus take a few hundred
-// kilobytes, so this only keeps a wrong or hostile file out.
-inline constexpr qint64 Max_Dbc_Bytes = qint64{16} * 1024 * 1024;
 // Messages and signals one database may hold, for the same reason.
 inline constexpr int Max_Dbc_Items = 100000;
 
