@@ -3,6 +3,7 @@
 // input or output error. Messages go to stderr.
 #include "cli/airtime_command.h"
 #include "cli/cli_commands.h"
+#include "cli/dbc_command.h"
 #include "cli/map_command.h"
 #include "cli/replay_command.h"
 #include "cli/update_command.h"
@@ -88,6 +89,21 @@ constexpr Command Commands[] = {
      "typical period), append them after the receive list and write CAN_Rec_Frames.xml when the receive "
      "editor's checks pass (exit code 1, nothing written, when they fail); --dry-run prints them only",
      sw::cli::Run_Rules_From_Log},
+    {"dbc-list", "FILE [--json]",
+     "list the messages of a CAN database (DBC file): identifier, 11 or 29 bits, name, length, sender and "
+     "cycle time, and each signal with the frame bytes and bits it occupies, its byte order, sign, scaling "
+     "and unit; --json prints the same for scripts",
+     sw::cli::Run_Dbc_List},
+    {"dbc-import",
+     "FOLDER receive|transmit FILE [--messages ID,...] [--start POS] [--signal-bytes-only] [--dry-run]",
+     "add the messages of a CAN database (all, or those of --messages) as frame rows after the end of the "
+     "receive or transmit table: CobID, Type from the identifier length, Dimension, the bytes at consecutive "
+     "free data-memory positions from --start (default: after the highest position the configuration's "
+     "rules use; --signal-bytes-only gives positions only to bytes that carry a signal), the message name as "
+     "Mnemonic; transmit frames are sent on a change, or on their timer when the database gives a cycle "
+     "time; messages longer than 8 bytes are skipped with a warning; the editor's checks run first (exit "
+     "code 1, nothing written); the database is kept as FOLDER/CAN.dbc; --dry-run prints the rows only",
+     sw::cli::Run_Dbc_Import},
     {"update",
      "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
      "[--strict] [--no-wait]",

@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "image/data_memory_map.h"
 #include "image/data_memory_picture.h"
+#include "image/map_signals.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -36,19 +37,40 @@ bool Parse(const QStringList& args, Map_Args& out) {
     return !out.folder.isEmpty() && !(out.json && out.svg == QLatin1String("-"));
 }
 
-QJsonObject Touch_Json(const Map_Touch& t) {
+// A frame byte's signals from the configuration's CAN database.
+QJsonArray Signals_Json(const Data_Memory_Map& map, const Dbc_Database& db, const Map_Touch& t) {
+    QJsonArray out;
+    for (const Map_Signal_Bits& s : Signals_In_Byte(map, db, t)) {
+        out.append(QJsonObject{{QStringLiteral("name"), s.signal->name},
+                               {QStringLiteral("first_bit"), s.bits.first_bit},
+                               {QStringLiteral("last_bit"), s.bits.last_bit},
+                               {QStringLiteral("signal_low"), s.bits.signal_low},
+                               {QStringLiteral("signal_high"), s.bits.signal_high},
+                               {QStringLiteral("length"), s.signal->length},
+                               {QStringLiteral("factor"), s.signal->factor},
+                               {QStringLiteral("offset"), s.signal->offset},
+                               {QStringLiteral("unit"), s.signal->unit}});
+    }
+    return out;
+}
+
+QJsonObject Touch_Json(const Map_Touch& t, const Data_Memory_Map& map, const Map_Can_Database& can) {
     QJsonObject o{{QStringLiteral("kind"), QLatin1String(Lane_Name(t.lane))},
                   {QStringLiteral("row"), Shown_Row(t)}};
     if (t.byte) o.insert(QStringLiteral("byte"), t.byte);
+    if (can.database) {
+        if (const QJsonArray found = Signals_Json(map, *can.database, t); !found.isEmpty())
+            o.insert(QStringLiteral("signals"), found);
+    }
     return o;
 }
 
-QByteArray Map_Json(const Data_Memory_Map& map, const Language_Table& lang) {
+QByteArray Map_Json(const Data_Memory_Map& map, const Map_Can_Database& can, const Language_Table& lang) {
     QJsonArray positions;
     for (const Map_Position& p : map.positions) {
         QJsonArray writers, readers;
         for (const Map_Touch& t : p.touches)
-            (Is_Writer(t.lane) ? writers : readers).append(Touch_Json(t));
+            (Is_Writer(t.lane) ? writers : readers).append(Touch_Json(t, map, can));
         positions.append(QJsonObject{{QStringLiteral("position"), p.position},
                                      {QStringLiteral("writers"), writers},
                                      {QStringLiteral("readers"), readers}});
@@ -59,7 +81,7 @@ QByteArray Map_Json(const Data_Memory_Map& map, const Language_Table& lang) {
         for (int p : f.positions)
             at.append(p);
         for (const Map_Touch& t : f.rows)
-            rows.append(Touch_Json(t));
+            rows.append(Touch_Json(t, map, can));
         findings.append(QJsonObject{{QStringLiteral("kind"), QLatin1String(Finding_Kind_Name(f.kind))},
                                     {QStringLiteral("conflict"), Is_Conflict(f.kind)},
                                     {QStringLiteral("positions"), at},
@@ -88,6 +110,10 @@ int Run_Map(const QStringList& args, Io& io) {
         io.err << "sw52l07-cli: " << state.Lang.Message(map.Failure()) << "\n";
         return Exit_Usage;
     }
+    // The configuration's CAN database names the signals; one that cannot be
+    // read is said once and leaves the map as it is.
+    const Map_Can_Database can = Read_Map_Can_Database(state.Project_Dir);
+    if (can.failure) io.err << "sw52l07-cli: warning: " << state.Lang.Message(*can.failure) << "\n";
     const int exit_code = map.Value().Has_Conflicts() ? Exit_Refused : Exit_Ok;
     // The picture as the configurator exports it: titled, with its legend and findings.
     const Map_Caption caption = Map_Export_Caption(map.Value(), state.Project_Name, state.Lang);
@@ -105,7 +131,7 @@ int Run_Map(const QStringList& args, Io& io) {
         }
     }
     if (a.json) {
-        io.out << QString::fromUtf8(Map_Json(map.Value(), state.Lang));
+        io.out << QString::fromUtf8(Map_Json(map.Value(), can, state.Lang));
     } else {
         for (const Map_Finding& f : map.Value().findings)
             io.out << Finding_Text(f, state.Lang) << "\n";

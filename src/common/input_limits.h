@@ -23,6 +23,9 @@ inline constexpr qint64 Max_Csv_Bytes = 16 * Mebibyte;
 // A recorded CAN log replayed through a configuration's rules: a day of a
 // busy bus (about 25 million frames of 40 bytes) stays under it.
 inline constexpr qint64 Max_Can_Log_Bytes = 1024 * Mebibyte;
+// A CAN database (DBC file); the database of a whole vehicle bus takes a few
+// hundred kilobytes.
+inline constexpr qint64 Max_Dbc_Bytes = 16 * Mebibyte;
 // A language's flag picture (a BMP of a few kilobytes).
 inline constexpr qint64 Max_Picture_Bytes = 4 * Mebibyte;
 

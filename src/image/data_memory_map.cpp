@@ -1,7 +1,9 @@
 #include "image/data_memory_map.h"
+#include "common/int_text.h"
 #include "image/image_documents.h"
 #include "lang/language_table.h"
 #include "rules/rule_csv.h"
+#include "rules/rule_schemas.h"
 
 #include <QStringList>
 
@@ -26,6 +28,7 @@ struct Map_Builder {
         int last;
     };
     std::vector<Range> ranges; // the LoRaWAN rules that cover at least one position
+    std::map<Row_Key, Map_Frame_Id> frames;
 
     void Add(const Map_Touch& t, int position) {
         touches[position].push_back(t);
@@ -49,6 +52,13 @@ Status Add_Frames(const QString& path, Map_Lane lane, Map_Builder& b) {
         if (node.type() != pugi::node_element) continue;
         ++row;
         if (!CAN_Frame_Compiled(node)) continue;
+        // The identifier as the compiler takes it: the low 32 bits of the
+        // number, 29 bits only with that Type.
+        const std::optional<std::int64_t> cob_id =
+            Parse_Whole_Number_64_Utf8(node.attribute(Rule_Attr::COBID).as_string());
+        b.frames[{lane, row}] = {
+            static_cast<quint32>(static_cast<std::uint64_t>(cob_id.value_or(0)) & 0xFFFFFFFFu),
+            Trim_Ctl_Utf8(node.attribute(Rule_Attr::CAN_Type).as_string()) == CAN_Type_29_Bits};
         const std::array<std::uint16_t, 8> positions = CAN_Frame_Positions(node);
         for (int k = 0; k < 8; ++k) {
             if (positions[static_cast<std::size_t>(k)] != Not_Mapped)
@@ -209,6 +219,7 @@ Result<Data_Memory_Map> Read_Data_Memory_Map(const QString& rec_path, const QStr
     Add_Unmatched(b, false, Finding_Kind::Unwritten_Read, map.findings);
     Add_Unmatched(b, true, Finding_Kind::Unread_Write, map.findings);
     Add_Overlaps(b, map.findings);
+    map.frames = std::move(b.frames);
     return map;
 }
 

@@ -7,7 +7,10 @@
 #include "common/error.h"
 
 #include <QString>
+#include <QtGlobal>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -74,9 +77,18 @@ struct Map_Finding {
     bool operator==(const Map_Finding&) const = default;
 };
 
+// The identifier of a compiled CAN frame row, as the image compiler takes it.
+struct Map_Frame_Id {
+    quint32 id = 0;
+    bool extended = false; // Type "2.0B (29 bits)"
+    bool operator==(const Map_Frame_Id&) const = default;
+};
+
 struct Data_Memory_Map {
     std::vector<Map_Position> positions; // only the used ones, ascending
     std::vector<Map_Finding> findings;
+    // Per compiled CAN frame row (lane and row as in Map_Touch): its identifier.
+    std::map<std::pair<Map_Lane, int>, Map_Frame_Id> frames;
     bool Has_Conflicts() const;
     // The position's entry, or null when no row uses it.
     const Map_Position* Find(int position) const;

@@ -196,6 +196,7 @@ void TFData_Memory_Map::showEvent(QShowEvent* event) {
 void TFData_Memory_Map::Refresh() {
     Ensure_Built();
     map_ = {};
+    can_ = {};
     LB_Findings->clear();
     Result<Data_Memory_Map> read =
         Read_Data_Memory_Map(state_.CAN_Rec_File, state_.CAN_Send_File, state_.LoRaWAN_Access_File);
@@ -216,6 +217,12 @@ void TFData_Memory_Map::Refresh() {
         auto* item = new QListWidgetItem(state_.Txt(Map_Entry::No_Findings), LB_Findings);
         item->setFlags(Qt::NoItemFlags);
     }
+    // After the findings, so that each finding keeps its row in the list.
+    can_ = Read_Map_Can_Database(state_.Project_Dir);
+    if (can_.failure) {
+        auto* item = new QListWidgetItem(state_.Lang.Message(*can_.failure), LB_Findings);
+        item->setFlags(Qt::NoItemFlags);
+    }
 }
 
 QString TFData_Memory_Map::Position_Info(int position) const {
@@ -223,7 +230,7 @@ QString TFData_Memory_Map::Position_Info(int position) const {
     if (!p) return state_.Txt(Map_Window_Entry::Unused).arg(position);
     QStringList rows;
     for (const Map_Touch& t : p->touches)
-        rows << Touch_Text(t, state_.Lang);
+        rows << Touch_Signals_Text(map_, can_, t, state_.Lang);
     return state_.Txt(Map_Window_Entry::Position).arg(position).arg(rows.join(QStringLiteral("; ")));
 }
 

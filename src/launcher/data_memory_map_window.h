@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "image/data_memory_map.h"
+#include "image/map_signals.h"
 #include "launcher/picture_export.h"
 #include "shell/tf_window.h"
 
@@ -66,6 +67,7 @@ class TFData_Memory_Map : public TF_Window {
     App_State& state_;
     Platform& platform_;
     Data_Memory_Map map_;
+    Map_Can_Database can_; // the configuration's CAN.dbc, naming the signals at a position
     Rule_Window* lora_access_ = nullptr;
     Rule_Window* receive_ = nullptr;
     Rule_Window* transmit_ = nullptr;

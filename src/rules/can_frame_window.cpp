@@ -1,8 +1,16 @@
 #include "rules/can_frame_window.h"
 
+#include "common/read_file.h"
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "rules/can_checks.h"
+#include "rules/dbc_import.h"
+#include "rules/dbc_import_dialog.h"
+#include "rules/rule_table_model.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
 
 #include <utility>
 
@@ -13,6 +21,10 @@ namespace {
 constexpr int Window_Height = 337;
 // ""%1" is not in the list: a byte position is None or a number from 0 to %2. ..."
 constexpr int Byte_Refused_Entry = 10141;
+constexpr int Import_Dbc_Entry = 11166; // "Import from DBC..."
+constexpr int Import_Dbc_Hint_Entry =
+    11167; // "Add frames from a CAN database (DBC file) after the end of the list"
+constexpr int Dbc_Filter_Entry = 11168; // "CAN databases (*.dbc);;All files (*)"
 
 } // namespace
 
@@ -39,6 +51,12 @@ void CAN_Frame_Window::Build_Controls() {
     grid_->Set_List_Items(byte_columns, Byte_Position_Items(table_.max_byte));
     grid_->Set_List_Refusal(byte_columns, Byte_Refused_Entry, QString::number(table_.max_byte - 1));
     Set_Grid_Area(grid_);
+    Btn_Import_Dbc = Add_Bar_Button("Btn_Import_Dbc");
+    connect(Btn_Import_Dbc, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, Btn_Import_Dbc->text(), state_.Project_Dir,
+                                                          state_.Txt(Dbc_Filter_Entry));
+        if (!path.isEmpty()) Import_Dbc(path);
+    });
     resize(table_.width, Window_Height);
     Set_Lang();
 }
@@ -48,6 +66,39 @@ void CAN_Frame_Window::Set_Lang() {
     Apply_Frame_Texts(table_.title_entry, table_.desc_entry, table_.first_caption_entry,
                       table_.first_hint_entry);
     grid_->Apply_Texts();
+    Btn_Import_Dbc->setText(state_.Txt(Import_Dbc_Entry));
+    Btn_Import_Dbc->setToolTip(state_.Txt(Import_Dbc_Hint_Entry));
+}
+
+bool CAN_Frame_Window::Import_Dbc(const QString& path) {
+    Ensure_Built();
+    grid_->Commit_Editing();
+    const Result<QByteArray> bytes = Read_File_Bounded(path, Max_Dbc_Bytes);
+    const Result<Dbc_Database> db =
+        bytes ? Parse_Dbc(bytes.Value(), path) : Result<Dbc_Database>(bytes.Failure());
+    if (!db) {
+        platform_.messages.Error(state_.Lang.Message(db.Failure()));
+        return false;
+    }
+    const Rule_Rows& rows = grid_->Rows();
+    Dbc_Import_Dialog dialog(state_, db.Value(), QFileInfo(path).fileName(),
+                             First_Free_Position(state_, table_, rows), Rule_List_End(rows) + 1,
+                             table_.max_byte, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const Result<Dbc_Import_Plan> plan = Plan_Dbc_Import(table_, grid_->Rows(), db.Value(), dialog.Choice());
+    if (!plan) {
+        platform_.messages.Error(state_.Lang.Message(plan.Failure()));
+        return false;
+    }
+    if (state_.Project_Active()) {
+        if (const Status kept = Store_Configuration_Dbc(state_.Project_Dir, bytes.Value()); !kept) {
+            platform_.messages.Error(state_.Lang.Message(kept.Failure()));
+            return false;
+        }
+    }
+    grid_->Model().Change_Rows(plan.Value().rows);
+    grid_->Show_Row(plan.Value().added.front().row);
+    return true;
 }
 
 void CAN_Frame_Window::FormShow() {

@@ -18,6 +18,13 @@ class CAN_Frame_Window : public Rule_Window {
     Rule_Grid* Active_Grid() override { return grid_; }
     QList<Rule_Grid*> Grids() override { return {grid_}; }
 
+    // Reads the CAN database at `path` and lets the user choose its messages
+    // (Dbc_Import_Dialog); OK adds them after the end of the rule list as one
+    // step of the grid's undo history and keeps the database in the
+    // configuration as CAN.dbc. False, with the reason shown when there is
+    // one, when nothing was added.
+    bool Import_Dbc(const QString& path);
+
   protected:
     CAN_Frame_Window(App_State& state, Platform& platform, const CAN_Frame_Format& table, QWidget* parent);
 
@@ -25,6 +32,7 @@ class CAN_Frame_Window : public Rule_Window {
 
     const CAN_Frame_Format& table_;
     Rule_Grid* grid_ = nullptr; // built with the controls
+    QPushButton* Btn_Import_Dbc = nullptr;
 };
 
 } // namespace sw

@@ -97,6 +97,37 @@ TEST_F(Cli_Map, JsonHoldsPositionsAndFindings) {
               QStringLiteral("transmit"));
 }
 
+// The configuration's CAN.dbc names the signals of a frame byte; one that
+// cannot be read is a warning and changes nothing else.
+TEST_F(Cli_Map, JsonNamesTheSignalsOfTheCanDatabase) {
+    const auto write_dbc = [this](const QByteArray& text) {
+        QFile f(folder + QStringLiteral("/CAN.dbc"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    write_dbc("BO_ 385 PDO1: 8 Drive\n SG_ Speed : 7|16@0+ (0.125,0) [0|0] \"rpm\" GW\n");
+    const Run_Result r = Run_Map({QStringLiteral("--json"), folder});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+    const QJsonArray positions = QJsonDocument::fromJson(r.out.toUtf8()).object()[u"positions"].toArray();
+    QJsonArray at_11;
+    for (const QJsonValue& p : positions)
+        if (p.toObject()[u"position"].toInt() == 11) at_11 = p.toObject()[u"writers"].toArray();
+    ASSERT_EQ(at_11.size(), 1);
+    const QJsonObject speed = at_11[0].toObject()[u"signals"].toArray()[0].toObject();
+    EXPECT_EQ(speed[u"name"].toString(), QStringLiteral("Speed"));
+    EXPECT_EQ(speed[u"signal_low"].toInt(), 0);
+    EXPECT_EQ(speed[u"signal_high"].toInt(), 7);
+    EXPECT_EQ(speed[u"unit"].toString(), QStringLiteral("rpm"));
+
+    write_dbc("BO_ 385 PDO1: 8 Drive\n SG_ Speed : 7|16@0+ (0.125,0) [0|0] \"rpm\n");
+    const Run_Result unreadable = Run_Map({folder});
+    EXPECT_EQ(unreadable.exit_code, 0);
+    EXPECT_EQ(unreadable.out, Run_Map({folder}).out);
+    EXPECT_EQ(unreadable.err.count(QStringLiteral("CAN.dbc\", line 2: a signal reads")), 1)
+        << unreadable.err.toStdString();
+}
+
 TEST_F(Cli_Map, SvgIsWellFormedAndDrawsEveryUse) {
     const QString svg = tmp.filePath(QStringLiteral("map.svg"));
     const Run_Result r = Run_Map({folder, QStringLiteral("--svg"), svg});

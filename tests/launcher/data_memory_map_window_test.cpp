@@ -8,6 +8,7 @@
 #include "rules/lora_access_document.h"
 #include "rules/lora_access_window.h"
 #include "rules/rule_grid.h"
+#include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
 
@@ -102,6 +103,42 @@ TEST_F(Map_Window, ListsTheFindingsAndTellsWhoUsesAPosition) {
     EXPECT_EQ(Listed(),
               QStringList({QStringLiteral("Written but never read at 0-2: receive frame row 1"),
                            QStringLiteral("Written but never read at 10-17: receive frame row 3")}));
+}
+
+// With the configuration's CAN database, a frame byte names the signals it
+// carries; a database that cannot be read is named once after the findings.
+TEST_F(Map_Window, NamesTheSignalsOfTheConfigurationsCanDatabase) {
+    ws.Write(QStringLiteral("PROJECTS/Plant/CAN.dbc"),
+             QByteArray("BO_ 385 PDO1: 8 Drive\n"
+                        " SG_ Speed : 7|16@0+ (0.125,0) [0|0] \"rpm\" GW\n"
+                        " SG_ Flag : 16|1@1+ (1,0) [0|1] \"\" GW\n"
+                        "BO_ 513 Setpoint: 2 GW\n"
+                        " SG_ Target : 0|16@1- (0.5,0) [0|0] \"bar\" Drive\n"
+                        // Same number, other identifier length: not the receive frame 0x181.
+                        "BO_ 2147484033 Other: 8 GW\n"
+                        " SG_ Wrong : 0|8@1+ (1,0) [0|0] \"\" GW\n"));
+    window->Refresh();
+    EXPECT_EQ(window->Position_Info(10), QStringLiteral("Position 10: receive frame row 3, Byte1 — Speed, "
+                                                        "bits 8–15 of 16, 0.125 rpm/bit; uplink rule row 2"));
+    EXPECT_EQ(window->Position_Info(12),
+              QStringLiteral(
+                  "Position 12: receive frame row 3, Byte3 — Flag, bit 0 of 1, 1/bit; uplink rule row 2"));
+    EXPECT_EQ(window->Position_Info(13),
+              QStringLiteral("Position 13: receive frame row 3, Byte4; uplink rule row 2"));
+    EXPECT_EQ(window->Position_Info(100),
+              QStringLiteral("Position 100: downlink rule row 0; transmit frame row 1, Byte1 — Target, bits "
+                             "0–7 of 16, 0.5 bar/bit"));
+    const QStringList findings = Listed();
+
+    ws.Write(QStringLiteral("PROJECTS/Plant/CAN.dbc"), QByteArray("BO_ 385 PDO1 8 Drive\n"));
+    window->Refresh();
+    EXPECT_EQ(window->Position_Info(10),
+              QStringLiteral("Position 10: receive frame row 3, Byte1; uplink rule row 2"));
+    const QStringList listed = Listed();
+    ASSERT_EQ(listed.size(), findings.size() + 1);
+    EXPECT_TRUE(
+        listed.back().startsWith(QStringLiteral("The CAN database of the configuration is not used: \"")));
+    EXPECT_TRUE(listed.back().contains(QStringLiteral("CAN.dbc\", line 1: a message reads")));
 }
 
 TEST_F(Map_Window, ClickingAColumnTellsWhoUsesItsPosition) {
