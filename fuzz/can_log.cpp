@@ -3,8 +3,8 @@
 // in the log form and read back to the same frames; and the replay of the
 // frames and downlinks through a few rules ends with a memory of its size.
 // The first byte picks the log or the downlink file.
-#include "fuzz_support.h"
 #include "replay/can_log.h"
+#include "fuzz_support.h"
 #include "replay/replay_engine.h"
 
 using namespace sw;
@@ -14,9 +14,13 @@ namespace {
 Replay_Rules Rules() {
     Replay_Rules rules;
     rules.receive.push_back({1, 0x181, false, 8, {0, 1, 2, 3, 4, 5, 6, 7}, 100});
-    rules.receive.push_back({2, 0x18FF0001, true, 2, {8, 9, No_Position, No_Position, No_Position, No_Position,
-                                                      No_Position, No_Position},
-                             0});
+    rules.receive.push_back(
+        {2,
+         0x18FF0001,
+         true,
+         2,
+         {8, 9, No_Position, No_Position, No_Position, No_Position, No_Position, No_Position},
+         0});
     rules.transmit.push_back({1, 0x201, false, 2, {0, 8, 0, 0, 0, 0, 0, 0}, true, false, true, 50});
     rules.uplink.push_back({0, 0, 10, 10, true, false, true, 1});
     rules.downlink.push_back({0, 20, 4, 20, false, false, false, 0});

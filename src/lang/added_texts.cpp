@@ -366,6 +366,8 @@ constexpr Added_Entry Added_Texts[] = {
     {11095, u"timeout of receive rule %1"},
     {11096, u"%1 events from %2 frames."},
     {11097, u"Downlink files (*.txt *.downlinks);;All files (*)"},
+    {11098, u"%1 = %2 %3"},
+    {11099, u"%1 = %2 %3 (%4)"},
     // CAN databases (11100-11199)
     {11100, u"\"%1\", line %2: %3"},
     {11101, u"a message reads \"BO_ <id> <name>: <length> <sender>\""},
@@ -439,6 +441,7 @@ constexpr Added_Entry Added_Texts[] = {
     {11210, u"The proposals are made from the saved rules: rules not yet saved in this window are not counted."},
     {11211, u"Add Rules"},
     {11212, u"Open CAN Log"},
+    {11213, u"Signals that changed (CAN.dbc)"},
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 #include "common/input_limits.h"
 #include "common/read_file.h"
 #include "image/build_banks.h"
+#include "image/map_signals.h"
 #include "replay/replay_texts.h"
 #include "shell/window_util.h"
 
@@ -67,6 +68,7 @@ constexpr int Transmit_Event = 11094;  // "CAN frame %1 of transmit rule %2"
 constexpr int Timeout_Event = 11095;   // "timeout of receive rule %1"
 constexpr int Counts = 11096;          // "%1 events from %2 frames."
 constexpr int Downlink_Filter = 11097; // "Downlink files (*.txt *.downlinks);;All files (*)"
+constexpr int Signals = 11213;         // "Signals that changed (CAN.dbc)"
 constexpr int Unusable = 11015;        // "The configuration cannot be replayed: %1"
 constexpr int Seconds = 10977;         // "%1 s"
 constexpr int Close = 10525;           // "Close"
@@ -397,6 +399,8 @@ bool TFReplay::Run() {
     run_ = std::move(run).Value();
     log_ = std::move(log).Value();
     log_path_ = log_path;
+    // The signals of the configuration's CAN database name what changed.
+    can_ = Read_Map_Can_Database(state_.Project_Dir);
     Show_Run();
     return true;
 }
@@ -470,11 +474,32 @@ void TFReplay::Choose_Event(int index) {
     L_Moment->setText(
         state_.Txt(Entry::Moment_At).arg(Replay_Time_Text(e.time_us - run_.summary.first_us), Event_Text(e)));
     moment_->setHorizontalHeaderLabels({state_.Txt(Entry::Range), state_.Txt(Entry::Positions),
-                                        state_.Txt(Entry::Before), state_.Txt(Entry::After)});
+                                        state_.Txt(Entry::Before), state_.Txt(Entry::After),
+                                        state_.Txt(Entry::Signals)});
     const std::vector<std::uint8_t>& before = moment.Value().before;
     const std::vector<std::uint8_t>& after = moment.Value().after;
     const QColor changed_background = Tint(TV_Moment->palette().color(QPalette::Base), 0xFFF59D);
-    const auto add = [&](const QString& name, const std::vector<int>& positions) {
+    // The frame a receive or transmit rule's bytes make, before or after the
+    // moment: a byte without a position is 00.
+    const auto frame = [](const std::vector<std::uint8_t>& memory,
+                          const std::array<std::uint16_t, 8>& positions, int dimension) {
+        QByteArray bytes(std::clamp(dimension, 0, 8), '\0');
+        for (qsizetype k = 0; k < bytes.size(); ++k) {
+            const std::uint16_t p = positions[static_cast<std::size_t>(k)];
+            if (p != No_Position && p < memory.size()) bytes[k] = static_cast<char>(memory[p]);
+        }
+        return bytes;
+    };
+    const auto signal_texts = [&](std::uint32_t id, bool extended,
+                                  const std::array<std::uint16_t, 8>& positions, int dimension) {
+        if (!can_.database) return QString();
+        const QByteArray from = frame(before, positions, dimension);
+        return Decoded_Signals(*can_.database, id, extended, frame(after, positions, dimension), &from,
+                               state_.Lang)
+            .join(QStringLiteral("; "));
+    };
+    const auto add = [&](const QString& name, const std::vector<int>& positions,
+                         const QString& signal_text = {}) {
         QStringList from, to, where;
         bool changed = false;
         for (const int p : positions) {
@@ -490,7 +515,8 @@ void TFReplay::Choose_Event(int index) {
             where << QString::number(p);
         }
         QList<QStandardItem*> row{new QStandardItem(name), new QStandardItem(where.join(u' ')),
-                                  new QStandardItem(from.join(u' ')), new QStandardItem(to.join(u' '))};
+                                  new QStandardItem(from.join(u' ')), new QStandardItem(to.join(u' ')),
+                                  new QStandardItem(signal_text)};
         if (changed) {
             for (QStandardItem* item : row)
                 item->setBackground(changed_background);
@@ -511,9 +537,11 @@ void TFReplay::Choose_Event(int index) {
         return out;
     };
     for (const Replay_Receive_Rule& r : rules_.receive)
-        add(state_.Txt(Entry::Receive_Range).arg(r.number), mapped(r.positions, r.dimension));
+        add(state_.Txt(Entry::Receive_Range).arg(r.number), mapped(r.positions, r.dimension),
+            signal_texts(r.id, r.extended, r.positions, r.dimension));
     for (const Replay_Transmit_Rule& r : rules_.transmit)
-        add(state_.Txt(Entry::Transmit_Range).arg(r.number), mapped(r.positions, r.dimension));
+        add(state_.Txt(Entry::Transmit_Range).arg(r.number), mapped(r.positions, r.dimension),
+            signal_texts(r.id, r.extended, r.positions, r.dimension));
     for (const Replay_Lora_Rule& r : rules_.uplink)
         add(state_.Txt(Entry::Uplink_Range).arg(r.number), range(r.start, r.count));
     for (const Replay_Lora_Rule& r : rules_.downlink)

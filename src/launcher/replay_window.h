@@ -3,9 +3,11 @@
 // run through the saved rules of the active configuration. A timeline with a
 // lane per rule and a mark per event, the summary, the frames no receive rule
 // takes (with receive rules proposed from them), and the bytes of the ranges
-// in use just before and after a moment chosen on the timeline.
+// in use just before and after a moment chosen on the timeline, with the
+// signals of the configuration's CAN database that changed.
 #include "core/app_state.h"
 #include "core/platform.h"
+#include "image/map_signals.h"
 #include "replay/replay_engine.h"
 #include "replay/replay_run.h"
 #include "shell/tf_window.h"
@@ -75,6 +77,7 @@ class TFReplay : public TF_Window {
     Replay_Rules rules_;
     std::vector<Replay_Downlink> downlinks_;
     Replay_Run run_;
+    Map_Can_Database can_; // the configuration's CAN.dbc, read at each run
 
     QLabel* L_Log;
     QLineEdit* E_Log;

@@ -5,6 +5,7 @@
 #include "lang/language_table.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 namespace sw {
 
@@ -26,7 +27,9 @@ constexpr int Downlinks_After_End = 11031;
 constexpr int Assumptions = 11032;
 constexpr int First_Assumption = 11033; // to Last_Assumption, one line each
 constexpr int Last_Assumption = 11037;
-constexpr int Airtime_At = 11038; // "Uplink airtime at data rate %1 of band %2."
+constexpr int Airtime_At = 11038;     // "Uplink airtime at data rate %1 of band %2."
+constexpr int Signal_Value = 11098;   // "%1 = %2 %3"
+constexpr int Signal_Meaning = 11099; // "%1 = %2 %3 (%4)"
 } // namespace Entry
 
 QString Number_Text(const std::optional<double>& v) {
@@ -129,6 +132,43 @@ QStringList Replay_Summary_Lines(const QString& log, const Replay_Rules& rules, 
         << Text(lang, Entry::Short_And_Timeouts, n(s.short_frames), n(s.timeouts));
     if (s.downlinks_after_end > 0) out << Text(lang, Entry::Downlinks_After_End, n(s.downlinks_after_end));
     out << QString() << Text(lang, Entry::Assumptions) << Replay_Assumptions(lang);
+    return out;
+}
+
+QStringList Decoded_Signals(const Dbc_Database& db, std::uint32_t id, bool extended, const QByteArray& frame,
+                            const QByteArray* before, const Language_Table& lang) {
+    const Dbc_Message* message = db.Find(id, extended);
+    if (!message) return {};
+    // The value of the multiplexer switch in a frame, when the message has one.
+    const auto switch_value = [&](const QByteArray& bytes) -> std::optional<qint64> {
+        for (const Dbc_Signal& s : message->signal_list)
+            if (s.mux == Dbc_Mux::Switch) {
+                const Result<qint64> raw = Decode_Raw(s, bytes);
+                return raw ? std::optional<qint64>(raw.Value()) : std::nullopt;
+            }
+        return std::nullopt;
+    };
+    const std::optional<qint64> selected = switch_value(frame);
+    const std::optional<qint64> selected_before = before ? switch_value(*before) : std::nullopt;
+    QStringList out;
+    for (const Dbc_Signal& s : message->signal_list) {
+        if (s.mux == Dbc_Mux::Value && selected != std::optional<qint64>(s.mux_value)) continue;
+        const Result<qint64> raw = Decode_Raw(s, frame);
+        const Result<double> physical = Decode_Physical(s, frame);
+        if (!raw || !physical) continue;
+        // Unchanged: the same raw value in a frame that selected the signal too.
+        if (before && (s.mux != Dbc_Mux::Value || selected_before == std::optional<qint64>(s.mux_value))) {
+            const Result<qint64> old = Decode_Raw(s, *before);
+            if (old && old.Value() == raw.Value()) continue;
+        }
+        const QString value = QString::number(physical.Value(), 'g', 10);
+        const auto meaning = std::find_if(s.values.begin(), s.values.end(),
+                                          [&](const auto& v) { return v.first == raw.Value(); });
+        out << (meaning != s.values.end()
+                    ? Text(lang, Entry::Signal_Meaning, s.name, value, s.unit, meaning->second)
+                    : Text(lang, Entry::Signal_Value, s.name, value, s.unit))
+                   .simplified();
+    }
     return out;
 }
 

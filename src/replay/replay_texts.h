@@ -3,6 +3,7 @@
 // shows it: times, bytes and identifiers, the summary lines with the airtime
 // a day of each uplink rule at its measured rate, and the assumptions.
 #include "airtime/time_on_air.h"
+#include "dbc/dbc_database.h"
 #include "replay/replay_engine.h"
 
 #include <QString>
@@ -43,5 +44,13 @@ QStringList Replay_Summary_Lines(const QString& log, const Replay_Rules& rules, 
                                  const Replay_Airtime& air, const Language_Table& lang);
 // The assumptions alone, one a line.
 QStringList Replay_Assumptions(const Language_Table& lang);
+
+// The signals of the database's message for a frame with the identifier, as
+// physical values: "EngineSpeed = 1500 rpm", "Gear = 3 (Third)". With `before`,
+// only the signals whose value differs from that frame's; a multiplexed signal
+// only when the frame's switch selects it. None when the database has no such
+// message.
+QStringList Decoded_Signals(const Dbc_Database& db, std::uint32_t id, bool extended, const QByteArray& frame,
+                            const QByteArray* before, const Language_Table& lang);
 
 } // namespace sw

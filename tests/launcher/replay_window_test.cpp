@@ -78,6 +78,23 @@ TEST_F(Replay_Window, RunsTheLogAndShowsWhatChangedAtAMoment) {
     EXPECT_EQ(Cell("TV_Moment", downlink, 3), QStringLiteral("[12] [34]"));
 }
 
+TEST_F(Replay_Window, TheConfigurationsCanDatabaseNamesTheSignalsThatChanged) {
+    ws.Write(QStringLiteral("PROJECTS/Line/CAN.dbc"),
+             "BO_ 385 Line: 4 ECU\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"km/h\" Gateway\n"
+             " SG_ Load : 8|8@1+ (0.5,0) [0|127] \"%\" Gateway\n");
+    ASSERT_TRUE(window->Run());
+    const Replay_Run& run = window->Last_Run();
+    // At 0.75 s frame 0x181 turns its first byte from 01 to 05.
+    const auto at = std::find_if(run.events.begin(), run.events.end(), [&](const Replay_Event& e) {
+        return e.time_us - run.summary.first_us == 750000;
+    });
+    ASSERT_NE(at, run.events.end());
+    window->Choose_Event(static_cast<int>(at - run.events.begin()));
+    EXPECT_EQ(Cell("TV_Moment", 0, 0), QStringLiteral("Receive rule 1"));
+    EXPECT_EQ(Cell("TV_Moment", 0, 4), QStringLiteral("Speed = 5 km/h"));
+    EXPECT_EQ(Cell("TV_Moment", 1, 4), QString()); // receive rule 2 is another frame
+}
+
 TEST_F(Replay_Window, ABadLogIsNamedAndNothingIsShown) {
     ws.Write(QStringLiteral("bad.log"), "(1700000000.000000) can0 181#01\n(1699999999.000000) can0 181#02\n");
     window->Set_Log(ws.File(QStringLiteral("bad.log")));
