@@ -421,6 +421,7 @@ constexpr Added_Entry Added_Texts[] = {
     {11166, u"Import from DBC…"},
     {11167, u"Add frames from a CAN database (DBC file) after the end of the list"},
     {11168, u"CAN databases (*.dbc);;All files (*)"},
+    {11169, u"Check the messages to add."},
     {11170, u"%1, bits %2–%3 of %4"},
     {11171, u"%1, bit %2 of %3"},
     {11172, u"%1, %2 %3/bit"},

@@ -27,6 +27,7 @@ constexpr int Start = 11158;          // "First position:"
 constexpr int All_Bytes = 11159;      // "All bytes"
 constexpr int Signal_Bytes = 11160;   // "Only bytes that carry a signal"
 constexpr int Summary = 11161;        // "%1 messages chosen: rows %2 to %3."
+constexpr int None_Chosen = 11169;    // "Check the messages to add."
 constexpr int Not_Importable = 11162; // "not importable (more than 8 bytes)"
 constexpr int Ok = 11163;             // "OK"
 constexpr int Cancel = 11164;         // "Cancel"
@@ -196,7 +197,9 @@ void Dbc_Import_Dialog::Update_Preview() {
     const Dbc_Import_Choice choice = Choice();
     model_->Set_Preview(Dbc_Import_Positions(db_, choice, first_row_));
     const int count = static_cast<int>(choice.messages.size());
-    L_Summary->setText(state_.Txt(Entry::Summary).arg(count).arg(first_row_).arg(first_row_ + count - 1));
+    L_Summary->setText(
+        count == 0 ? state_.Txt(Entry::None_Chosen)
+                   : state_.Txt(Entry::Summary).arg(count).arg(first_row_).arg(first_row_ + count - 1));
     Btn_OK->setEnabled(count > 0);
 }
 
