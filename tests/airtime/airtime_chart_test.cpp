@@ -70,7 +70,8 @@ TEST(Airtime_Chart, BarsAndBudgetLinesShareOneScale) {
     // Without the policy the duty cycle alone: no bar is over it.
     const Airtime_Report band_only = Compute_Airtime(
         QStringLiteral("EU868"), 5, false, {Timer(0, 1, 30), Timer(1, 10, 10)}, Airtime_Policy::None);
-    for (const Chart_Shape* bar : Bars(Draw_Airtime_Chart(band_only, test::English())))
+    const Airtime_Chart band_chart = Draw_Airtime_Chart(band_only, test::English());
+    for (const Chart_Shape* bar : Bars(band_chart))
         EXPECT_EQ(bar->colour, Chart_Colour::Bar);
 }
 
