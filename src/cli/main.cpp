@@ -4,6 +4,7 @@
 #include "cli/airtime_command.h"
 #include "cli/cli_commands.h"
 #include "cli/dbc_command.h"
+#include "cli/diff_command.h"
 #include "cli/map_command.h"
 #include "cli/replay_command.h"
 #include "cli/update_command.h"
@@ -104,6 +105,13 @@ constexpr Command Commands[] = {
      "time; messages longer than 8 bytes are skipped with a warning; the editor's checks run first (exit "
      "code 1, nothing written); the database is kept as FOLDER/CAN.dbc; --dry-run prints the rows only",
      sw::cli::Run_Dbc_Import},
+    {"diff", "A B [--show-keys] [--json]",
+     "say what differs between the configuration folders A and B: each parameter of ParGen.xml by the label "
+     "Set Communication shows, old -> new; the rules added, removed and changed per table (uplink, downlink, "
+     "receive, transmit) by their number N, the changed columns by their captions; the LoRaWAN keys read "
+     "\"differs\" unless --show-keys; --json prints it for scripts; exit code 0 the same, 1 different, 2 a "
+     "folder or document that cannot be read",
+     sw::cli::Run_Diff},
     {"update",
      "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
      "[--strict] [--no-wait]",
