@@ -499,8 +499,6 @@ constexpr Added_Entry Added_Texts[] = {
     {11454, u"Replace the configuration \"%1\" with the one in the archive?"},
     {11455, u"%1: the member \"%2\" has no usable name; nothing was extracted."},
     {11456, u"the name is empty"},
-    {11457, u"the name is too long for a file name"},
-    {11458, u"a name cannot be \".\" or \"..\", nor hold a control character or any of these characters: %1"},
 };
 // clang-format on
 
