@@ -96,6 +96,7 @@ int Run_Unarchive(const QStringList& args, Io& io) {
     App_State state;
     Open_Workspace(state, io);
     request.projects_dir = state.Projects_Dir;
+    request.lock_wait_ms = io.configuration_wait_ms;
     const Result<QString> made = Unarchive_Configuration(request);
     if (!made) {
         io.err << "sw52l07-cli: " << state.Lang.Message(made.Failure()) << "\n";

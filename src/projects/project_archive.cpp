@@ -1,6 +1,7 @@
 #include "projects/project_archive.h"
 #include "common/atomic_file.h"
 #include "common/read_file.h"
+#include "core/lock_file.h"
 #include "projects/project_store.h"
 
 #include <QDateTime>
@@ -342,10 +343,21 @@ Result<QString> Unarchive_Configuration(const Unarchive_Request& request) {
         drop();
         return Make_Error(Archive_Entry::Not_Made, name, QString::fromLocal8Bit(strerror(code)));
     }
-    // Replacing: the complete new folder and the old one change places in one
-    // step, then the old one (now at the staging name) goes.
+    // Replacing: no command may be rewriting the old one meanwhile. The lock
+    // is let go as soon as the folders have changed places.
+    auto lock = std::make_unique<Lock_File>(Configuration_Lock_Path(target));
+    if (const Status taken = lock->Take(request.lock_wait_ms); !taken) {
+        drop();
+        return Lock_File::Is_Held_Elsewhere(taken.Failure())
+                   ? Wrap_Error(Lock_Entry::Configuration_Busy, taken.Failure(),
+                                QDir::toNativeSeparators(target))
+                   : taken.Failure();
+    }
+    // The complete new folder and the old one change places in one step, then
+    // the old one (now at the staging name) goes.
     if (::renameat2(AT_FDCWD, staging_name.constData(), AT_FDCWD, target_name.constData(), RENAME_EXCHANGE) ==
         0) {
+        lock.reset();
         drop();
         return name;
     }
@@ -369,6 +381,7 @@ Result<QString> Unarchive_Configuration(const Unarchive_Request& request) {
         drop();
         return Make_Error(Archive_Entry::Not_Made, name, QString::fromLocal8Bit(strerror(place_code)));
     }
+    lock.reset();
     QDir(QFile::decodeName(aside)).removeRecursively();
     return name;
 }

@@ -84,6 +84,9 @@ struct Unarchive_Request {
     QString projects_dir; // PROJECTS of the workspace; made when missing
     QString as_name;      // the new configuration's name; empty: the archive's folder
     bool replace = false; // replace a configuration of that name
+    // How long a replacement waits for the configuration's lock (a build or
+    // import of that configuration at work) before it refuses.
+    int lock_wait_ms = 0;
 };
 
 // Makes a configuration of `request.projects_dir` from the archive: read and
@@ -91,8 +94,9 @@ struct Unarchive_Request {
 // Configuration checks one, written into a temporary folder inside PROJECTS
 // (ParGen.xml readable by its owner only), which then takes the name in one
 // step. An existing configuration of that name is refused unless `replace`;
-// then the complete new folder and the old one change places in one step and
-// the old one is removed. Gives the name; on a failure nothing is left behind.
+// then, holding the old one's configuration lock, the complete new folder and
+// the old one change places in one step and the old one is removed. Gives the name; on a failure nothing is
+// left behind.
 Result<QString> Unarchive_Configuration(const Unarchive_Request& request);
 
 } // namespace sw

@@ -1,5 +1,6 @@
 // A configuration as one archive: written and read back unchanged, and hostile
 // archives, built here with libarchive, refused with nothing written.
+#include "core/lock_file.h"
 #include "projects/project_archive.h"
 #include "support/qt_printers.h"
 #include "support/temp_workspace.h"
@@ -109,6 +110,15 @@ TEST_F(Project_Archive, ExistingConfigurationIsReplacedOnlyWhenAsked) {
     ASSERT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Failure().entry, Archive_Entry::Exists);
     EXPECT_EQ(Read(made + QStringLiteral("/ParGen.xml")), QByteArray("edited"));
+    {
+        // While a command rewrites it, it is not replaced.
+        Lock_File held(Configuration_Lock_Path(made));
+        ASSERT_TRUE(held.Take().Ok());
+        const Result<QString> busy = Unarchive(archive, {}, true);
+        ASSERT_FALSE(busy.Ok());
+        EXPECT_EQ(busy.Failure().entry, Lock_Entry::Configuration_Busy);
+        EXPECT_EQ(Read(made + QStringLiteral("/ParGen.xml")), QByteArray("edited"));
+    }
     ASSERT_TRUE(Unarchive(archive, {}, true).Ok());
     EXPECT_EQ(Read(made + QStringLiteral("/ParGen.xml")), Read(source + QStringLiteral("/ParGen.xml")));
     EXPECT_FALSE(QFileInfo::exists(made + QStringLiteral("/notes.txt")));
