@@ -2,8 +2,10 @@
 // without windows, for scripts. Exit codes: 0 success, 1 the configuration is refused, 2 usage,
 // input or output error. Messages go to stderr.
 #include "cli/airtime_command.h"
+#include "cli/archive_command.h"
 #include "cli/cli_commands.h"
 #include "cli/dbc_command.h"
+#include "cli/diff_command.h"
 #include "cli/map_command.h"
 #include "cli/replay_command.h"
 #include "cli/update_command.h"
@@ -104,6 +106,26 @@ constexpr Command Commands[] = {
      "time; messages longer than 8 bytes are skipped with a warning; the editor's checks run first (exit "
      "code 1, nothing written); the database is kept as FOLDER/CAN.dbc; --dry-run prints the rows only",
      sw::cli::Run_Dbc_Import},
+    {"diff", "A B [--show-keys] [--json]",
+     "say what differs between the configuration folders A and B: each parameter of ParGen.xml by the label "
+     "Set Communication shows, old -> new; the rules added, removed and changed per table (uplink, downlink, "
+     "receive, transmit) by their number N, the changed columns by their captions; the LoRaWAN keys read "
+     "\"differs\" unless --show-keys; --json prints it for scripts; exit code 0 the same, 1 different, 2 a "
+     "folder or document that cannot be read",
+     sw::cli::Run_Diff},
+    {"archive", "FOLDER FILE [--with-images]",
+     "write the configuration's documents (ParGen.xml, the three rule documents, CAN.dbc when present; with "
+     "--with-images also bin/bank1.bin and bin/bank2.bin) into one archive to share, a gzip-compressed tar "
+     "file or a zip file as FILE's name ends (.tar.gz, .tgz, .zip), readable by its owner only as it holds "
+     "the keys",
+     sw::cli::Run_Archive},
+    {"unarchive", "FILE [--as NAME] [--replace]",
+     "make a configuration of the workspace from an archive written by archive, named after the archive's "
+     "folder or NAME (checked as New Configuration checks names); an archive holding anything but a "
+     "configuration's documents and images (absolute paths, .., links, devices, members over 16 MiB, a name "
+     "twice) is refused whole with nothing written (exit code 1); an existing configuration is replaced only "
+     "with --replace, in one step once the new one is complete",
+     sw::cli::Run_Unarchive},
     {"update",
      "FOLDER --ip A.B.C.D [--option firmware+config|config|firmware] [--no-read-back] [--updater PATH] "
      "[--strict] [--no-wait]",

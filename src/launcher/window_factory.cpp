@@ -1,6 +1,7 @@
 #include "launcher/window_factory.h"
 #include "airtime/airtime_texts.h"
 #include "comm_params/par_gen_window.h"
+#include "compare/compare_window.h"
 #include "launcher/airtime_window.h"
 #include "launcher/data_memory_map_window.h"
 #include "launcher/launcher_window.h"
@@ -61,6 +62,16 @@ void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& pla
     Window_Set set;
     set.New_Project = new TFNew_Project(state, platform, &launcher);
     set.OpenConf = new TFOpenConf(state, platform, &launcher);
+    // Compare with… opens over Open Configuration, which stays open; the
+    // window is made at its first use, as a child made now would count as
+    // built with Open Configuration.
+    set.OpenConf->Set_Compare_Opener(
+        [&state, &platform, open_conf = set.OpenConf,
+         compare = static_cast<TFCompare_Conf*>(nullptr)](const QString& name) mutable {
+            if (!compare) compare = new TFCompare_Conf(state, platform, open_conf);
+            compare->Set_Configuration(name);
+            compare->exec();
+        });
     set.About = new TFAbout(state, platform, &launcher);
     set.SoftOptions = new TFSoftOptions(state, platform, &launcher);
     set.ParGen = new TFParGen(state, platform, &launcher);

@@ -36,10 +36,15 @@ bool Unsafe_Project_Name(const QString& name) {
     return false;
 }
 
-Create_Result Create_Project(const QString& projects_dir, const QString& name) {
+Create_Result Check_Project_Name(const QString& name) {
     if (name.trimmed().isEmpty()) return Create_Result::Empty_Name;
     if (Unsafe_Project_Name(name)) return Create_Result::Unsafe_Name;
     if (QFile::encodeName(name).size() > Max_Name_Bytes) return Create_Result::Too_Long;
+    return Create_Result::Created;
+}
+
+Create_Result Create_Project(const QString& projects_dir, const QString& name) {
+    if (const Create_Result named = Check_Project_Name(name); named != Create_Result::Created) return named;
     const QDir projects(projects_dir);
     const QString folder = projects.filePath(name);
     if (QFileInfo(folder).isDir()) return Create_Result::Already_Exists;

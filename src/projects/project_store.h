@@ -32,6 +32,10 @@ bool Unsafe_Project_Name(const QString& name);
 // The characters a name may not hold besides the control characters.
 QString Refused_Name_Characters();
 
+// The checks of a new configuration's name that need no folder: empty (or
+// blanks only), unsafe, too long for a file name; Created when it passes.
+Create_Result Check_Project_Name(const QString& name);
+
 // Creates `projects_dir`/`name` (one level) and its "bin" folder. The name is
 // used exactly as typed. Checks in order: empty (or blanks only), unsafe, too
 // long for a file name, existing folder, then the creation itself. A "bin"

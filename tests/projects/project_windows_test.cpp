@@ -1,6 +1,7 @@
 // The New Configuration and Open Configuration dialogs.
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
+#include "projects/project_archive.h"
 #include "support/qt_printers.h"
 #include "support/temp_workspace.h"
 #include "support/test_platform.h"
@@ -13,7 +14,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +249,65 @@ TEST_F(Project_Windows, OpenConfigurationWithNoFoldersChoosesNothing) {
     QTest::mouseClick(Find<QPushButton>(&d, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(d.Name_Conf().isEmpty());
+}
+
+// Compare with…, Export Configuration… and Import Configuration… act on the
+// configuration chosen in the list.
+TEST_F(Project_Windows, OpenConfigurationComparesExportsAndImportsTheChosenOne) {
+    ws.Write(QStringLiteral("PROJECTS/Plant/ParGen.xml"), Test_Data(QStringLiteral("cli/plant/ParGen.xml")));
+    ws.Write(QStringLiteral("PROJECTS/Plant/bin/bank1.bin"), "1");
+    ws.Write(QStringLiteral("PROJECTS/Plant/bin/bank2.bin"), "2");
+    QDir().mkpath(ws.File(QStringLiteral("PROJECTS/Other")));
+    TFOpenConf d(ws.state, tp.platform);
+    QString compared;
+    d.Set_Compare_Opener([&compared](const QString& name) { compared = name; });
+    d.show();
+    auto* list = Find<QListWidget>(&d, "ListBox1");
+    list->setCurrentRow(static_cast<int>(d.SL().indexOf(QStringLiteral("Plant"))));
+    EXPECT_EQ(Find<QPushButton>(&d, "Btn_Compare")->text(), QStringLiteral("Compare with…"));
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_Compare"), Qt::LeftButton);
+    EXPECT_EQ(compared, QStringLiteral("Plant"));
+
+    // Export: a name without an archive's ending becomes a tar.gz; the images
+    // go in when the user says so.
+    QTemporaryDir out;
+    d.Choose_Export_File = [&out](const QString&) { return out.filePath(QStringLiteral("plant")); };
+    tp.messages.answers = {true};
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_Export"), Qt::LeftButton);
+    const QString archive = out.filePath(QStringLiteral("plant.tar.gz"));
+    const Result<Configuration_Archive> written = Read_Configuration_Archive(archive);
+    ASSERT_TRUE(written.Ok());
+    EXPECT_EQ(written.Value().members.size(), 3u);
+
+    // Import over the existing one: asked first; No leaves it as it is.
+    ws.Write(QStringLiteral("PROJECTS/Plant/ParGen.xml"), "edited");
+    d.Choose_Import_File = [&archive] { return archive; };
+    tp.messages.answers = {false};
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_Import"), Qt::LeftButton);
+    EXPECT_EQ(ws.Read(QStringLiteral("PROJECTS/Plant/ParGen.xml")), QByteArray("edited"));
+    tp.messages.answers = {true};
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_Import"), Qt::LeftButton);
+    EXPECT_EQ(ws.Read(QStringLiteral("PROJECTS/Plant/ParGen.xml")),
+              Test_Data(QStringLiteral("cli/plant/ParGen.xml")));
+    EXPECT_EQ(d.Name_Conf(), QStringLiteral("Plant"));
+    EXPECT_TRUE(tp.messages.log.empty() ||
+                std::none_of(tp.messages.log.begin(), tp.messages.log.end(),
+                             [](const Message& m) { return m.kind == Message::Kind::Error; }));
+
+    // A file that is no archive of a configuration is said, and nothing made.
+    const QStringList before = Tree();
+    const QString bad = out.filePath(QStringLiteral("bad.zip"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a zip");
+    f.close();
+    d.Choose_Import_File = [&bad] { return bad; };
+    tp.messages.Clear();
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_Import"), Qt::LeftButton);
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Error);
+    EXPECT_TRUE(tp.messages.Last().contains(QStringLiteral("bad.zip"))) << tp.messages.Last().toStdString();
+    EXPECT_EQ(Tree(), before);
 }
 
 } // namespace
