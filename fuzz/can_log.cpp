@@ -11,6 +11,10 @@ using namespace sw;
 
 namespace {
 
+// Timer events a run may make: enough for the timers to run, few enough that a
+// log spanning years stays quick.
+constexpr std::int64_t Timer_Events = 10000;
+
 Replay_Rules Rules() {
     Replay_Rules rules;
     rules.receive.push_back({1, 0x181, false, 8, {0, 1, 2, 3, 4, 5, 6, 7}, 100});
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!read) return 0;
         for (std::size_t i = 1; i < read.Value().size(); ++i)
             FUZZ_CHECK(read.Value()[i - 1].offset_us <= read.Value()[i].offset_us, QString::fromUtf8(text));
-        Replay_Engine engine(rules, read.Value());
+        Replay_Engine engine(rules, read.Value(), {}, Timer_Events);
         Can_Frame f;
         f.id = 0x181;
         f.length = 1;
@@ -58,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Result<std::vector<Can_Frame>> again = Read_Can_Log(written, QStringLiteral("out"));
     FUZZ_CHECK(again.Ok(), QString::fromUtf8(written));
     FUZZ_CHECK(again.Value() == frames, QString::fromUtf8(written));
-    Replay_Engine engine(rules, {});
+    Replay_Engine engine(rules, {}, {}, Timer_Events);
     for (const Can_Frame& f : frames)
         engine.Feed(f);
     engine.Finish();

@@ -250,6 +250,8 @@ QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Rep
                      {QStringLiteral("timeouts"), static_cast<qint64>(s.timeouts)},
                      {QStringLiteral("downlinks_after_end"), static_cast<qint64>(s.downlinks_after_end)},
                      {QStringLiteral("assumptions"), assumptions}};
+    if (s.timers_stopped_us)
+        root.insert(QStringLiteral("timers_stopped_at"), Replay_Time_Text(*s.timers_stopped_us - s.first_us));
     if (with_events) root.insert(QStringLiteral("events"), events);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

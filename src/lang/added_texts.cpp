@@ -328,6 +328,7 @@ constexpr Added_Entry Added_Texts[] = {
     {11054, u"Every identifier of the log has its receive rule: nothing to add."},
     {11055, u"receive rule %1: CobID %2, %3, Dimension %4, bytes at %5, \"%6\""},
     {11056, u"wrote %1 (%2 receive rules added)"},
+    {11057, u"The timers stopped %1 s after the first frame: a replay makes at most %2 timer events."},
     {11060, u"Replay"},
     {11061, u"Run a recorded CAN log through the rules: what the gateway would send, and when"},
     {11062, u"CAN log:"},

@@ -159,8 +159,9 @@ class Timeline_View : public QWidget {
         if (!run_ || run_->events.empty() || !chosen) return;
         const double at = Time_At(e->position().x());
         // The events come in time order: the nearest is beside the first one after `at`.
-        const auto after = std::lower_bound(run_->events.begin(), run_->events.end(), at,
-                                            [](const Replay_Event& ev, double t) { return ev.time_us < t; });
+        const auto after = std::lower_bound(
+            run_->events.begin(), run_->events.end(), at,
+            [](const Replay_Event& ev, double t) { return static_cast<double>(ev.time_us) < t; });
         auto nearest = after;
         if (after == run_->events.end() ||
             (after != run_->events.begin() &&

@@ -132,6 +132,8 @@ struct Replay_Engine::State {
     std::vector<Replay_Downlink> downlinks;
     Replay_Event_Sink on_event;
     Replay_Summary summary;
+    std::int64_t max_timer_events = Max_Timer_Events;
+    std::int64_t timer_events = 0;
 
     std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(Data_Memory_Size, 0);
     // Change detection within one step (a frame or a downlink): the value a
@@ -274,6 +276,17 @@ struct Replay_Engine::State {
         }
     }
 
+    // Whether a timer may fire once more; a timer that may not is not queued
+    // again.
+    bool Timer_Allowed(std::int64_t time_us) {
+        if (timer_events < max_timer_events) {
+            ++timer_events;
+            return true;
+        }
+        if (!summary.timers_stopped_us) summary.timers_stopped_us = time_us;
+        return false;
+    }
+
     // Everything due up to `limit_us`, in time order.
     void Run_Due(std::int64_t limit_us) {
         while (!due.empty() && due.top().time_us <= limit_us) {
@@ -308,10 +321,12 @@ struct Replay_Engine::State {
                 }
                 break;
             case Due_Kind::Uplink_Timer:
+                if (!Timer_Allowed(d.time_us)) break;
                 Emit_Uplink(d.index, d.time_us, Replay_Trigger::Timer);
                 due.push({d.time_us + rules.uplink[d.index].period_s * 1000000, d.kind, d.index});
                 break;
             case Due_Kind::Transmit_Timer:
+                if (!Timer_Allowed(d.time_us)) break;
                 Emit_Transmit(d.index, d.time_us, Replay_Trigger::Timer);
                 due.push({d.time_us + rules.transmit[d.index].period_ms * 1000, d.kind, d.index});
                 break;
@@ -383,9 +398,10 @@ struct Replay_Engine::State {
 };
 
 Replay_Engine::Replay_Engine(const Replay_Rules& rules, std::vector<Replay_Downlink> downlinks,
-                             Replay_Event_Sink on_event)
+                             Replay_Event_Sink on_event, std::int64_t max_timer_events)
     : s_(std::make_unique<State>()) {
     State& s = *s_;
+    s.max_timer_events = max_timer_events;
     s.rules = rules;
     s.downlinks = std::move(downlinks);
     s.on_event = std::move(on_event);

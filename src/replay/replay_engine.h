@@ -99,7 +99,15 @@ struct Replay_Summary {
     std::int64_t short_frames = 0;
     std::int64_t timeouts = 0;
     std::int64_t downlinks_after_end = 0;
+    // When the timers stopped because the replay reached its most timer
+    // events (a log that spans days with a timer of a few milliseconds).
+    std::optional<std::int64_t> timers_stopped_us;
 };
+
+// The most timer events one replay makes: past them the timers stop, so that a
+// log spanning weeks (or a time typed wrong) cannot keep the replay going for
+// hours.
+inline constexpr std::int64_t Max_Timer_Events = 10000000;
 
 using Replay_Event_Sink = std::function<void(const Replay_Event&)>;
 
@@ -107,7 +115,7 @@ class Replay_Engine {
   public:
     // `on_event` (when given) receives every event in time order.
     Replay_Engine(const Replay_Rules& rules, std::vector<Replay_Downlink> downlinks,
-                  Replay_Event_Sink on_event = {});
+                  Replay_Event_Sink on_event = {}, std::int64_t max_timer_events = Max_Timer_Events);
     ~Replay_Engine();
     Replay_Engine(const Replay_Engine&) = delete;
     Replay_Engine& operator=(const Replay_Engine&) = delete;

@@ -28,6 +28,7 @@ constexpr int Assumptions = 11032;
 constexpr int First_Assumption = 11033; // to Last_Assumption, one line each
 constexpr int Last_Assumption = 11037;
 constexpr int Airtime_At = 11038;     // "Uplink airtime at data rate %1 of band %2."
+constexpr int Timers_Stopped = 11057; // "The timers stopped %1 s after the first frame: ..."
 constexpr int Signal_Value = 11098;   // "%1 = %2 %3"
 constexpr int Signal_Meaning = 11099; // "%1 = %2 %3 (%4)"
 } // namespace Entry
@@ -131,6 +132,9 @@ QStringList Replay_Summary_Lines(const QString& log, const Replay_Rules& rules, 
     out << Text(lang, Entry::Other_Frames, n(s.remote_frames), n(s.fd_frames), n(s.error_frames))
         << Text(lang, Entry::Short_And_Timeouts, n(s.short_frames), n(s.timeouts));
     if (s.downlinks_after_end > 0) out << Text(lang, Entry::Downlinks_After_End, n(s.downlinks_after_end));
+    if (s.timers_stopped_us)
+        out << Text(lang, Entry::Timers_Stopped, Replay_Time_Text(*s.timers_stopped_us - s.first_us),
+                    n(Max_Timer_Events));
     out << QString() << Text(lang, Entry::Assumptions) << Replay_Assumptions(lang);
     return out;
 }

@@ -57,6 +57,37 @@ TEST(Replay_Run, KeepsTheFirstEventsAndStopsWhenAsked) {
     EXPECT_EQ(bad.Failure().entry, Can_Log_Entry::Not_A_Frame);
 }
 
+// A log whose second frame comes a year after the first, with a 1 ms timer:
+// the timers stop at the most timer events instead of running for hours.
+TEST(Replay_Run, TimersStopAtTheMostTimerEvents) {
+    Replay_Rules rules = Rules();
+    rules.transmit.push_back(
+        {1,
+         0x201,
+         false,
+         1,
+         {0, No_Position, No_Position, No_Position, No_Position, No_Position, No_Position, No_Position},
+         false,
+         false,
+         true,
+         1});
+    Can_Frame first;
+    first.id = 0x181;
+    first.length = 1;
+    Can_Frame later = first;
+    later.time_us = std::int64_t{365} * 86400 * 1000000;
+    std::int64_t sent = 0;
+    Replay_Engine engine(
+        rules, {}, [&sent](const Replay_Event& e) { sent += e.kind == Replay_Event_Kind::Transmit; }, 1000);
+    engine.Feed(first);
+    engine.Feed(later);
+    engine.Finish();
+    EXPECT_EQ(sent, 1000);
+    ASSERT_TRUE(engine.Summary().timers_stopped_us);
+    EXPECT_EQ(*engine.Summary().timers_stopped_us,
+              1000 * 1000 + 1000); // the 1001st tick, 1 ms apart from 1 ms
+}
+
 TEST(Replay_Memory_At, HoldsTheBytesJustBeforeAndJustAfterTheInstant) {
     const QByteArray log = "(1700000000.000000) can0 181#01020304\n"
                            "(1700000000.750000) can0 181#05020304\n"
