@@ -210,7 +210,7 @@ int Run_Build(const QStringList& arguments, Io& io) {
     return Build_Images(state, strict, io);
 }
 
-int Build_Images(const App_State& state, bool strict, Io& io, int* warning_count) {
+int Check_And_Build(const App_State& state, bool strict, Io& io, Bank_Images& images, int* warning_count) {
     // The documents are read once, for the check and for the build.
     const Configuration_Documents documents = Load_Configuration_Documents(state);
     if (const Status checked = Check_Config_LoraWAN(documents); !checked) {
@@ -224,11 +224,17 @@ int Build_Images(const App_State& state, bool strict, Io& io, int* warning_count
         if (warning_count) *warning_count = warnings;
         if (warnings > 0 && strict) return Exit_Refused;
     }
-    Bank_Images images;
     if (const Status built = Build_Banks(documents, images); !built) {
         io.err << state.Lang.Message(built.Failure()) << "\n";
         return Exit_Refused;
     }
+    return Exit_Ok;
+}
+
+int Build_Images(const App_State& state, bool strict, Io& io, int* warning_count) {
+    Bank_Images images;
+    if (const int built = Check_And_Build(state, strict, io, images, warning_count); built != Exit_Ok)
+        return built;
     const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
     if (const Status saved = Save_Banks(state, images); !saved) {
         io.err << state.Lang.Message(saved.Failure()) << "\n";

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace sw::cli {
@@ -205,11 +206,14 @@ Par_Gen_Values Row_Values(const Device_Row& row, const Par_Gen_Values& template_
     return values;
 }
 
-QByteArray Row_Par_Gen_Bytes(const QString& template_path, const Device_Row& row) {
+QByteArray Row_Par_Gen_Bytes(const QByteArray& template_bytes, const Device_Row& row) {
     pugi::xml_document doc;
     pugi::xml_node root;
-    const Par_Gen_Read read = Open_Par_Gen(template_path, doc, root);
-    if (!read.exists || read.unusable || !root) {
+    // As every reader takes the document: its first node, when an element, is the root.
+    if (!template_bytes.isEmpty() && Parse_Xml_Document(doc, template_bytes) &&
+        doc.first_child().type() == pugi::node_element)
+        root = doc.first_child();
+    if (!root) {
         doc.reset();
         const QByteArray defaults = Par_Gen_Bytes(Par_Gen_Defaults());
         doc.load_buffer(defaults.constData(), static_cast<size_t>(defaults.size()));
@@ -251,8 +255,13 @@ QByteArray Row_Par_Gen_Bytes(const QString& template_path, const Device_Row& row
 std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Gen_Values& template_values,
                                            const Device_Check_Options& options, const Language_Table& lang) {
     std::vector<Row_Problem> problems;
-    QHash<QString, int> name_lines; // the name with ASCII letters in lower case
+    QHash<QString, int> name_lines; // the name in lower case
     QHash<QString, int> eui_lines;  // the DevEUI in upper case
+    // The configurations there are, in lower case: names told
+    // apart only by letter case would not be on every file system.
+    QSet<QString> existing;
+    for (const QString& project : List_Projects(options.projects_dir))
+        existing.insert(project.toLower());
     for (const Device_Row& row : list.rows) {
         const QString& name = row.Cell(Device_Column::Name);
         const auto add = [&](const Error& error, bool warning = false) {
@@ -272,7 +281,8 @@ std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Ge
                            QString::number(Max_Name_Bytes)));
         } else {
             if (const QString folder = QDir(options.projects_dir).filePath(name);
-                QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
+                QFileInfo::exists(folder) || QFileInfo(folder).isSymLink() ||
+                existing.contains(name.toLower()))
                 add(Make_Error(Device_List_Entry::Name_Exists, name));
             // Folders told apart only by letter case would not be on every file system.
             const QString key = name.toLower();

@@ -62,12 +62,12 @@ Result<Device_List> Parse_Device_List(const QByteArray& bytes, const QString& fi
 // use on). Cells left empty keep the template's value.
 Par_Gen_Values Row_Values(const Device_Row& row, const Par_Gen_Values& template_values);
 
-// The template's ParGen.xml at `template_path` with the row's values put in:
+// The template's ParGen.xml (its bytes; empty when it has none) with the row's values put in:
 // the elements of the columns the row gives are set (made when missing; a
 // gateway or DNS server given also sets its enable element), every other
 // element stays as the template has it. A template without ParGen.xml gives
 // the new-document defaults with the row's values.
-QByteArray Row_Par_Gen_Bytes(const QString& template_path, const Device_Row& row);
+QByteArray Row_Par_Gen_Bytes(const QByteArray& template_bytes, const Device_Row& row);
 
 // One finding about a row of the list.
 struct Row_Problem {
@@ -84,7 +84,7 @@ struct Device_Check_Options {
 
 // Every finding about every row, in the order of the rows: names (valid for a
 // configuration as the New Configuration dialog checks them, unique in the
-// list without regard to the case of ASCII letters, not yet a configuration),
+// list and among the configurations without regard to letter case),
 // the DevEUI (16 hexadecimal digits, unique), the identity fields the row gives
 // or the activation method uses (the identity checks of the build, as
 // warnings) and the addresses.

@@ -2,10 +2,14 @@
 #include "cli/device_list.h"
 #include "cli/network_server_files.h"
 #include "comm_params/par_gen_document.h"
+#include "common/atomic_file.h"
+#include "common/input_limits.h"
+#include "common/read_file.h"
 #include "core/app_state.h"
 #include "core/lock_file.h"
 #include "core/settings_file.h"
 #include "core/workspace.h"
+#include "image/build_banks.h"
 #include "projects/project_store.h"
 #include "rules/rule_csv.h"
 
@@ -17,7 +21,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace sw::cli {
@@ -176,29 +185,151 @@ Build_Outcome Build_One(const App_State& workspace, const QString& name, bool st
     return outcome;
 }
 
+// Runs `work` for 0 to count - 1 on `jobs` threads (this one among them).
+void Run_Jobs(qsizetype count, int jobs, const std::function<void(qsizetype)>& work) {
+    std::atomic<qsizetype> next{0};
+    const auto run = [&] {
+        for (qsizetype i = next++; i < count; i = next++)
+            work(i);
+    };
+    const int threads = static_cast<int>(std::min<qsizetype>(jobs, count));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool)
+        t.join();
+}
+
 // Builds the configurations `names` on `jobs` threads. Each build has its own
 // state, documents, images and messages; the image builder keeps nothing
 // between builds, and each saves only into its own folder.
 std::vector<Build_Outcome> Build_All(const App_State& workspace, const QStringList& names, bool strict,
                                      int jobs, int wait_ms) {
     std::vector<Build_Outcome> outcomes(static_cast<size_t>(names.size()));
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (qsizetype i = next++; i < names.size(); i = next++)
-            outcomes[static_cast<size_t>(i)] = Build_One(workspace, names[i], strict, wait_ms);
-    };
-    const int threads = static_cast<int>(std::min<qsizetype>(jobs, names.size()));
-    if (threads <= 1) {
-        work();
-        return outcomes;
-    }
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<size_t>(threads));
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back(work);
-    for (std::thread& t : pool)
-        t.join();
+    Run_Jobs(names.size(), jobs, [&](qsizetype i) {
+        outcomes[static_cast<size_t>(i)] = Build_One(workspace, names[i], strict, wait_ms);
+    });
     return outcomes;
+}
+
+// Staging folders of provisioning runs are named
+// ".sw52l07-new-<process>-XXXXXX" in PROJECTS: hidden, so no list of
+// configurations shows them, and the process number tells one a killed run
+// left.
+const QString Staging_Prefix = QStringLiteral(".sw52l07-new-");
+
+struct Staging {
+    QString path;
+};
+
+Error System_Error(const QString& path, int code) {
+    return Make_Error(Write_Failed_Entry, QDir::toNativeSeparators(path), qt_error_string(code));
+}
+
+Result<Staging> Make_Staging(const QString& projects_dir) {
+    Remove_Left_By_Gone_Processes(projects_dir, Staging_Prefix);
+    QByteArray name = QFile::encodeName(
+        QDir(projects_dir).filePath(Staging_Prefix + QStringLiteral("%1-XXXXXX").arg(::getpid())));
+    if (!::mkdtemp(name.data())) return System_Error(QFile::decodeName(name), errno);
+    return Staging{QFile::decodeName(name)};
+}
+
+// A new file holding `data`, for its owner only. It lies in a staging folder
+// that no one else sees and that is synced whole before it is put in place,
+// so it is neither written through a temporary nor synced by itself.
+Status Write_New_File(const QString& path, const QByteArray& data) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return System_Error(path, errno);
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EIO;
+            ::close(fd);
+            return System_Error(path, code);
+        }
+        p += n;
+        left -= n;
+    }
+    if (::close(fd) != 0) return System_Error(path, errno);
+    return {};
+}
+
+// A configuration folder with its "bin" folder (for their owner only: the
+// documents and images hold the keys) and `files`.
+Status Make_Configuration(const QString& folder, const std::vector<std::pair<QString, QByteArray>>& files) {
+    for (const QString& dir : {folder, QDir(folder).filePath(QStringLiteral("bin"))})
+        if (::mkdir(QFile::encodeName(dir).constData(), 0700) != 0) return System_Error(dir, errno);
+    for (const auto& [name, bytes] : files)
+        if (Status written = Write_New_File(QDir(folder).filePath(name), bytes); !written) return written;
+    return {};
+}
+
+// The check and build of the configuration in `folder`, as `build` runs
+// them; the images are written into its bin folder. A failure to write them
+// goes to `failure`.
+Build_Outcome Build_Staged(const App_State& workspace, const QString& folder, const QString& name,
+                           bool strict, std::optional<Error>& failure) {
+    Build_Outcome outcome;
+    outcome.name = name;
+    QTextStream out(&outcome.out);
+    QTextStream err(&outcome.err);
+    Io io{out, err, {}};
+    App_State state = workspace;
+    state.Project_Name = name;
+    state.Project_Dir = folder;
+    Set_Files(state);
+    Bank_Images images;
+    outcome.exit_code = Check_And_Build(state, strict, io, images, &outcome.warnings);
+    if (outcome.exit_code != Exit_Ok) return outcome;
+    const QDir bin(QDir(folder).filePath(QStringLiteral("bin")));
+    for (const auto& [file, bytes] :
+         {std::pair{"bank1.bin", &images.bank1}, std::pair{"bank2.bin", &images.bank2}})
+        if (Status written = Write_New_File(bin.filePath(QLatin1String(file)), *bytes); !written) {
+            failure = written.Failure();
+            return outcome;
+        }
+    return outcome;
+}
+
+// Syncs the file system of the staging folder once for all that was written
+// into it, then moves each configuration into PROJECTS (never over a folder
+// that has come meanwhile) and syncs PROJECTS. When one cannot be moved, the
+// ones moved before it go again.
+Status Put_In_Place(const Staging& staging, const QString& projects_dir,
+                    const std::vector<Device_Row>& rows) {
+    const QByteArray staging_name = QFile::encodeName(staging.path);
+    const int fd = ::open(staging_name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return System_Error(staging.path, errno);
+    const int synced = ::syncfs(fd);
+    const int sync_error = errno;
+    ::close(fd);
+    if (synced != 0) return System_Error(staging.path, sync_error);
+    QStringList moved;
+    for (const Device_Row& row : rows) {
+        const QString& name = row.Cell(Device_Column::Name);
+        const QString from = QDir(staging.path).filePath(name);
+        const QString to = QDir(projects_dir).filePath(name);
+        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                        QFile::encodeName(to).constData(), RENAME_NOREPLACE) != 0) {
+            const int code = errno;
+            for (const QString& m : moved)
+                QDir(m).removeRecursively();
+            return System_Error(to, code);
+        }
+        moved << to;
+    }
+    if (const int dir =
+            ::open(QFile::encodeName(projects_dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
 }
 
 QString Result_Text(int exit_code, const Language_Table& lang) {
@@ -415,40 +546,69 @@ int Run_Provision(const QStringList& arguments, Io& io) {
         return Exit_Refused;
     }
 
-    // The configurations: on a failure the ones made so far go again.
-    QStringList made;
-    std::vector<Network_Device> devices;
-    for (const Device_Row& row : list.Value().rows) {
-        const QString& name = row.Cell(Device_Column::Name);
-        const Par_Gen_Values values = Row_Values(row, template_values);
-        std::optional<Error> failure;
-        Create_Result result = Copy_Project(state.Projects_Dir, template_dir, name, &failure);
-        const QString folder = QDir(state.Projects_Dir).filePath(name);
-        if (result == Create_Result::Created) {
-            made << folder;
-            // The ParGen.xml of the row holds its keys: written for its owner only.
-            if (const Status saved =
-                    Write_File_Atomic(QDir(folder).filePath(QStringLiteral("ParGen.xml")),
-                                      Row_Par_Gen_Bytes(template_par_gen, row), File_Access::Owner_Only);
-                !saved) {
-                failure = saved.Failure();
-                result = Create_Result::Not_Creatable;
-            }
-        }
-        if (result != Create_Result::Created) {
-            const QString reason = failure ? lang.Message(*failure) : Create_Message(result, name, lang);
-            io.err << "sw52l07-cli: " << lang.Message(Make_Error(Fleet_Entry::Not_Made, name, reason))
-                   << "\n";
-            for (const QString& m : made)
-                QDir(m).removeRecursively();
-            io.err << "sw52l07-cli: " << lang.Text(Fleet_Entry::Removed_Again) << "\n";
+    // The template's files, read once.
+    std::vector<std::pair<QString, QByteArray>> template_files;
+    QByteArray template_par_gen_bytes;
+    for (const QString& name : Copied_Configuration_Files()) {
+        const QString path = QDir(template_dir).filePath(name);
+        if (!QFileInfo::exists(path)) continue;
+        Result<QByteArray> read = Read_File_Bounded(path, Max_Document_Bytes);
+        if (!read) {
+            io.err << "sw52l07-cli: " << lang.Message(read.Failure()) << "\n";
             return Exit_Usage;
         }
-        devices.push_back(Network_Device_Of(row, values));
+        if (name == QLatin1String("ParGen.xml"))
+            template_par_gen_bytes = read.Value();
+        else
+            template_files.emplace_back(name, read.Value());
     }
-    io.out << lang.Message(Make_Error(Fleet_Entry::Provisioned, QString::number(made.size()), args[0]))
+
+    // Every configuration is made, and with --build built, in a staging
+    // folder first; all are put in place together once they are on the disk.
+    const Result<Staging> staging = Make_Staging(state.Projects_Dir);
+    if (!staging) {
+        io.err << "sw52l07-cli: " << lang.Message(staging.Failure()) << "\n";
+        return Exit_Usage;
+    }
+    const QString staging_dir = staging.Value().path;
+    const auto& rows = list.Value().rows;
+    std::vector<Build_Outcome> outcomes(rows.size());
+    std::vector<std::optional<Error>> failures(rows.size());
+    Run_Jobs(static_cast<qsizetype>(rows.size()), *jobs, [&](qsizetype i) {
+        const Device_Row& row = rows[static_cast<size_t>(i)];
+        const QString folder = QDir(staging_dir).filePath(row.Cell(Device_Column::Name));
+        std::vector<std::pair<QString, QByteArray>> files = template_files;
+        // The ParGen.xml of the row holds its keys: like every file here, for its owner only.
+        files.emplace_back(QStringLiteral("ParGen.xml"), Row_Par_Gen_Bytes(template_par_gen_bytes, row));
+        if (const Status made = Make_Configuration(folder, files); !made) {
+            failures[static_cast<size_t>(i)] = made.Failure();
+            return;
+        }
+        if (build)
+            outcomes[static_cast<size_t>(i)] = Build_Staged(state, folder, row.Cell(Device_Column::Name),
+                                                            strict, failures[static_cast<size_t>(i)]);
+    });
+    const auto failed =
+        std::find_if(failures.begin(), failures.end(), [](const auto& f) { return f.has_value(); });
+    Status placed;
+    if (failed != failures.end()) {
+        const Device_Row& row = rows[static_cast<size_t>(failed - failures.begin())];
+        placed = Wrap_Error(Fleet_Entry::Not_Made, **failed, row.Cell(Device_Column::Name));
+    } else {
+        placed = Put_In_Place(staging.Value(), state.Projects_Dir, rows);
+    }
+    QDir(staging_dir).removeRecursively();
+    if (!placed) {
+        io.err << "sw52l07-cli: " << lang.Message(placed.Failure()) << "\n";
+        io.err << "sw52l07-cli: " << lang.Text(Fleet_Entry::Removed_Again) << "\n";
+        return Exit_Usage;
+    }
+    io.out << lang.Message(Make_Error(Fleet_Entry::Provisioned, QString::number(rows.size()), args[0]))
            << "\n";
 
+    std::vector<Network_Device> devices;
+    for (const Device_Row& row : rows)
+        devices.push_back(Network_Device_Of(row, Row_Values(row, template_values)));
     // The network-server files hold the keys: for their owner only.
     const std::pair<const std::optional<QString>*,
                     QByteArray (*)(const std::vector<Network_Device>&, const Network_Server_Options&)>
@@ -467,13 +627,10 @@ int Run_Provision(const QStringList& arguments, Io& io) {
                                           QString::number(devices.size())))
                << "\n";
     }
-
     if (!build) return Exit_Ok;
-    QStringList names;
-    for (const Device_Row& row : list.Value().rows)
-        names << row.Cell(Device_Column::Name);
-    const std::vector<Build_Outcome> outcomes =
-        Build_All(state, names, strict, *jobs, io.configuration_wait_ms);
+    // Messages name the configurations where they now are.
+    for (Build_Outcome& o : outcomes)
+        o.err.replace(QDir::toNativeSeparators(staging_dir), QDir::toNativeSeparators(state.Projects_Dir));
     return Report_Builds(outcomes, false, lang, io);
 }
 
