@@ -5,8 +5,11 @@
 // process (the check, Build_Banks and the save, as `build` runs them, into the
 // template's own bin folder). Wall time, not CPU time: the goal is what the
 // parallel builds save on two cores, where copying the template, checking
-// the list and writing ParGen.xml for each row are added work. Then the
-// scaling lines: 100, 1,000 and 10,000 rows.
+// the list and writing ParGen.xml for each row are added work. Part of the
+// gain is not the parallelism: provisioning writes its new configurations
+// into a staging folder and syncs the file system once, where each build of
+// the floor syncs its image pair as `build` does. Then the scaling lines:
+// 100, 1,000 and 10,000 rows.
 #include "bench_documents.h"
 #include "bench_support.h"
 #include "cli/cli_commands.h"
