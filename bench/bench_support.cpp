@@ -141,7 +141,7 @@ void Print_Summary() {
             const double ratio = f.floor > 0 ? f.subject / f.floor : 0;
             const bool ok = ratio > 0 && ratio <= f.goal;
             met += ok ? 1 : 0;
-            std::printf("  %-58s %7.3f vs %7.3f %-3s = %5.2fx  goal <= %.1fx  %s\n", f.name.c_str(),
+            std::printf("  %-58s %7.3f vs %7.3f %-3s = %5.2fx  goal <= %.2gx  %s\n", f.name.c_str(),
                         f.subject, f.floor, f.unit.c_str(), ratio, f.goal, ok ? "MET" : "MISSED");
             std::printf("      floor: %s\n", f.floor_name.c_str());
         }

@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_warnings.h"
+#include "cli/fleet_command.h"
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
 #include "core/app_state.h"
@@ -198,6 +199,7 @@ std::unique_ptr<Lock_File> Lock_Configuration(const App_State& state, Io& io) {
 }
 
 int Run_Build(const QStringList& arguments, Io& io) {
+    if (arguments.contains(QStringLiteral("--all"))) return Run_Build_All(arguments, io);
     QStringList args = arguments;
     const bool strict = Take_Strict(args);
     if (!Arguments(args, 1, 1, "build [--strict] FOLDER", io)) return Exit_Usage;
@@ -208,7 +210,7 @@ int Run_Build(const QStringList& arguments, Io& io) {
     return Build_Images(state, strict, io);
 }
 
-int Build_Images(const App_State& state, bool strict, Io& io) {
+int Check_And_Build(const App_State& state, bool strict, Io& io, Bank_Images& images, int* warning_count) {
     // The documents are read once, for the check and for the build.
     const Configuration_Documents documents = Load_Configuration_Documents(state);
     if (const Status checked = Check_Config_LoraWAN(documents); !checked) {
@@ -219,13 +221,20 @@ int Build_Images(const App_State& state, bool strict, Io& io) {
     if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen)) {
         const int warnings =
             Warn_Identity(*values, state.Lang, io) + Warn_Airtime(*values, documents, state.Lang, io);
+        if (warning_count) *warning_count = warnings;
         if (warnings > 0 && strict) return Exit_Refused;
     }
-    Bank_Images images;
     if (const Status built = Build_Banks(documents, images); !built) {
         io.err << state.Lang.Message(built.Failure()) << "\n";
         return Exit_Refused;
     }
+    return Exit_Ok;
+}
+
+int Build_Images(const App_State& state, bool strict, Io& io, int* warning_count) {
+    Bank_Images images;
+    if (const int built = Check_And_Build(state, strict, io, images, warning_count); built != Exit_Ok)
+        return built;
     const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
     if (const Status saved = Save_Banks(state, images); !saved) {
         io.err << state.Lang.Message(saved.Failure()) << "\n";

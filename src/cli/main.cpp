@@ -6,6 +6,7 @@
 #include "cli/cli_commands.h"
 #include "cli/dbc_command.h"
 #include "cli/diff_command.h"
+#include "cli/fleet_command.h"
 #include "cli/map_command.h"
 #include "cli/replay_command.h"
 #include "cli/update_command.h"
@@ -38,11 +39,31 @@ constexpr Command Commands[] = {
      "regional payload and for the airtime findings (as airtime gives them, its advice left out); --strict "
      "refuses on a warning",
      sw::cli::Run_Check},
-    {"build", "[--strict] FOLDER",
+    {"new", "NAME [--from CONFIGURATION]",
+     "create the configuration NAME in the workspace's PROJECTS folder (--workspace, else the "
+     "configurator's), "
+     "its name checked as the New Configuration dialog checks it; with --from a copy of that configuration's "
+     "documents and CAN.dbc, not its images; exit code 1 when the name exists or is refused",
+     sw::cli::Run_New},
+    {"build", "[--strict] FOLDER | --all [--jobs N] [--strict]",
      "run the payload check that precedes an update, warn about the LoRaWAN identity and the airtime "
      "findings (--strict refuses on a warning, writing nothing), then compile the configuration folder's "
-     "documents into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder is made when missing)",
+     "documents into FOLDER/bin/bank1.bin and FOLDER/bin/bank2.bin (the bin folder is made when missing); "
+     "--all builds every configuration of the workspace, N at a time (default: the number of cores), and "
+     "prints a table of name, result and warnings (exit code 1 when one is refused)",
      sw::cli::Run_Build},
+    {"provision",
+     "TEMPLATE DEVICES.csv [--build] [--jobs N] [--strict] [--tts-csv FILE] [--tts-json FILE] "
+     "[--chirpstack-json FILE] [--application-id ID] [--device-profile-id ID] [--frequency-plan ID]",
+     "make one configuration a row of the device list (columns name, dev_eui, join_eui or app_eui, app_key, "
+     "dev_addr, nwk_s_key, app_s_key, ip, mask, gateway, dns), a copy of the configuration TEMPLATE with the "
+     "row's values set; every row is checked first and one failing row refuses the list (exit code 1, each "
+     "failing row named, nothing written; --strict refuses the identity warnings too); --build builds the "
+     "images, N at a time, and prints a table of name and result; --tts-csv, --tts-json and "
+     "--chirpstack-json write the devices for The Things Stack's CSV and JSON import and ChirpStack's REST "
+     "API (dev_eui then required on every row; the frequency plan follows the template's band unless "
+     "--frequency-plan names one)",
+     sw::cli::Run_Provision},
     {"dump", "FILE",
      "list the fields of a bank1.bin or bank2.bin (only the non-empty CAN frames and rule slots)",
      sw::cli::Run_Dump},

@@ -2,6 +2,7 @@
 #include "projects/project_store.h"
 #include "shell/window_util.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,17 +13,20 @@ namespace sw {
 
 namespace {
 
-constexpr int Title_Entry = 100;          // "Create New Configuration"
-constexpr int Description_Entry = 101;    // "Create New Configuration"
-constexpr int Name_Label_Entry = 102;     // "Name of the new Configuration"
-constexpr int OK_Entry = 103;             // "OK"
-constexpr int Cancel_Entry = 104;         // "Cancel"
-constexpr int Name_Not_Valid_Entry = 105; // "Error! Name project is not valid"
-constexpr int Folder_Exists_Entry = 106;  // "Error! Name project is not valid because directory ..."
-constexpr int Name_Empty_Entry = 107;     // "Error! Name Project is not valid"
-constexpr int Name_Tip_Entry = 108;       // "Insert here the name of new configuration"
-constexpr int OK_Tip_Entry = 109;         // "Confirm the Name of new Configuration"
-constexpr int Cancel_Tip_Entry = 110;     // "Cancel the New Configuration"
+constexpr int Title_Entry = 100;           // "Create New Configuration"
+constexpr int Description_Entry = 101;     // "Create New Configuration"
+constexpr int Name_Label_Entry = 102;      // "Name of the new Configuration"
+constexpr int OK_Entry = 103;              // "OK"
+constexpr int Cancel_Entry = 104;          // "Cancel"
+constexpr int Name_Not_Valid_Entry = 105;  // "Error! Name project is not valid"
+constexpr int Folder_Exists_Entry = 106;   // "Error! Name project is not valid because directory ..."
+constexpr int Name_Empty_Entry = 107;      // "Error! Name Project is not valid"
+constexpr int Name_Tip_Entry = 108;        // "Insert here the name of new configuration"
+constexpr int OK_Tip_Entry = 109;          // "Confirm the Name of new Configuration"
+constexpr int Cancel_Tip_Entry = 110;      // "Cancel the New Configuration"
+constexpr int Copy_From_Entry = 11335;     // "Copy from:"
+constexpr int Copy_From_Tip_Entry = 11336; // "Start the new configuration as a copy of this one: ..."
+constexpr int Not_Copied_Entry = 11337;    // "The configuration could not be copied: %1"
 
 } // namespace
 
@@ -32,7 +36,7 @@ TFNew_Project::TFNew_Project(App_State& state, Platform& platform, QWidget* pare
 }
 
 void TFNew_Project::Build_Controls() {
-    setFixedSize(331, 162);
+    setFixedSize(331, 212);
 
     L_SW_Code = Make_Label(this, "L_SW_Code", 16, 8);
     Style_Code_Title(L_SW_Code);
@@ -44,13 +48,18 @@ void TFNew_Project::Build_Controls() {
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     E_New_Proj->setGeometry(16, 90, 299, 22);
 
+    L_Copy_From = Make_Label(this, "L_Copy_From", 16, 122);
+    CB_Copy_From = new QComboBox(this);
+    CB_Copy_From->setObjectName(QStringLiteral("CB_Copy_From"));
+    CB_Copy_From->setGeometry(16, 140, 299, 22);
+
     Btn_OK = new QPushButton(this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setGeometry(152, 126, 75, 25);
+    Btn_OK->setGeometry(152, 176, 75, 25);
     Btn_OK->setDefault(true); // Enter in the name acts as OK
     Btn_Cancel = new QPushButton(this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setGeometry(240, 126, 75, 25);
+    Btn_Cancel->setGeometry(240, 176, 75, 25);
     Btn_Cancel->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -66,11 +75,13 @@ void TFNew_Project::Set_Lang() {
     L_SW_Desc->setText(state_.Txt(Description_Entry));
     Label1->setText(state_.Txt(Name_Label_Entry));
     E_New_Proj->setToolTip(state_.Txt(Name_Tip_Entry));
+    L_Copy_From->setText(state_.Txt(Copy_From_Entry));
+    CB_Copy_From->setToolTip(state_.Txt(Copy_From_Tip_Entry));
     Btn_OK->setText(state_.Txt(OK_Entry));
     Btn_OK->setToolTip(state_.Txt(OK_Tip_Entry));
     Btn_Cancel->setText(state_.Txt(Cancel_Entry));
     Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
-    for (QLabel* l : {L_SW_Code, L_SW_Desc, Label1})
+    for (QLabel* l : {L_SW_Code, L_SW_Desc, Label1, L_Copy_From})
         l->adjustSize();
 }
 
@@ -83,12 +94,24 @@ void TFNew_Project::FormShow() {
     Ensure_Built();
     E_New_Proj->clear();
     E_New_Proj->setFocus();
+    // The workspace's configurations as they are now; empty first: no copy.
+    QStringList names = List_Projects(state_.Projects_Dir);
+    names.sort(Qt::CaseInsensitive);
+    CB_Copy_From->clear();
+    CB_Copy_From->addItem(QString());
+    CB_Copy_From->addItems(names);
 }
 
 void TFNew_Project::Btn_OKClick() {
     Ensure_Built();
     const QString name = E_New_Proj->text();
-    switch (Create_Project(state_.Projects_Dir, name)) {
+    const QString from = CB_Copy_From->currentText();
+    std::optional<Error> not_copied;
+    const Create_Result created =
+        from.isEmpty()
+            ? Create_Project(state_.Projects_Dir, name)
+            : Copy_Project(state_.Projects_Dir, QDir(state_.Projects_Dir).filePath(from), name, &not_copied);
+    switch (created) {
     case Create_Result::Empty_Name:
         platform_.messages.Error(state_.Txt(Name_Empty_Entry));
         return;
@@ -110,7 +133,8 @@ void TFNew_Project::Btn_OKClick() {
         return;
     }
     case Create_Result::Not_Creatable:
-        platform_.messages.Error(state_.Txt(Name_Not_Valid_Entry));
+        platform_.messages.Error(not_copied ? state_.Lang.Message(Wrap_Error(Not_Copied_Entry, *not_copied))
+                                            : state_.Txt(Name_Not_Valid_Entry));
         return;
     case Create_Result::Created:
         break;

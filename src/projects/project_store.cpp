@@ -1,4 +1,7 @@
 #include "projects/project_store.h"
+#include "common/atomic_file.h"
+#include "common/input_limits.h"
+#include "common/read_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -54,6 +57,41 @@ Create_Result Create_Project(const QString& projects_dir, const QString& name) {
     if (!QFileInfo(projects_dir).isDir() || !projects.mkdir(name, owner_only))
         return Create_Result::Not_Creatable;
     QDir(folder).mkdir(QStringLiteral("bin"), owner_only);
+    return Create_Result::Created;
+}
+
+const QStringList& Copied_Configuration_Files() {
+    static const QStringList names{QStringLiteral("ParGen.xml"), QStringLiteral("LoRaWAN_SetAccess.xml"),
+                                   QStringLiteral("CAN_Rec_Frames.xml"),
+                                   QStringLiteral("CAN_Send_Frames.xml"), QStringLiteral("CAN.dbc")};
+    return names;
+}
+
+Status Copy_Configuration_Files(const QString& from_dir, const QString& to_dir) {
+    for (const QString& name : Copied_Configuration_Files()) {
+        const QString from = QDir(from_dir).filePath(name);
+        if (!QFileInfo::exists(from)) continue;
+        Result<QByteArray> bytes = Read_File_Bounded(from, Max_Document_Bytes);
+        if (!bytes) return bytes.To_Status();
+        if (Status written =
+                Write_File_Atomic(QDir(to_dir).filePath(name), bytes.Value(), File_Access::Owner_Only);
+            !written)
+            return written;
+    }
+    return {};
+}
+
+Create_Result Copy_Project(const QString& projects_dir, const QString& from_dir, const QString& name,
+                           std::optional<Error>* failure) {
+    const Create_Result created = Create_Project(projects_dir, name);
+    if (created != Create_Result::Created) return created;
+    const QString folder = QDir(projects_dir).filePath(name);
+    if (const Status copied = Copy_Configuration_Files(from_dir, folder); !copied) {
+        // A half-made copy is no configuration: the folder goes again.
+        QDir(folder).removeRecursively();
+        if (failure) *failure = copied.Failure();
+        return Create_Result::Not_Creatable;
+    }
     return Create_Result::Created;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The configurations: one folder each under PROJECTS, with a "bin" folder for
 // the compiled images. No list or index exists besides the folders themselves.
+#include "common/error.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace sw {
 
@@ -41,6 +44,23 @@ Create_Result Check_Project_Name(const QString& name);
 // long for a file name, existing folder, then the creation itself. A "bin"
 // folder that cannot be made is not an error.
 Create_Result Create_Project(const QString& projects_dir, const QString& name);
+
+// The files a configuration copy takes over: the four documents and the CAN
+// database. The built images are not copied: they are the source's, and a
+// copy gets its own when it is built.
+const QStringList& Copied_Configuration_Files();
+
+// Copies the files of Copied_Configuration_Files() that `from_dir` holds into
+// `to_dir`, each through the atomic writer and readable by its owner only
+// (ParGen.xml holds the keys). The failure names the file.
+Status Copy_Configuration_Files(const QString& from_dir, const QString& to_dir);
+
+// Creates `projects_dir`/`name` as Create_Project does, then copies into it
+// the files of the configuration folder `from_dir`. When the copy fails, the
+// new folder is removed again and Not_Creatable is returned, with the reason
+// in `failure`.
+Create_Result Copy_Project(const QString& projects_dir, const QString& from_dir, const QString& name,
+                           std::optional<Error>* failure = nullptr);
 
 // Names of the folders in `projects_dir` in the order the file system returns
 // them (not sorted), hidden folders left out. Empty when the folder is missing

@@ -7,6 +7,7 @@
 #include "support/test_platform.h"
 #include "support/test_texts.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -58,7 +59,7 @@ class Project_Windows : public ::testing::Test {
 TEST_F(Project_Windows, NewConfigurationLayoutAndTexts) {
     TFNew_Project d(ws.state, tp.platform);
     d.show();
-    EXPECT_EQ(d.size(), QSize(331, 162));
+    EXPECT_EQ(d.size(), QSize(331, 212));
     EXPECT_EQ(d.maximumSize(), d.size()); // it may shrink on a small screen
     EXPECT_EQ(d.windowTitle(), QStringLiteral("E100"));
     EXPECT_EQ(Find<QLabel>(&d, "L_SW_Code")->text(), QStringLiteral("SW52L07"));
@@ -69,6 +70,40 @@ TEST_F(Project_Windows, NewConfigurationLayoutAndTexts) {
     EXPECT_EQ(Find<QPushButton>(&d, "Btn_OK")->toolTip(), QStringLiteral("E109"));
     EXPECT_EQ(Find<QPushButton>(&d, "Btn_Cancel")->text(), QStringLiteral("E104"));
     EXPECT_EQ(Find<QPushButton>(&d, "Btn_Cancel")->toolTip(), QStringLiteral("E110"));
+    EXPECT_EQ(Find<QLabel>(&d, "L_Copy_From")->text(), QStringLiteral("Copy from:"));
+}
+
+// "Copy from" lists the configurations after an empty entry, which keeps the
+// configuration without documents; a chosen one gives its documents and
+// CAN database, not its images.
+TEST_F(Project_Windows, NewConfigurationCanStartAsACopy) {
+    const QString plant = ws.Make_Project(QStringLiteral("plant"));
+    ws.Make_Project(QStringLiteral("Annex"));
+    ws.Write(QStringLiteral("PROJECTS/plant/ParGen.xml"), "<Par_Gen/>");
+    ws.Write(QStringLiteral("PROJECTS/plant/CAN.dbc"), "VERSION \"\"");
+    ws.Write(QStringLiteral("PROJECTS/plant/bin/bank1.bin"), QByteArray(2048, 'x'));
+    TFNew_Project d(ws.state, tp.platform);
+    d.show();
+    auto* from = Find<QComboBox>(&d, "CB_Copy_From");
+    ASSERT_EQ(from->count(), 3);
+    EXPECT_EQ(from->itemText(0), QString());
+    EXPECT_EQ(from->itemText(1), QStringLiteral("Annex"));
+    EXPECT_EQ(from->currentIndex(), 0);
+
+    QTest::keyClicks(Find<QLineEdit>(&d, "E_New_Proj"), QStringLiteral("Empty"));
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_OK"), Qt::LeftButton);
+    EXPECT_TRUE(QDir(ws.File(QStringLiteral("PROJECTS/Empty"))).entryList(QDir::Files).isEmpty());
+
+    d.show();
+    from->setCurrentIndex(from->findText(QStringLiteral("plant")));
+    QTest::keyClicks(Find<QLineEdit>(&d, "E_New_Proj"), QStringLiteral("Line 2"));
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_OK"), Qt::LeftButton);
+    EXPECT_TRUE(tp.messages.log.empty());
+    EXPECT_EQ(ws.state.Project_Name, QStringLiteral("Line 2"));
+    EXPECT_EQ(ws.Read(QStringLiteral("PROJECTS/Line 2/ParGen.xml")), "<Par_Gen/>");
+    EXPECT_EQ(ws.Read(QStringLiteral("PROJECTS/Line 2/CAN.dbc")), "VERSION \"\"");
+    EXPECT_TRUE(QDir(ws.File(QStringLiteral("PROJECTS/Line 2/bin"))).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(plant + QStringLiteral("/bin/bank1.bin")));
 }
 
 TEST_F(Project_Windows, NewConfigurationRefusesBadNamesAndStaysOpen) {
