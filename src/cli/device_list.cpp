@@ -30,6 +30,7 @@ constexpr int Name_Too_Long = 11309;  // "The name takes %1 bytes as a file name
 constexpr int Name_Exists = 11310;    // "A configuration named "%1" already exists."
 constexpr int Name_Twice = 11311;     // "The name is also that of line %1."
 constexpr int EUI_Twice = 11312;      // "The DevEUI is also that of line %1."
+constexpr int Addr_Twice = 11338;     // "The device address %1 is also that of line %2: ..."
 constexpr int EUI_Missing = 11313;    // "The DevEUI is missing: the network-server files need it ..."
 constexpr int EUI_Faulty = 11314;     // "The DevEUI "%1" is not 16 hexadecimal digits."
 constexpr int Not_Address = 11315;    // "%1 "%2" is not an IPv4 address ..."
@@ -257,6 +258,7 @@ std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Ge
     std::vector<Row_Problem> problems;
     QHash<QString, int> name_lines; // the name in lower case
     QHash<QString, int> eui_lines;  // the DevEUI in upper case
+    QHash<QString, int> addr_lines; // the DevAddr of an ABP device, in upper case
     // The configurations there are, in lower case: names told
     // apart only by letter case would not be on every file system.
     QSet<QString> existing;
@@ -313,6 +315,16 @@ std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Ge
         // The identity the device gets: the fields its activation method uses,
         // and any other the row gives, as the build's identity warnings see them.
         const Par_Gen_Values values = Row_Values(row, template_values);
+        // Activated by personalization, two devices with one address would
+        // take each other's frames: a row without its own address keeps the
+        // template's.
+        if (values.Activation_Method == Activation_ABP && !values.Device_Address.isEmpty()) {
+            const QString address = values.Device_Address.toUpper();
+            if (const auto it = addr_lines.constFind(address); it != addr_lines.constEnd())
+                add(Make_Error(Device_List_Entry::Addr_Twice, values.Device_Address, QString::number(*it)));
+            else
+                addr_lines.insert(address, row.line);
+        }
         std::vector<Identity_Field> fields = Identity_Fields(values);
         const std::pair<Device_Column, Identity_Field> given[] = {
             {Device_Column::Join_EUI, Identity_Field::JoinEUI},

@@ -201,12 +201,21 @@ TEST_F(Fleet, ProvisionWarnsAboutIdentitiesAndRefusesUnreadableLists) {
 // keys for the owner only, and with --build the images a build of each
 // alone gives.
 TEST_F(Fleet, ProvisionMakesEachRowsConfigurationAndBuildsThemAsAlone) {
+    // ABP devices need addresses of their own: two rows keeping the
+    // template's are refused.
+    const Run_Result shared = Cli(
+        {QStringLiteral("provision"), QStringLiteral("plant"), List("name;ip\nA;10.1.0.2\nB;10.1.0.3\n")});
+    EXPECT_EQ(shared.exit_code, 1);
+    EXPECT_TRUE(
+        shared.err.contains(QStringLiteral("line 3 (B): The device address 26011BDA is also that of line 2")))
+        << shared.err.toStdString();
+
     const QString list = List("\xef\xbb\xbf"
-                              "ip;name;app_s_key;gateway;dns\n"
-                              "10.1.0.2;G1;00112233445566778899AABBCCDDEEFF;10.1.0.1;\n"
-                              "10.1.0.3;G2;;;9.9.9.9\n"
+                              "ip;name;app_s_key;gateway;dns;dev_addr\n"
+                              "10.1.0.2;G1;00112233445566778899AABBCCDDEEFF;10.1.0.1;;26011B01\n"
+                              "10.1.0.3;G2;;;9.9.9.9;26011B02\n"
                               "\n"
-                              "10.1.0.4;G3;;;\n");
+                              "10.1.0.4;G3;;;;\n");
     const Run_Result r = Cli({QStringLiteral("provision"), QStringLiteral("plant"), list,
                               QStringLiteral("--build"), QStringLiteral("--jobs"), QStringLiteral("2")});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
