@@ -130,11 +130,12 @@ Status Write_File_Atomic(const QString& path, const QByteArray& data, File_Acces
     return {};
 }
 
-Status Write_Output_File(const QString& path, const QByteArray& data, Pipe_Wait wait) {
+Status Write_Output_File(const QString& path, const QByteArray& data, Pipe_Wait wait, File_Access access) {
     const QByteArray target = QFile::encodeName(path);
     struct stat st {};
     // What the name leads to, links followed: a link to a pipe is a pipe.
-    if (::stat(target.constData(), &st) != 0 || S_ISREG(st.st_mode)) return Write_File_Atomic(path, data);
+    if (::stat(target.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return Write_File_Atomic(path, data, access);
     if (S_ISDIR(st.st_mode)) return Write_Error(path, EISDIR);
     if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode))
         return Make_Error(Not_Writable_Target_Entry, QDir::toNativeSeparators(path));

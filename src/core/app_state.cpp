@@ -63,8 +63,8 @@ bool Same_File(const QString& a, const QString& b) {
 
 } // namespace
 
-Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data,
-                         Pipe_Wait wait) {
+Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data, Pipe_Wait wait,
+                         File_Access access) {
     QStringList own;
     if (!state.Exe_Dir.isEmpty()) own << Settings_Path(state) << Operations_File_Path(state);
     if (state.Project_Active()) {
@@ -75,7 +75,7 @@ Status Write_Export_File(const App_State& state, const QString& path, const QByt
     for (const QString& file : own) {
         if (Same_File(path, file)) return Make_Error(Own_File_Entry, QDir::toNativeSeparators(path));
     }
-    return Write_Output_File(path, data, wait);
+    return Write_Output_File(path, data, wait, access);
 }
 
 } // namespace sw

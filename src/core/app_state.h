@@ -71,8 +71,9 @@ inline constexpr int Own_File_Entry = 10058;
 // as Write_Output_File writes it. A file the program keeps is refused under
 // any name that leads to it (a relative path, a link, a hard link): a
 // document or an image of the active configuration, the settings file, the
-// operations file.
+// operations file. An export that holds the LoRaWAN keys is written with
+// File_Access::Owner_Only.
 Status Write_Export_File(const App_State& state, const QString& path, const QByteArray& data,
-                         Pipe_Wait wait = Pipe_Wait::Wait);
+                         Pipe_Wait wait = Pipe_Wait::Wait, File_Access access = File_Access::Usual);
 
 } // namespace sw
