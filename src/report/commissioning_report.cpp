@@ -53,7 +53,7 @@ class Html {
     // A table whose header row repeats on every page (QTextDocument takes
     // <thead> as the table's header rows). Cells are HTML already escaped.
     void Table(const QStringList& header, const std::vector<QStringList>& rows) {
-        html_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n"
+        html_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"
                                 "<thead><tr>");
         for (const QString& h : header)
             html_ += QStringLiteral("<th align=\"left\">%1</th>").arg(Escaped(h));
@@ -374,8 +374,8 @@ Result<QString> Commissioning_Report_Html(const App_State& state, const Report_O
     const Language_Table& lang = state.Lang;
     Html html;
     html.Raw(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>%1</title>\n"
-                            "<style>body { font-family: sans-serif; } code { font-family: monospace; } table "
-                            "{ font-size: 8pt; } th { background-color: #e8e8e8; }</style>\n"
+                            "<style>body { font-family: sans-serif; } code { font-family: monospace; } "
+                            "td, th { font-size: 7pt; } th { background-color: #e8e8e8; }</style>\n"
                             "</head>\n<body>\n")
                  .arg(Escaped(lang.Message(Make_Error(Report_Entry::Title, state.Project_Name)))));
     Title_Section(html, state, options);
@@ -396,7 +396,8 @@ Result<QByteArray> Report_Pdf(const QString& html, Report_Page page) {
     {
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(page == Report_Page::Letter ? QPageSize::Letter : QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        // QTextDocument::print keeps a 2 cm margin of its own.
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         writer.setCreator(QStringLiteral("SW52L07"));
         QTextDocument document;
         document.setHtml(html);
