@@ -553,6 +553,7 @@ constexpr Added_Entry Added_Texts[] = {
     {11549, u"cannot be read: %1"},
     {11550, u"Airtime a day of the timer rules against the budgets:"},
     {11551, u"No timer rule: there is no chart to draw."},
+    {11552, u"Put the LoRaWAN keys themselves into the report? The file is then readable by you only."},
 };
 // clang-format on
 

@@ -71,6 +71,7 @@ inline constexpr int Current = 11548;          // "current"
 inline constexpr int Unreadable_Image = 11549; // "cannot be read: %1"
 inline constexpr int Chart_Caption = 11550;    // "Airtime a day of the timer rules against the budgets"
 inline constexpr int No_Chart = 11551;         // "No timer rule: there is no chart to draw."
+inline constexpr int Keys_Question = 11552;    // "Put the LoRaWAN keys themselves into the report? ..."
 } // namespace Report_Entry
 
 enum class Report_Page { A4, Letter };
