@@ -196,7 +196,7 @@ void Rules_Section(Html& html, const Opened_Configuration& config, const Languag
             if (!Rule_Enabled(rows.Cell(row, Enable_Column), t.match)) continue;
             QStringList cells{QString::number(Rule_Number(t.table, row))};
             for (const int c : shown) {
-                const QString cell = rows.Cell(row, c);
+                const QString& cell = rows.Cell(row, c);
                 if (columns[static_cast<size_t>(c)].kind == Column_Kind::Check_Box)
                     cells << lang.Text(Rule_Enabled(cell, Enable_Case::Exact) ? Diff_Entry::Checked
                                                                               : Diff_Entry::Unchecked);
