@@ -215,7 +215,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (Wants_Report(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // What the platform notes while it starts (a server without
+        // XDG_RUNTIME_DIR, say) is not the command's to tell a script.
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previous);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
