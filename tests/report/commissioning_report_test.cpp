@@ -49,12 +49,16 @@ QString Pdf_Text(const QString& pdf, int first = 1, int last = 0) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int Pdf_Pages(const QString& pdf) {
+// What pdfinfo says of a PDF.
+QString Pdf_Info(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return -1;
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int Pdf_Pages(const QString& info) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -179,7 +183,7 @@ TEST(Commissioning_Report, TellsImagesMissingStaleOrCurrent) {
     EXPECT_TRUE(told.contains(QString::number(images.bank2.size()) + QStringLiteral(" bytes")));
 }
 
-TEST(Commissioning_Report, LongTableGrowsThePagesAndRepeatsItsHeader) {
+TEST(Commissioning_Report, LongTableGrowsThePagesAndRepeatsItsHeaderOnEitherPaper) {
     if (!Have_Poppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const auto table = [](int rows) {
         QString html =
@@ -192,15 +196,19 @@ TEST(Commissioning_Report, LongTableGrowsThePagesAndRepeatsItsHeader) {
     QTemporaryDir dir;
     int pages[2] = {};
     const int rows[2] = {8, 512};
+    const Report_Page paper[2] = {Report_Page::A4, Report_Page::Letter};
+    const char* paper_name[2] = {"(A4)", "(letter)"};
     for (int i = 0; i < 2; ++i) {
-        const Result<QByteArray> pdf = Report_Pdf(table(rows[i]), Report_Page::Letter);
+        const Result<QByteArray> pdf = Report_Pdf(table(rows[i]), paper[i]);
         ASSERT_TRUE(pdf);
         const QString path = dir.filePath(QStringLiteral("t%1.pdf").arg(i));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(pdf.Value());
         f.close();
-        pages[i] = Pdf_Pages(path);
+        const QString info = Pdf_Info(path);
+        EXPECT_TRUE(info.contains(QLatin1String(paper_name[i]))) << info.toStdString();
+        pages[i] = Pdf_Pages(info);
         if (i == 1) {
             const QString second = Pdf_Text(path, 2, 2);
             EXPECT_TRUE(second.contains(QStringLiteral("Kolumn Heading"))) << second.left(300).toStdString();
