@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "image/bank_listing.h"
 #include "image/build_banks.h"
+#include "report/configuration_check.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
 #include "rules/lora_access_checks.h"
@@ -66,50 +67,6 @@ bool Documents_Readable(const App_State& state, Io& io) {
     return true;
 }
 
-namespace {
-
-// Collects the verdict of each document: its first message, or "ok".
-class Check_Report {
-  public:
-    Check_Report(Io& io, const Language_Table& lang) : io_(io), lang_(lang) {}
-
-    void Fail(const QString& document, const QString& message) {
-        io_.err << document << ": " << message << "\n";
-        failed_ = true;
-    }
-    void Pass(const QString& document, const char* note = "ok") {
-        io_.out << document << ": " << note << "\n";
-    }
-
-    // A rule document as the editor opens it: unusable, or holding more rules
-    // than the editor's grid keeps, is a failure before any rule is checked.
-    bool Usable(const QString& document, const Rule_Document_Load& load) {
-        if (load.failure) {
-            Fail(document, lang_.Message(*load.failure));
-            return false;
-        }
-        if (load.Dropped_Count() > 0) {
-            Fail(document, Dropped_Rules_Warning(load, lang_));
-            return false;
-        }
-        return true;
-    }
-    void Verdict(const QString& document, const std::optional<QString>& message, bool exists) {
-        if (message)
-            Fail(document, *message);
-        else
-            Pass(document, exists ? "ok" : "not present");
-    }
-    bool Failed() const { return failed_; }
-
-  private:
-    Io& io_;
-    const Language_Table& lang_;
-    bool failed_ = false;
-};
-
-} // namespace
-
 bool Open_Folder(const QString& path, App_State& state, Io& io) {
     const QFileInfo folder(path);
     if (!folder.isDir()) {
@@ -138,52 +95,24 @@ int Run_Check(const QStringList& arguments, Io& io) {
     if (!Arguments(args, 1, 1, "check [--strict] FOLDER", io)) return Exit_Usage;
     App_State state;
     if (!Open_Folder(args[0], state, io) || !Documents_Readable(state, io)) return Exit_Usage;
-    const Language_Table& lang = state.Lang;
-    Check_Report report(io, lang);
-
-    const QString par_gen = QStringLiteral("ParGen.xml");
-    Par_Gen_Values values = Par_Gen_Defaults();
-    const Par_Gen_Read par_gen_read = Load_Par_Gen_File(state.ParGen_File, values);
-    if (par_gen_read.unusable)
-        report.Fail(par_gen, Par_Gen_Unusable_Message(lang, state.ParGen_File, *par_gen_read.unusable));
-    else
-        report.Verdict(par_gen, Check_Par_Gen(values, lang), par_gen_read.exists);
-    int warnings = par_gen_read.unusable ? 0 : Warn_Identity(values, lang, io);
-
-    const QString lora = QStringLiteral("LoRaWAN_SetAccess.xml");
-    const LoRa_Access_Limits limits = Read_LoRa_Access_Limits(state.ParGen_File);
-    LoRa_Access_Rules rules;
-    const Rule_Document_Load lora_load =
-        Read_LoRaWAN_Set_Access(state.LoRaWAN_Access_File, LoRa_Data_Rows(limits.FPortFixed), rules);
-    if (report.Usable(lora, lora_load)) {
-        report.Verdict(lora, Check_LoRa_Access(rules, limits, lang), lora_load.exists);
-        if (!par_gen_read.unusable) {
-            const std::optional<QString> stored_data_rate = Stored_Data_Rate(state.ParGen_File);
-            warnings += Warn_Regional_Payload(values, stored_data_rate, rules, lang, io);
-            warnings += Warn_Airtime(values, stored_data_rate, rules, lang, io);
+    const Configuration_Check check = Check_Configuration(state);
+    for (const Check_Line& line : check.lines) {
+        switch (line.kind) {
+        case Check_Kind::Passed:
+            io.out << line.document << ": ok\n";
+            break;
+        case Check_Kind::Absent:
+            io.out << line.document << ": not present\n";
+            break;
+        case Check_Kind::Failed:
+            io.err << line.document << ": " << line.text << "\n";
+            break;
+        case Check_Kind::Warning:
+            Print_Warning(line.document, line.text, state.Lang, io);
+            break;
         }
     }
-
-    const QString receive = QStringLiteral("CAN_Rec_Frames.xml");
-    Rule_Rows rows;
-    const Rule_Document_Load rec_load = Read_CAN_Rec_Frames(state.CAN_Rec_File, rows);
-    if (report.Usable(receive, rec_load))
-        report.Verdict(receive, Check_CAN_Receive(rows, lang), rec_load.exists);
-
-    const QString transmit = QStringLiteral("CAN_Send_Frames.xml");
-    const Rule_Document_Load send_load = Read_CAN_Send_Frames(state.CAN_Send_File, rows);
-    if (report.Usable(transmit, send_load))
-        report.Verdict(transmit, Check_CAN_Transmit(rows, lang), send_load.exists);
-
-    // The payload check reads the general parameters and the rules only.
-    Configuration_Documents payload_documents;
-    Load_Configuration_Document(state.ParGen_File, payload_documents.par_gen);
-    Load_Configuration_Document(state.LoRaWAN_Access_File, payload_documents.lorawan_access);
-    if (const Status checked = Check_Config_LoraWAN(payload_documents); checked)
-        report.Pass(QStringLiteral("payload check"));
-    else
-        report.Fail(QStringLiteral("payload check"), lang.Message(checked.Failure()));
-    return report.Failed() || (strict && warnings > 0) ? Exit_Refused : Exit_Ok;
+    return check.Failed() || (strict && check.Warnings() > 0) ? Exit_Refused : Exit_Ok;
 }
 
 std::unique_ptr<Lock_File> Lock_Configuration(const App_State& state, Io& io) {

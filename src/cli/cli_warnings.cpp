@@ -19,10 +19,14 @@ namespace {
 constexpr int Warning_Entry = 10305; // "warning: %1"
 
 void Warn(const QString& document, const QString& message, const Language_Table& lang, Io& io) {
-    io.err << document << ": " << lang.Message(Make_Error(Warning_Entry, message)) << "\n";
+    Print_Warning(document, message, lang, io);
 }
 
 } // namespace
+
+void Print_Warning(const QString& document, const QString& message, const Language_Table& lang, Io& io) {
+    io.err << document << ": " << lang.Message(Make_Error(Warning_Entry, message)) << "\n";
+}
 
 bool Take_Strict(QStringList& args) {
     return args.removeAll(QStringLiteral("--strict")) > 0;

@@ -15,6 +15,9 @@ struct Par_Gen_Values;
 
 namespace sw::cli {
 
+// Prints "DOCUMENT: warning: MESSAGE" to the error stream.
+void Print_Warning(const QString& document, const QString& message, const Language_Table& lang, Io& io);
+
 // Removes every "--strict" from `args`; true when there was one.
 bool Take_Strict(QStringList& args);
 

@@ -9,15 +9,19 @@
 #include "cli/fleet_command.h"
 #include "cli/map_command.h"
 #include "cli/replay_command.h"
+#include "cli/report_command.h"
 #include "cli/update_command.h"
 #include "core/app_state.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -140,6 +144,15 @@ constexpr Command Commands[] = {
      "file or a zip file as FILE's name ends (.tar.gz, .tgz, .zip), readable by its owner only as it holds "
      "the keys",
      sw::cli::Run_Archive},
+    {"report", "FOLDER (--pdf FILE | --html FILE) [--show-keys] [--page a4|letter]",
+     "write the commissioning report of the configuration, as PDF or as HTML holding the same: the "
+     "program version, date and workspace, the parameters by the labels Set Communication shows (the "
+     "LoRaWAN keys as \"set, 32 digits\" unless --show-keys, which also makes FILE readable by its owner "
+     "only), the enabled rules of the four tables by their number N, the data memory map's findings and "
+     "positions, the airtime table, findings and chart, every line of check, and bin/bank1.bin and "
+     "bin/bank2.bin with size, time, checksum and SHA-256 (or not built, or older than the documents); "
+     "--page sets the PDF's paper (a4, the default, or letter)",
+     sw::cli::Run_Report},
     {"unarchive", "FILE [--as NAME] [--replace]",
      "make a configuration of the workspace from an archive written by archive, named after the archive's "
      "folder or NAME (checked as New Configuration checks names); an archive holding anything but a "
@@ -208,10 +221,30 @@ bool Take_Workspace(QStringList& args, Io& io) {
     return true;
 }
 
+// Whether the command line asks for `report`, which lays out and prints text
+// and so needs fonts: QGuiApplication, on the offscreen platform unless
+// another one is chosen (a script has no display).
+bool Wants_Report(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "report") == 0) return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (Wants_Report(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // What the platform notes while it starts (a server without
+        // XDG_RUNTIME_DIR, say) is not the command's to tell a script.
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previous);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
     Io io{out, err, {}};

@@ -60,7 +60,8 @@ enum class Pipe_Wait { Wait, Refuse };
 // writes it; a pipe or a character device (such as /dev/null or a terminal),
 // or a link to one, is written into as a stream, as `cp` and `tee` do;
 // anything else (a folder, a socket, a block device) is refused. A file that
-// holds keys is written with `access` File_Access::Owner_Only.
+// holds keys is written with `access` File_Access::Owner_Only; `access`
+// applies to a file written whole (a stream keeps what it is).
 Status Write_Output_File(const QString& path, const QByteArray& data, Pipe_Wait wait = Pipe_Wait::Wait,
                          File_Access access = File_Access::Usual);
 

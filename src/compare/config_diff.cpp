@@ -37,35 +37,29 @@ constexpr int FPort_Label = 491;                   // "Port Field"
 constexpr int CAN_Baudrate_Label = 752;            // "Baudrate"
 constexpr int Frequency_Sub_Band_Label = 2904;     // "Frequency Sub-Band"
 
-// One configuration as its editors open it.
-struct Configuration {
-    Par_Gen_Values par;
-    LoRa_Access_Rules lora;
-    Rule_Rows receive;
-    Rule_Rows transmit;
+} // namespace
 
-    const Rule_Rows& Rows(Rule_Table table) const {
-        switch (table) {
-        case Rule_Table::Uplink:
-            return lora.uplink;
-        case Rule_Table::Downlink:
-            return lora.downlink;
-        case Rule_Table::Receive:
-            return receive;
-        case Rule_Table::Transmit:
-            break;
-        }
-        return transmit;
+const Rule_Rows& Opened_Configuration::Rows(Rule_Table table) const {
+    switch (table) {
+    case Rule_Table::Uplink:
+        return lora.uplink;
+    case Rule_Table::Downlink:
+        return lora.downlink;
+    case Rule_Table::Receive:
+        return receive;
+    case Rule_Table::Transmit:
+        break;
     }
-};
+    return transmit;
+}
 
-Result<Configuration> Load_Configuration(const QString& folder) {
+Result<Opened_Configuration> Open_Configuration(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.isDir()) return Make_Error(Diff_Entry::Not_Folder, QDir::toNativeSeparators(folder));
     App_State state;
     state.Project_Dir = info.absoluteFilePath();
     Set_Files(state);
-    Configuration c;
+    Opened_Configuration c;
     const Par_Gen_Read par = Load_Par_Gen_File(state.ParGen_File, c.par);
     if (par.unusable)
         return Wrap_Error(Diff_Entry::Unreadable, *par.unusable, QDir::toNativeSeparators(state.ParGen_File));
@@ -86,6 +80,8 @@ Result<Configuration> Load_Configuration(const QString& folder) {
     return c;
 }
 
+namespace {
+
 QString Address(const std::array<QString, 4>& bytes) {
     return bytes[0] + u'.' + bytes[1] + u'.' + bytes[2] + u'.' + bytes[3];
 }
@@ -99,7 +95,8 @@ QString Baudrate_Text(int index) {
     return index >= 0 && index < list.size() ? list[index] : QString();
 }
 
-std::vector<Parameter_Difference> Compare_Parameters(const Par_Gen_Values& a, const Par_Gen_Values& b) {
+// Every parameter, in the order the window shows them.
+std::vector<Parameter_Difference> All_Parameters(const Par_Gen_Values& a, const Par_Gen_Values& b) {
     namespace S = Par_Gen_Schema;
     struct Item {
         int label;
@@ -140,10 +137,14 @@ std::vector<Parameter_Difference> Compare_Parameters(const Par_Gen_Values& a, co
         {DNS_Label, "Ethernet_DNS", Address(a.DNS), Address(b.DNS)},
     };
     std::vector<Parameter_Difference> out;
-    for (const Item& i : items) {
-        if (i.old_value == i.new_value) continue;
+    for (const Item& i : items)
         out.push_back({i.label, QString::fromLatin1(i.name), i.old_value, i.new_value, i.is_key, i.is_check});
-    }
+    return out;
+}
+
+std::vector<Parameter_Difference> Compare_Parameters(const Par_Gen_Values& a, const Par_Gen_Values& b) {
+    std::vector<Parameter_Difference> out = All_Parameters(a, b);
+    std::erase_if(out, [](const Parameter_Difference& p) { return p.old_value == p.new_value; });
     return out;
 }
 
@@ -182,13 +183,6 @@ QString Shown(const QString& value, const Language_Table& lang) {
     return value.isEmpty() ? lang.Text(Diff_Entry::Empty_Value) : Shown_Value(value);
 }
 
-QString Parameter_Value(const Parameter_Difference& p, const QString& value, const Language_Table& lang) {
-    if (p.is_check)
-        return lang.Text(value == QLatin1String("Y") ? Diff_Entry::Checked : Diff_Entry::Unchecked);
-    // The data-rate list puts a tab between the rate's name and its speed.
-    return Shown(QString(value).replace(u'\t', u' '), lang);
-}
-
 QString Caption(const Column_Difference& c, const Language_Table& lang) {
     const QString text = c.header_entry >= 0 ? lang.Text(c.header_entry).simplified() : QString();
     return text.isEmpty() ? c.attribute : text;
@@ -201,11 +195,22 @@ QString Rule_Item(const Rule_Difference& r, const Language_Table& lang) {
 
 } // namespace
 
+std::vector<Parameter_Difference> Configuration_Parameters(const Par_Gen_Values& values) {
+    return All_Parameters(values, values);
+}
+
+QString Parameter_Text(const Parameter_Difference& p, const QString& value, const Language_Table& lang) {
+    if (p.is_check)
+        return lang.Text(value == QLatin1String("Y") ? Diff_Entry::Checked : Diff_Entry::Unchecked);
+    // The data-rate list puts a tab between the rate's name and its speed.
+    return Shown(QString(value).replace(u'\t', u' '), lang);
+}
+
 Result<Configuration_Difference> Compare_Configurations(const QString& old_folder,
                                                         const QString& new_folder) {
-    const Result<Configuration> a = Load_Configuration(old_folder);
+    const Result<Opened_Configuration> a = Open_Configuration(old_folder);
     if (!a) return a.Failure();
-    const Result<Configuration> b = Load_Configuration(new_folder);
+    const Result<Opened_Configuration> b = Open_Configuration(new_folder);
     if (!b) return b.Failure();
     Configuration_Difference diff;
     diff.parameters = Compare_Parameters(a.Value().par, b.Value().par);
@@ -223,8 +228,8 @@ std::vector<Difference_Row> Difference_Rows(const Configuration_Difference& diff
         if (p.is_key && !show_keys) {
             r.change = lang.Text(Diff_Entry::Differs_Word);
         } else {
-            r.old_value = Parameter_Value(p, p.old_value, lang);
-            r.new_value = Parameter_Value(p, p.new_value, lang);
+            r.old_value = Parameter_Text(p, p.old_value, lang);
+            r.new_value = Parameter_Text(p, p.new_value, lang);
         }
         rows.push_back(std::move(r));
     }
@@ -258,8 +263,8 @@ QStringList Difference_Lines(const Configuration_Difference& diff, const Languag
             lines << lang.Message(Make_Error(Diff_Entry::Key_Differs, label));
         else
             lines << lang.Message(Make_Error(Diff_Entry::Parameter, label,
-                                             Parameter_Value(p, p.old_value, lang),
-                                             Parameter_Value(p, p.new_value, lang)));
+                                             Parameter_Text(p, p.old_value, lang),
+                                             Parameter_Text(p, p.new_value, lang)));
     }
     for (const Rule_Difference& d : diff.rules) {
         const QString table = Rule_Table_Name(d.table);

@@ -4,7 +4,9 @@
 // rules added, removed and changed per table by the number their N column
 // shows, with the changed columns named by their captions. The command-line
 // tool's `diff` and the Compare window share it; no widgets.
+#include "comm_params/par_gen_document.h"
 #include "common/error.h"
+#include "rules/lora_access_document.h"
 #include "rules/rule_csv.h"
 
 #include <QString>
@@ -76,6 +78,29 @@ struct Configuration_Difference {
     std::vector<Rule_Difference> rules; // by table, then by number
     bool Same() const { return parameters.empty() && rules.empty(); }
 };
+
+// One configuration as its editors open it.
+struct Opened_Configuration {
+    Par_Gen_Values par;
+    LoRa_Access_Rules lora;
+    Rule_Rows receive;
+    Rule_Rows transmit;
+    const Rule_Rows& Rows(Rule_Table table) const;
+};
+
+// The configuration folder `folder` as the editors read it: a missing document
+// counts as the editor's new document. A folder that is not one, or a document
+// that cannot be read or used, is the failure (naming the file).
+Result<Opened_Configuration> Open_Configuration(const QString& folder);
+
+// Every parameter of ParGen.xml in the order Set Communication shows them,
+// each with its value in `old_value` and `new_value` alike.
+std::vector<Parameter_Difference> Configuration_Parameters(const Par_Gen_Values& values);
+
+// A parameter's value as the window shows it: a check box as "on" or "off",
+// an empty value as "(empty)".
+QString Parameter_Text(const Parameter_Difference& parameter, const QString& value,
+                       const Language_Table& lang);
 
 // Compares the configuration folders `old_folder` and `new_folder` as the
 // editors read them: a missing document counts as the editor's new document.

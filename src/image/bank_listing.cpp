@@ -82,10 +82,9 @@ void List_General_Bank(const QByteArray& b, Lines& out) {
     out << Field(QStringLiteral("LoRaWAN block address"), General_Bank_Layout::LoRaWAN_Block_Addr,
                  Hex32(Image_U32(b, General_Bank_Layout::LoRaWAN_Block_Addr)));
 
-    std::uint32_t sum = 0;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(General_Bank_Layout::Checksum); ++i)
-        sum += Image_U8(b, i);
-    const std::uint32_t stored = Image_U32(b, General_Bank_Layout::Checksum);
+    const Bank_Checksum checksum = *Read_Bank_Checksum(b);
+    const std::uint32_t sum = checksum.sum;
+    const std::uint32_t stored = checksum.stored;
     out << Field(QStringLiteral("checksum"), General_Bank_Layout::Checksum,
                  stored == sum ? QStringLiteral("%1 (correct)").arg(stored)
                                : QStringLiteral("%1 (WRONG: the bytes sum to %2)").arg(stored).arg(sum));
@@ -222,6 +221,15 @@ void List_Slots(const QByteArray& b, qsizetype table, bool uplink, Lines& out) {
 }
 
 } // namespace
+
+std::optional<Bank_Checksum> Read_Bank_Checksum(const QByteArray& image) {
+    if (image.size() != Bank1_Size) return std::nullopt;
+    Bank_Checksum checksum;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(General_Bank_Layout::Checksum); ++i)
+        checksum.sum += Image_U8(image, i);
+    checksum.stored = Image_U32(image, General_Bank_Layout::Checksum);
+    return checksum;
+}
 
 Result<QString> List_Bank(const QByteArray& image) {
     Lines out;

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace sw {
 
@@ -16,6 +18,16 @@ inline constexpr int Not_An_Image_Entry = 10723;
 // else is refused before it is read (a file that grows meanwhile is read to one
 // byte past the larger image at most).
 Result<QByteArray> Read_Bank_File(const QString& path);
+
+// The checksum field of a general-parameters bank (bank1.bin, 2048 bytes) as
+// the device reads it, beside the sum of the bytes before it; nothing for an
+// image of another size (the rule-table bank has no checksum).
+struct Bank_Checksum {
+    std::uint32_t stored = 0;
+    std::uint32_t sum = 0;
+    bool Correct() const { return stored == sum; }
+};
+std::optional<Bank_Checksum> Read_Bank_Checksum(const QByteArray& image);
 
 // Decodes an image by its size: 2048 bytes as the general-parameters bank,
 // 40960 bytes as the rule-table bank (the LoRaWAN header's named fields, then

@@ -1,4 +1,5 @@
 #include "launcher/launcher_window.h"
+#include "core/export_names.h"
 #include "core/settings_file.h"
 #include "core/startup.h"
 #include "core/version_check.h"
@@ -7,12 +8,14 @@
 #include "launcher/replay_window.h"
 #include "projects/new_project_window.h"
 #include "projects/open_conf_window.h"
+#include "report/commissioning_report.h"
 #include "shell/about_window.h"
 #include "shell/soft_options_window.h"
 #include "shell/window_util.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QProcess>
@@ -170,6 +173,7 @@ void TFTesseraFirmWare::Lay_Out() {
     Btn_Memory_Map = Make_Button("Btn_Memory_Map", 258, 244, 170, 36);
     Btn_Airtime = Make_Button("Btn_Airtime", 258, 200, 170, 36);
     Btn_Replay = Make_Button("Btn_Replay", 258, 288, 170, 36);
+    Btn_Report = Make_Button("Btn_Report", 258, 332, 170, 36);
 
     L_Tavrel = Make_Label(this, "L_Tavrel", 565, 348);
     Style_Bold_Grey(L_Tavrel);
@@ -229,6 +233,8 @@ void TFTesseraFirmWare::Btn_Click(QObject* Sender) {
         Exec(windows_.Airtime);
     } else if (Sender == Btn_Replay) {
         Exec(windows_.Replay);
+    } else if (Sender == Btn_Report) {
+        Save_Report();
     }
 }
 
@@ -259,12 +265,14 @@ void TFTesseraFirmWare::Set_Lang() {
     Btn_Airtime->setToolTip(state_.Txt(Airtime_Window_Entry::Hint));
     Btn_Replay->setText(state_.Txt(Replay_Window_Entry::Title));
     Btn_Replay->setToolTip(state_.Txt(Replay_Window_Entry::Hint));
+    Btn_Report->setText(state_.Txt(Report_Entry::Button));
+    Btn_Report->setToolTip(state_.Txt(Report_Entry::Hint));
     Add_Mnemonics({Btn_New, Btn_Open, Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_Airtime, Btn_CAN_Rec_Frame,
-                   Btn_Memory_Map, Btn_CAN_Send_Frame, Btn_Replay, Btn_CreateBin});
+                   Btn_Memory_Map, Btn_CAN_Send_Frame, Btn_Replay, Btn_CreateBin, Btn_Report});
     // The steps that work on a configuration wait for one, and say so in
     // their hints before they are clicked.
     for (QPushButton* step : {Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_CAN_Rec_Frame, Btn_CAN_Send_Frame,
-                              Btn_CreateBin, Btn_Memory_Map, Btn_Airtime, Btn_Replay}) {
+                              Btn_CreateBin, Btn_Memory_Map, Btn_Airtime, Btn_Replay, Btn_Report}) {
         step->setEnabled(state_.Project_Active());
         if (!state_.Project_Active())
             step->setToolTip(step->toolTip() + u'\n' + state_.Txt(No_Configuration_Reason_Entry));
@@ -280,6 +288,31 @@ void TFTesseraFirmWare::Set_Lang() {
                       L_Step[8], L_Name_Conf, L_Name_Conf_L2})
         l->adjustSize();
     Show_Update_Notice();
+}
+
+// The save dialog proposes <configuration>-report.pdf; the format follows the
+// name's extension, else the filter chosen. The keys go in only when the user
+// says so, and then the file is readable by its owner only.
+void TFTesseraFirmWare::Save_Report() {
+    const QString pdf_filter = QStringLiteral("PDF (*.pdf)");
+    const QString html_filter = QStringLiteral("HTML (*.html *.htm)");
+    QString filter = pdf_filter;
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, state_.Txt(Report_Entry::Save_Title),
+                                     Suggested_Export_Path(state_.Project_Dir, state_.Project_Name,
+                                                           QStringLiteral("report"), QStringLiteral("pdf")),
+                                     pdf_filter + QStringLiteral(";;") + html_filter, &filter);
+    if (chosen.isEmpty()) return;
+    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    const bool html = suffix == QLatin1String("html") || suffix == QLatin1String("htm") ||
+                      (suffix != QLatin1String("pdf") && filter == html_filter);
+    const QString path = Completed_Export_Path(chosen, html ? QStringLiteral("html") : QStringLiteral("pdf"));
+    Report_Options options;
+    options.show_keys = platform_.messages.Confirm(state_.Txt(Report_Entry::Keys_Question));
+    if (const Status s = Write_Commissioning_Report(
+            state_, path, html ? Report_Format::Html : Report_Format::Pdf, options, Pipe_Wait::Refuse);
+        !s)
+        platform_.messages.Error(state_.Lang.Message(s.Failure()));
 }
 
 void TFTesseraFirmWare::Set_Files() {

@@ -35,6 +35,9 @@ class TFTesseraFirmWare : public QWidget {
     void Create_New_Project();
     void Open_Project();
     void Update_Device();
+    // Report...: the commissioning report of the open configuration, saved as
+    // PDF or HTML where the user chooses.
+    void Save_Report();
     // Runs `program` with the command line `parameter` and waits, the windows
     // painting meanwhile, until it ends or 150 s have passed; says how it ended.
     Program_End Start_Program(const QString& program, const QString& parameter, bool hidden);
@@ -91,6 +94,7 @@ class TFTesseraFirmWare : public QWidget {
     QPushButton* Btn_Memory_Map; // beside the rule steps; needs an active configuration
     QPushButton* Btn_Airtime;    // beside the LoRaWAN rules step; likewise
     QPushButton* Btn_Replay;     // beside the CAN transmit step; likewise
+    QPushButton* Btn_Report;     // beside the update step; likewise
     QLabel* L_Tavrel;
     QFrame* Shape1;
 };

@@ -251,7 +251,7 @@ TEST_F(Desktop_Conventions, StepButtonsHaveDistinctMnemonics) {
     Start();
     QStringList keys;
     for (const char* name : {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame",
-                             "Btn_CAN_Send_Frame", "Btn_CreateBin", "Btn_Memory_Map"}) {
+                             "Btn_CAN_Send_Frame", "Btn_CreateBin", "Btn_Memory_Map", "Btn_Report"}) {
         auto* button = launcher->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         const QKeySequence key = QKeySequence::mnemonic(button->text());
@@ -259,7 +259,7 @@ TEST_F(Desktop_Conventions, StepButtonsHaveDistinctMnemonics) {
         keys << key.toString();
     }
     keys.removeDuplicates();
-    EXPECT_EQ(keys.size(), 8) << keys.join(u' ').toStdString();
+    EXPECT_EQ(keys.size(), 9) << keys.join(u' ').toStdString();
     EXPECT_EQ(launcher->findChild<QPushButton*>(QStringLiteral("Btn_New"))->text(),
               QStringLiteral("&New Configuration"));
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -73,6 +74,7 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
         {"Btn_CAN_Send_Frame", {80, 288, 170, 36}, 40, 41},
         {"Btn_CreateBin", {80, 332, 170, 36}, 17, 26},
         {"Btn_Memory_Map", {258, 244, 170, 36}, 10516, 10524},
+        {"Btn_Report", {258, 332, 170, 36}, 11544, 11545},
     };
     for (const auto& b : buttons) {
         auto* w = Find<QPushButton>(&l, b.name);
@@ -139,7 +141,8 @@ TEST_F(Launcher, LayoutNamesTextsAndHints) {
 TEST_F(Launcher, StepsWaitDisabledUntilAConfigurationIsOpen) {
     TFTesseraFirmWare& l = Start();
     const char* const steps[] = {"Btn_Prm_Gen",        "Btn_LoRaWAN_Access", "Btn_CAN_Rec_Frame",
-                                 "Btn_CAN_Send_Frame", "Btn_CreateBin",      "Btn_Memory_Map"};
+                                 "Btn_CAN_Send_Frame", "Btn_CreateBin",      "Btn_Memory_Map",
+                                 "Btn_Report"};
     for (const char* step : steps) {
         auto* b = Find<QPushButton>(&l, step);
         EXPECT_FALSE(b->isEnabled()) << step;
@@ -187,6 +190,50 @@ TEST_F(Launcher, WithAConfigurationEachStepOpensItsWindow) {
     EXPECT_EQ(update_device_runs, 1);
     EXPECT_EQ(Boot->opened, 0);
     EXPECT_TRUE(tp.messages.log.empty());
+}
+
+// Report...: the save dialog proposes <configuration>-report.pdf; the name
+// chosen decides PDF or HTML, and the keys go in only when the user says so.
+TEST_F(Launcher, ReportIsSavedAsTheChosenNameSays) {
+    const QString folder = ws.Make_Project(QStringLiteral("Plant1"));
+    ASSERT_TRUE(QFile::copy(Test_Data_Path(QStringLiteral("cli/plant/ParGen.xml")),
+                            QDir(folder).filePath(QStringLiteral("ParGen.xml"))));
+    ws.Write(QStringLiteral("Tessera.xml"),
+             "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    TFTesseraFirmWare& l = Start();
+    QTemporaryDir out;
+    const struct {
+        const char* typed;
+        const char* written;
+        bool keys;
+        const char* starts;
+    } cases[] = {
+        {"handover", "handover.pdf", false, "%PDF"},
+        {"handover.html", "handover.html", true, "<!DOCTYPE html>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString proposed;
+        While_Modal([&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            proposed = dialog->selectedFiles().value(0);
+            dialog->selectFile(out.filePath(QLatin1String(c.typed)));
+            QMetaObject::invokeMethod(dialog, "accept"); // protected in QFileDialog
+        });
+        tp.messages.answers = {c.keys};
+        Click(&l, "Btn_Report");
+        EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Plant1-report.pdf"));
+        QFile written(out.filePath(QLatin1String(c.written)));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.starts));
+        EXPECT_EQ((written.permissions() & QFileDevice::ReadOther) == 0, c.keys);
+        if (QByteArray(c.written).endsWith(".html")) {
+            EXPECT_EQ(bytes.contains("000102030405060708090A0B0C0D0E0F"), c.keys);
+        }
+    }
+    EXPECT_EQ(tp.messages.log.size(), 2U); // the two questions about the keys, no error
 }
 
 // A settings file as many editors save it, with a declaration first: the
