@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what is missing first.
-.PHONY: deps build run test suite check asan bench package clean
+.PHONY: deps build run test suite check asan bench package screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -49,6 +49,18 @@ package: build
 
 bench: build
 	QT_QPA_PLATFORM=offscreen build/default/bench/sw52l07_bench
+
+# The user guide's pictures (docs/guide/*.png): the windows over the sample
+# configuration docs/examples/Plant1, on a virtual display of a fixed size so
+# that every run draws them alike (offscreen where the X platform is missing).
+screenshots: deps
+	cmake --preset default
+	cmake --build --preset default --target sw52l07_screenshots
+	@if command -v xvfb-run >/dev/null && ls $$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platforms/libqxcb.so >/dev/null 2>&1; then \
+	  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" build/default/tools/screenshots/sw52l07_screenshots docs/guide; \
+	else \
+	  QT_QPA_PLATFORM=offscreen build/default/tools/screenshots/sw52l07_screenshots docs/guide; \
+	fi
 
 clean:
 	rm -rf build
