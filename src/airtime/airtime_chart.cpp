@@ -2,6 +2,7 @@
 #include "airtime/airtime_texts.h"
 #include "lang/language_table.h"
 
+#include <QPainter>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
@@ -334,6 +335,44 @@ QByteArray Airtime_Chart_Svg(const Airtime_Chart& chart) {
     w.writeEndElement();
     w.writeEndDocument();
     return out;
+}
+
+void Paint_Airtime_Chart(QPainter& p, const Airtime_Chart& chart,
+                         const std::function<QColor(Chart_Colour)>& colour) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const Chart_Shape& s : chart.shapes) {
+        switch (s.kind) {
+        case Chart_Shape::Kind::Box:
+            p.fillRect(s.rect, colour(s.colour));
+            break;
+        case Chart_Shape::Kind::Line: {
+            QPen pen(colour(s.colour));
+            if (s.dashed) {
+                pen.setStyle(Qt::DashLine);
+                pen.setWidth(2);
+            }
+            p.setPen(pen);
+            p.drawLine(s.rect.topLeft(), s.rect.bottomRight());
+            break;
+        }
+        case Chart_Shape::Kind::Text: {
+            QFont font = p.font();
+            font.setPixelSize(s.pixel_size);
+            font.setBold(s.bold);
+            p.setFont(font);
+            p.setPen(colour(s.colour));
+            p.drawText(s.rect, static_cast<int>(s.align) | Qt::AlignVCenter, s.text);
+            break;
+        }
+        }
+    }
+}
+
+QImage Airtime_Chart_Image(const Airtime_Chart& chart) {
+    QImage image(std::max(chart.width, 1), std::max(chart.height, 1), QImage::Format_RGB32);
+    QPainter p(&image);
+    Paint_Airtime_Chart(p, chart, [](Chart_Colour c) { return QColor(QLatin1String(Chart_Colour_Hex(c))); });
+    return image;
 }
 
 } // namespace sw

@@ -8,10 +8,15 @@
 #include "airtime/airtime_budget.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace sw {
 
@@ -56,5 +61,13 @@ Airtime_Chart_Caption Airtime_Export_Caption(const Airtime_Report& report, const
 
 // The chart as a standalone SVG document.
 QByteArray Airtime_Chart_Svg(const Airtime_Chart& chart);
+
+// Paints the shapes, each colour as `colour` gives it (a window takes some
+// from its palette).
+void Paint_Airtime_Chart(QPainter& p, const Airtime_Chart& chart,
+                         const std::function<QColor(Chart_Colour)>& colour);
+// The chart as a picture in the colours of Chart_Colour_Hex, as the PNG
+// export and the commissioning report show it.
+QImage Airtime_Chart_Image(const Airtime_Chart& chart);
 
 } // namespace sw

@@ -32,41 +32,6 @@ namespace {
 constexpr int No_Rules_Entry = 10947; // "No enabled uplink rules."
 constexpr int No_Findings_Entry = 10948;
 
-// Paints the shapes of `chart`, each colour as `colour` gives it.
-void Paint_Chart(QPainter& p, const Airtime_Chart& chart, const std::function<QColor(Chart_Colour)>& colour) {
-    p.setRenderHint(QPainter::Antialiasing, false);
-    for (const Chart_Shape& s : chart.shapes) {
-        switch (s.kind) {
-        case Chart_Shape::Kind::Box:
-            p.fillRect(s.rect, colour(s.colour));
-            break;
-        case Chart_Shape::Kind::Line: {
-            QPen pen(colour(s.colour));
-            if (s.dashed) {
-                pen.setStyle(Qt::DashLine);
-                pen.setWidth(2);
-            }
-            p.setPen(pen);
-            p.drawLine(s.rect.topLeft(), s.rect.bottomRight());
-            break;
-        }
-        case Chart_Shape::Kind::Text: {
-            QFont font = p.font();
-            font.setPixelSize(s.pixel_size);
-            font.setBold(s.bold);
-            p.setFont(font);
-            p.setPen(colour(s.colour));
-            p.drawText(s.rect, static_cast<int>(s.align) | Qt::AlignVCenter, s.text);
-            break;
-        }
-        }
-    }
-}
-
-QColor Export_Colour(Chart_Colour c) {
-    return QColor(QLatin1String(Chart_Colour_Hex(c)));
-}
-
 } // namespace
 
 // The painted chart; pointing at a bar tells its rule and value.
@@ -86,7 +51,7 @@ class Chart_View : public QWidget {
         QPainter p(this);
         // On screen the background, the text and the axis follow the style.
         const QPalette& pal = palette();
-        Paint_Chart(p, *chart_, [&pal](Chart_Colour c) {
+        Paint_Airtime_Chart(p, *chart_, [&pal](Chart_Colour c) {
             switch (c) {
             case Chart_Colour::Background:
                 return pal.color(QPalette::Base);
@@ -95,7 +60,7 @@ class Chart_View : public QWidget {
             case Chart_Colour::Axis:
                 return pal.color(QPalette::Mid);
             default:
-                return Export_Colour(c);
+                return QColor(QLatin1String(Chart_Colour_Hex(c)));
             }
         });
     }
@@ -313,13 +278,7 @@ Airtime_Chart TFAirtime::Export_Chart() const {
 }
 
 Status TFAirtime::Export_Png(const QString& path) const {
-    const Airtime_Chart chart = Export_Chart();
-    QImage image(chart.width, chart.height, QImage::Format_RGB32);
-    {
-        QPainter p(&image);
-        Paint_Chart(p, chart, Export_Colour);
-    }
-    const Result<QByteArray> png = Png_Bytes(image, path);
+    const Result<QByteArray> png = Png_Bytes(Airtime_Chart_Image(Export_Chart()), path);
     if (!png) return png.To_Status();
     return Write_Export_File(state_, path, png.Value(), Pipe_Wait::Refuse);
 }

@@ -88,40 +88,6 @@ QString Png_Data_Url(const QImage& image) {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
-// The chart's shapes painted as the airtime window paints them, in the
-// colours of an exported chart.
-QImage Paint_Chart(const Airtime_Chart& chart) {
-    QImage image(std::max(chart.width, 1), std::max(chart.height, 1), QImage::Format_RGB32);
-    image.fill(QColor(QLatin1String(Chart_Colour_Hex(Chart_Colour::Background))));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const Chart_Shape& s : chart.shapes) {
-        const QColor colour(QLatin1String(Chart_Colour_Hex(s.colour)));
-        switch (s.kind) {
-        case Chart_Shape::Kind::Box:
-            p.fillRect(s.rect, colour);
-            break;
-        case Chart_Shape::Kind::Line: {
-            QPen pen(colour);
-            if (s.dashed) pen.setStyle(Qt::DashLine);
-            p.setPen(pen);
-            p.drawLine(s.rect.topLeft(), s.rect.bottomRight());
-            break;
-        }
-        case Chart_Shape::Kind::Text: {
-            QFont font = p.font();
-            font.setPixelSize(s.pixel_size);
-            font.setBold(s.bold);
-            p.setFont(font);
-            p.setPen(colour);
-            p.drawText(s.rect, static_cast<int>(s.align) | Qt::AlignVCenter, s.text);
-            break;
-        }
-        }
-    }
-    return image;
-}
-
 void Title_Section(Html& html, const App_State& state, const Report_Options& options) {
     const Language_Table& lang = state.Lang;
     html.Heading(lang.Message(Make_Error(Report_Entry::Title, state.Project_Name)), 1);
@@ -282,7 +248,7 @@ void Airtime_Section(Html& html, const App_State& state) {
     // The chart as a PNG inside the document, so that the HTML file stands
     // alone; printed at half its pixel size, as a screen would show it.
     html.Raw(QStringLiteral("<p><img src=\"%1\" width=\"%2\" height=\"%3\"/></p>\n")
-                 .arg(Png_Data_Url(Paint_Chart(chart)))
+                 .arg(Png_Data_Url(Airtime_Chart_Image(chart)))
                  .arg(chart.width)
                  .arg(chart.height));
 }
