@@ -2,6 +2,7 @@
 
 #include "lang/language_table.h"
 
+#include <QPainter>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -206,6 +207,80 @@ QByteArray Map_Svg(const Data_Memory_Map& map, const Language_Table& lang, const
     w.writeEndElement();
     w.writeEndDocument();
     return out;
+}
+
+// The exported PNG's colours, those of the SVG picture: black on white.
+QPalette Export_Palette() {
+    QPalette colours;
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::AlternateBase, QColor(0xf2, 0xf2, 0xf2));
+    colours.setColor(QPalette::Text, Qt::black);
+    return colours;
+}
+
+// Paints the picture `l` lays out for `map`, with `caption` when one is given:
+// on screen in the widget's palette; an exported picture, a document of its
+// own, in Export_Palette whatever the theme.
+void Paint_Map(QPainter& p, const Data_Memory_Map* map, const Map_Picture_Layout& l,
+               const Map_Caption* caption, const QPalette& colours, const Language_Table& lang) {
+    using L = Map_Picture_Layout;
+    p.fillRect(QRect(0, 0, l.width, l.height), colours.color(QPalette::Base));
+    if (!map) return;
+    QFont small = p.font();
+    small.setPixelSize(11);
+    p.setFont(small);
+    for (int k = 0; k < Map_Lane_Count; ++k) {
+        const auto lane = static_cast<Map_Lane>(k);
+        const int top = l.Lane_Top(lane);
+        p.fillRect(QRect(L::Margin, top, l.width - 2 * L::Margin, L::Lane_Height - 2),
+                   colours.color(QPalette::AlternateBase));
+        p.setPen(colours.color(QPalette::Text));
+        p.drawText(QRect(L::Margin + 4, top, L::Label_Width - 8, L::Lane_Height - 2),
+                   Qt::AlignVCenter | Qt::AlignLeft, Lane_Text(lane, lang));
+    }
+    for (std::size_t i = 0; i < map->positions.size(); ++i) {
+        const Map_Position& pos = map->positions[i];
+        const int x = l.column_x[i];
+        if (l.ruler[i]) {
+            p.setPen(colours.color(QPalette::Text));
+            p.drawText(QRect(x - 20, l.Ruler_Top(), L::Cell + 40, L::Ruler_Height), Qt::AlignCenter,
+                       QString::number(pos.position));
+        }
+        if (l.marks[i] != Position_Mark::None)
+            p.fillRect(QRect(x, l.Mark_Top(), L::Cell - 1, L::Mark_Height),
+                       QColor(QLatin1String(Mark_Colour(l.marks[i]))));
+        for (const Map_Touch& t : pos.touches)
+            p.fillRect(QRect(x, l.Lane_Top(t.lane) + 2, L::Cell - 1, L::Lane_Height - 6),
+                       QColor(QLatin1String(Lane_Colour(t.lane))));
+    }
+    if (!caption) return;
+    p.setPen(colours.color(QPalette::Text));
+    const auto line = [&](int x, int top, int height, const QString& text) {
+        p.drawText(QRect(x, top, l.width - x - L::Margin, height), Qt::AlignVCenter | Qt::AlignLeft, text);
+    };
+    QFont title = small;
+    title.setPixelSize(14);
+    title.setBold(true);
+    p.setFont(title);
+    line(L::Text_X, l.title_top, L::Title_Height, caption->title);
+    p.setFont(small);
+    for (std::size_t i = 0; i < caption->legend.size(); ++i) {
+        const int top = l.Legend_Line_Top(static_cast<int>(i));
+        p.fillRect(QRect(L::Text_X, top + 3, L::Swatch, L::Swatch),
+                   QColor(QLatin1String(caption->legend[i].colour)));
+        line(L::Legend_Text_X, top, L::Text_Line, caption->legend[i].text);
+    }
+    line(L::Text_X, l.findings_top, L::Text_Line, caption->findings_heading);
+    for (qsizetype i = 0; i < caption->findings.size(); ++i)
+        line(L::Text_X, l.Finding_Line_Top(static_cast<int>(i)), L::Text_Line, caption->findings[i]);
+}
+
+QImage Map_Image(const Data_Memory_Map& map, const Map_Caption* caption, const Language_Table& lang) {
+    const Map_Picture_Layout layout = Lay_Out_Map(map, caption);
+    QImage image(std::max(layout.width, 1), std::max(layout.height, 1), QImage::Format_RGB32);
+    QPainter p(&image);
+    Paint_Map(p, &map, layout, caption, Export_Palette(), lang);
+    return image;
 }
 
 } // namespace sw

@@ -8,10 +8,14 @@
 #include "image/data_memory_map.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
+
+class QPainter;
 
 namespace sw {
 
@@ -85,6 +89,17 @@ Map_Picture_Layout Lay_Out_Map(const Data_Memory_Map& map, const Map_Caption* ca
 // Colours shared by the window and the SVG, as "#rrggbb".
 const char* Lane_Colour(Map_Lane lane);
 const char* Mark_Colour(Position_Mark mark);
+
+// Paints the picture `layout` lays out for `map`, with `caption` when one is
+// given: on screen in the widget's palette; an exported picture, a document of
+// its own, in Export_Palette whatever the theme.
+void Paint_Map(QPainter& p, const Data_Memory_Map* map, const Map_Picture_Layout& layout,
+               const Map_Caption* caption, const QPalette& colours, const Language_Table& lang);
+// The colours of an exported picture, those of the SVG: black on white.
+QPalette Export_Palette();
+// The picture in those colours, with the caption when one is given: the PNG
+// export and the commissioning report.
+QImage Map_Image(const Data_Memory_Map& map, const Map_Caption* caption, const Language_Table& lang);
 
 // The picture as a standalone SVG document, lane captions from `lang`, with
 // the caption when one is given.

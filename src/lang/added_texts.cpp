@@ -558,7 +558,7 @@ constexpr Added_Entry Added_Texts[] = {
     {11514, u"No enabled rules."},
     {11515, u"Data memory map"},
     {11516, u"Findings"},
-    {11517, u"The map's picture is drawn as SVG, which this report cannot show without Qt's SVG module; the positions it draws follow as a table."},
+    {11517, u"The positions the picture shows, and the rules that write and read each:"},
     {11518, u"Position"},
     {11519, u"Written by"},
     {11520, u"Read by"},

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "image/bank_listing.h"
 #include "image/data_memory_map.h"
+#include "image/data_memory_picture.h"
 #include "report/configuration_check.h"
 #include "rules/rule_columns.h"
 
@@ -79,6 +80,10 @@ QStringList Escaped_Row(const QStringList& cells) {
         out << Escaped(c);
     return out;
 }
+
+// The widest a picture is shown in the report, in pixels: about the width of
+// an A4 page's text.
+constexpr int Max_Picture_Width = 680;
 
 QString Png_Data_Url(const QImage& image) {
     QByteArray png;
@@ -193,9 +198,15 @@ void Map_Section(Html& html, const App_State& state) {
         findings << Finding_Text(f, lang);
     if (findings.isEmpty()) findings << lang.Text(Map_Entry::No_Findings);
     html.List(findings);
-    // The picture is SVG text (Map_Svg); QTextDocument shows no SVG without
-    // Qt's SVG module, which the program does not link, so the positions it
-    // draws are listed instead.
+    // The picture as the window exports it, then the positions it draws in
+    // words.
+    // A wide map is scaled to the page's width.
+    const QImage picture = Map_Image(map.Value(), nullptr, lang);
+    const int width = std::min(picture.width(), Max_Picture_Width);
+    html.Raw(QStringLiteral("<p><img src=\"%1\" width=\"%2\" height=\"%3\"/></p>\n")
+                 .arg(Png_Data_Url(picture))
+                 .arg(width)
+                 .arg(picture.height() * width / std::max(picture.width(), 1)));
     html.Paragraph(lang.Text(Report_Entry::Map_As_Table));
     std::vector<QStringList> rows;
     for (const Map_Position& p : map.Value().positions) {

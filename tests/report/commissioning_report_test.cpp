@@ -132,7 +132,10 @@ TEST(Commissioning_Report, PdfAndHtmlHoldEveryParameterAndRuleAndMaskKeysUnlessA
 
         QFile html(html_path);
         ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-        Expect_Holds(Html_Text(html.readAll()), expected);
+        const QByteArray html_bytes = html.readAll();
+        Expect_Holds(Html_Text(html_bytes), expected);
+        // Two pictures stand inside the file: the data memory map and the airtime chart.
+        EXPECT_EQ(html_bytes.count("<img src=\"data:image/png;base64,"), 2);
 
         // A report with the keys is readable by its owner only.
         for (const QString& path : {html_path, pdf_path}) {
