@@ -323,6 +323,15 @@ QString Milliseconds_Text(std::int64_t us) {
     return QStringLiteral("%1.%2").arg(us / 1000).arg(us % 1000, 3, 10, QLatin1Char('0'));
 }
 
+QString Duty_Cycle_Name(const Airtime_Report& report, const Language_Table& lang) {
+    return lang.Message(Make_Error(Airtime_Entry::Duty_Cycle_Name,
+                                   QString::number(report.limits.duty_cycle * 100), report.band));
+}
+
+QString Fair_Use_Name(const Language_Table& lang) {
+    return lang.Message(Make_Error(Airtime_Entry::Fair_Use_Name));
+}
+
 QString Airtime_Finding_Text(const Airtime_Finding& f, const Airtime_Report& report,
                              const Language_Table& lang) {
     QStringList rows;
@@ -334,11 +343,8 @@ QString Airtime_Finding_Text(const Airtime_Finding& f, const Airtime_Report& rep
     const QString rate = QString::number(f.data_rate);
     const QString ms = Milliseconds_Text(f.toa_us);
     const QString dwell = QString::number(static_cast<double>(report.limits.dwell_us) / 1000);
-    const QString percent = QString::number(report.limits.duty_cycle * 100);
     const auto seconds = [](double s) { return QString::number(s, 'f', 1); };
-    const QString budget_name =
-        f.fair_use ? lang.Message(Make_Error(Airtime_Entry::Fair_Use_Name))
-                   : lang.Message(Make_Error(Airtime_Entry::Duty_Cycle_Name, percent, report.band));
+    const QString budget_name = f.fair_use ? Fair_Use_Name(lang) : Duty_Cycle_Name(report, lang);
     switch (f.kind) {
     case Airtime_Finding_Kind::Unknown_Data_Rate:
         return lang.Message(Make_Error(Airtime_Entry::Unknown_Data_Rate, report.band, rate));

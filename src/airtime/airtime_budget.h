@@ -148,6 +148,11 @@ Airtime_Inputs Read_Airtime_Inputs(const QString& par_gen_path, const QString& a
 Airtime_Inputs Read_Airtime_Radio(const QString& par_gen_path, const Language_Table& lang);
 Airtime_Report Compute_Airtime(const Airtime_Inputs& inputs, Airtime_Policy policy);
 
+// What a budget is called in a sentence: "the 1 % duty cycle of band EU868",
+// "the fair-use policy of The Things Network".
+QString Duty_Cycle_Name(const Airtime_Report& report, const Language_Table& lang);
+QString Fair_Use_Name(const Language_Table& lang);
+
 // One finding in a sentence naming its rules, in the language of `lang`.
 QString Airtime_Finding_Text(const Airtime_Finding& finding, const Airtime_Report& report,
                              const Language_Table& lang);

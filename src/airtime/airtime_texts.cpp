@@ -11,8 +11,6 @@ namespace sw {
 namespace {
 
 namespace Entry {
-constexpr int Duty_Cycle_Name = 10909; // "the %1 % duty cycle of band %2"
-constexpr int Fair_Use_Name = 10910;   // "the fair-use policy of The Things Network"
 constexpr int Rule = 10920;
 constexpr int Bytes = 10921;
 constexpr int Frame_Payload = 10922;
@@ -99,15 +97,6 @@ bool Timer_Rule(const Uplink_Rule& r) {
 }
 
 } // namespace
-
-QString Duty_Cycle_Name(const Airtime_Report& report, const Language_Table& lang) {
-    return lang.Message(
-        Make_Error(Entry::Duty_Cycle_Name, QString::number(report.limits.duty_cycle * 100), report.band));
-}
-
-QString Fair_Use_Name(const Language_Table& lang) {
-    return Text(lang, Entry::Fair_Use_Name);
-}
 
 Airtime_Table Make_Airtime_Table(const Airtime_Report& report, const Language_Table& lang) {
     Airtime_Table t;

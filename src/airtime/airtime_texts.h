@@ -28,9 +28,6 @@ QStringList Airtime_Budget_Lines(const Airtime_Report& report, const Language_Ta
 // A finding with its severity ("cannot be sent: ...").
 QString Airtime_Finding_Line(const Airtime_Finding& finding, const Airtime_Report& report,
                              const Language_Table& lang);
-// What a budget is called in a sentence: "the 1 % duty cycle of band EU868".
-QString Duty_Cycle_Name(const Airtime_Report& report, const Language_Table& lang);
-QString Fair_Use_Name(const Language_Table& lang);
 
 // What the uplink rule in grid row `row` of `rules` costs on the radio, for the
 // rules window: its frame and time on air, what a timer sends a day and its

@@ -327,7 +327,7 @@ int Run_Replay(const QStringList& arguments, Io& io) {
     // The replay ends at --until when the log goes on past it, else at the last frame.
     engine.Finish(beyond ? std::optional<std::int64_t>(timeline.first_us + *a.until_us) : std::nullopt);
 
-    const Replay_Airtime air = Replay_Airtime_Of(documents, state.ParGen_File);
+    const Replay_Airtime air = Replay_Airtime_Of(documents);
     const QString log_name = QDir::toNativeSeparators(a.log);
     if (a.json) {
         io.out << QString::fromUtf8(

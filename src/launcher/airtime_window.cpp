@@ -177,11 +177,7 @@ void TFAirtime::Set_Lang() {
 
 void TFAirtime::Set_Policy(Airtime_Policy policy) {
     policy_ = policy;
-    if (!Built()) return;
-    {
-        const QSignalBlocker quiet(CB_Fair_Use);
-        CB_Fair_Use->setChecked(policy == Airtime_Policy::TTN);
-    }
+    // The showing refreshes, and the box follows the policy then.
     if (isVisible()) Refresh();
 }
 

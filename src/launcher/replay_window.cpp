@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace sw {
 
@@ -139,14 +138,16 @@ class Timeline_View : public QWidget {
         p.drawText(QRect(width() - 204, bottom, 200, Axis_Height), Qt::AlignRight | Qt::AlignVCenter,
                    end_text_);
         if (!run_) return;
-        // One mark per pixel column a lane has events in.
+        // One mark per pixel column a lane has events in: the events come in
+        // time order, so a lane's marks only move right.
         const QColor mark = Text_On(pal.color(QPalette::Base), 0x1565C0);
-        std::set<std::pair<int, int>> drawn;
+        std::vector<int> last_x(lanes_.size(), -1);
         for (const Replay_Event& e : run_->events) {
             const int lane = Lane_Of(e);
             if (lane < 0) continue;
             const int x = X_Of(e.time_us);
-            if (!drawn.insert({lane, x}).second) continue;
+            if (x == last_x[static_cast<std::size_t>(lane)]) continue;
+            last_x[static_cast<std::size_t>(lane)] = x;
             p.fillRect(QRect(x, lane * Lane_Height + 3, 2, Lane_Height - 6), mark);
         }
         if (chosen_ >= 0 && chosen_ < static_cast<int>(run_->events.size())) {
@@ -368,9 +369,12 @@ bool TFReplay::Run() {
     };
     if (log_path.isEmpty()) return fail(state_.Txt(Entry::No_Log));
 
-    Result<Replay_Rules> rules = Read_Replay_Rules(Load_Configuration_Documents(state_));
+    // The documents are read once: the rules and the radio settings come from them.
+    const Configuration_Documents documents = Load_Configuration_Documents(state_);
+    Result<Replay_Rules> rules = Read_Replay_Rules(documents);
     if (!rules) return fail(state_.Lang.Message(Wrap_Error(Entry::Unusable, rules.Failure())));
     rules_ = std::move(rules).Value();
+    air_ = Replay_Airtime_Of(documents);
     downlinks_.clear();
     if (!downlinks_path.isEmpty()) {
         const Result<QByteArray> bytes = Read_File_Bounded(downlinks_path, Max_Document_Bytes);
@@ -427,9 +431,8 @@ void TFReplay::Show_Run() {
     timeline_->Set(std::move(lanes), &run_, state_.Txt(Entry::Seconds).arg(0),
                    state_.Txt(Entry::Seconds).arg(Replay_Time_Text(s.end_us - s.first_us)));
 
-    const Replay_Airtime air = Replay_Airtime_Of(Load_Configuration_Documents(state_), state_.ParGen_File);
     M_Summary->setPlainText(
-        Replay_Summary_Lines(QDir::toNativeSeparators(log_path_), rules_, s, air, state_.Lang).join(u'\n'));
+        Replay_Summary_Lines(QDir::toNativeSeparators(log_path_), rules_, s, air_, state_.Lang).join(u'\n'));
 
     not_taken_->clear();
     not_taken_->setHorizontalHeaderLabels(

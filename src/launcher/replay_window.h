@@ -10,6 +10,7 @@
 #include "image/map_signals.h"
 #include "replay/replay_engine.h"
 #include "replay/replay_run.h"
+#include "replay/replay_texts.h"
 #include "shell/tf_window.h"
 
 #include <functional>
@@ -75,6 +76,7 @@ class TFReplay : public TF_Window {
     QString log_path_;
     QByteArray log_;
     Replay_Rules rules_;
+    Replay_Airtime air_; // what the uplinks' airtime is costed at
     std::vector<Replay_Downlink> downlinks_;
     Replay_Run run_;
     Map_Can_Database can_; // the configuration's CAN.dbc, read at each run

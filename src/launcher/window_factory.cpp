@@ -24,13 +24,16 @@ void Connect_Airtime(TFAirtime& airtime, TFLoRa_Set_Access& lora_access, const A
     airtime.Set_Rule_Window(&lora_access);
     lora_access.Add_Opener("Btn_Airtime", Airtime_Window_Entry::Title, Airtime_Window_Entry::Hint,
                            [&airtime] { airtime.exec(); });
-    // The line for the edited row reads the saved radio settings and counts
-    // the policy the Airtime window counts.
-    lora_access.Set_Uplink_Status([&airtime, &state](const Rule_Rows& uplink, int row) {
-        Airtime_Inputs inputs = Read_Airtime_Radio(state.ParGen_File, state.Lang);
-        if (!inputs.failure.isEmpty()) return inputs.failure;
-        inputs.rules.uplink = uplink;
-        return Uplink_Row_Airtime(inputs, row, airtime.Policy(), state.Lang);
+    // The line for the edited row reads the saved radio settings once a
+    // showing and counts the policy the Airtime window counts.
+    lora_access.Set_Uplink_Status([&airtime, &state] {
+        const Airtime_Inputs radio = Read_Airtime_Radio(state.ParGen_File, state.Lang);
+        return [radio, &airtime, &state](const Rule_Rows& uplink, int row) {
+            if (!radio.failure.isEmpty()) return radio.failure;
+            Airtime_Inputs inputs = radio;
+            inputs.rules.uplink = uplink;
+            return Uplink_Row_Airtime(inputs, row, airtime.Policy(), state.Lang);
+        };
     });
 }
 

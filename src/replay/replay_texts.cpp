@@ -1,7 +1,10 @@
 #include "replay/replay_texts.h"
 #include "comm_params/par_gen_document.h"
+#include "comm_params/par_gen_schema.h"
 #include "comm_params/regional_payload.h"
+#include "common/xml_io.h"
 #include "image/build_banks.h"
+#include "image/image_documents.h"
 #include "lang/language_table.h"
 
 #include <QByteArray>
@@ -72,13 +75,16 @@ std::optional<double> Replay_Airtime::Per_Day_S(const Replay_Lora_Rule& rule,
            1e6;
 }
 
-Replay_Airtime Replay_Airtime_Of(const Configuration_Documents& documents, const QString& par_gen_path) {
+Replay_Airtime Replay_Airtime_Of(const Configuration_Documents& documents) {
     Replay_Airtime air;
-    if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen)) {
-        air.band = values->RF_Band_Text();
-        air.data_rate = Configured_Data_Rate(*values, Stored_Data_Rate(par_gen_path));
-        air.modulation = Data_Rate_Modulation(air.band, air.data_rate);
-    }
+    pugi::xml_node root;
+    const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen);
+    if (!values || !Document_Root(documents.par_gen, root)) return air;
+    // The stored data rate as the image compiler reads it, from the same parsed document.
+    const std::optional<QString> stored = root ? Child_Text(root, Par_Gen_Schema::DataRate) : std::nullopt;
+    air.band = values->RF_Band_Text();
+    air.data_rate = Configured_Data_Rate(*values, stored);
+    air.modulation = Data_Rate_Modulation(air.band, air.data_rate);
     return air;
 }
 

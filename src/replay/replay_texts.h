@@ -35,8 +35,8 @@ struct Replay_Airtime {
     std::optional<double> Per_Day_S(const Replay_Lora_Rule& rule,
                                     const std::optional<double>& per_hour) const;
 };
-// From the configuration's ParGen.xml (its path for the stored data rate).
-Replay_Airtime Replay_Airtime_Of(const Configuration_Documents& documents, const QString& par_gen_path);
+// From the configuration's ParGen.xml as the image compiler read it.
+Replay_Airtime Replay_Airtime_Of(const Configuration_Documents& documents);
 
 // The summary of a replay of the log named `log`: the heading, a line per
 // rule, the frames no rule takes, the other counts, and the assumptions.

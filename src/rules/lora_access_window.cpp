@@ -92,8 +92,9 @@ void TFLoRa_Set_Access::Build_Controls() {
     Set_Lang();
 }
 
-void TFLoRa_Set_Access::Set_Uplink_Status(Uplink_Status status) {
-    uplink_status_ = std::move(status);
+void TFLoRa_Set_Access::Set_Uplink_Status(std::function<Uplink_Status()> make) {
+    make_uplink_status_ = std::move(make);
+    uplink_status_ = isVisible() && make_uplink_status_ ? make_uplink_status_() : nullptr;
     if (Built()) Update_Airtime();
 }
 
@@ -165,6 +166,7 @@ void TFLoRa_Set_Access::FormShow() {
     ACG_LoRa_Uplink->Load(rules.uplink);
     ACG_LoRa_Downlink->Load(rules.downlink);
     Report_Document(load);
+    uplink_status_ = make_uplink_status_ ? make_uplink_status_() : nullptr;
     Update_Airtime();
 }
 

@@ -34,10 +34,12 @@ class TFLoRa_Set_Access : public Rule_Window {
 
     // What the uplink rule in grid row `row` of `uplink` costs on the radio,
     // as the line under the uplink grid tells it for the row being edited,
-    // while the user types. The launcher gives it (the radio budget is
-    // computed outside the rule editors); without it the line is not shown.
+    // while the user types. The launcher gives what makes it (the radio
+    // budget is computed outside the rule editors): `make` runs at each
+    // showing, reading the saved radio settings once for the keys typed then.
+    // Without it the line is not shown.
     using Uplink_Status = std::function<QString(const Rule_Rows& uplink, int row)>;
-    void Set_Uplink_Status(Uplink_Status status);
+    void Set_Uplink_Status(std::function<Uplink_Status()> make);
 
     // Built with the controls.
     QTabWidget* PC_LoRa = nullptr;
@@ -68,7 +70,8 @@ class TFLoRa_Set_Access : public Rule_Window {
     };
     void Update_Airtime(const std::optional<Typed_Cell>& typed = std::nullopt);
 
-    Uplink_Status uplink_status_;
+    std::function<Uplink_Status()> make_uplink_status_;
+    Uplink_Status uplink_status_; // made at the showing
 };
 
 } // namespace sw
