@@ -48,7 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         f.length = 1;
         engine.Feed(f);
         engine.Finish(f.time_us + 10000000);
-        FUZZ_CHECK(engine.Memory().size() == static_cast<std::size_t>(Data_Memory_Size), QString());
+        // Each downlink is applied or counted as after the end.
+        std::int64_t applied = 0;
+        for (const Replay_Rule_Count& c : engine.Summary().downlink)
+            applied += c.events;
+        FUZZ_CHECK(applied + engine.Summary().downlinks_after_end ==
+                       static_cast<std::int64_t>(read.Value().size()),
+                   QString::fromUtf8(text));
         return 0;
     }
     const Result<std::vector<Can_Frame>> read = Read_Can_Log(text, QStringLiteral("in"));
@@ -66,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Can_Frame& f : frames)
         engine.Feed(f);
     engine.Finish();
-    FUZZ_CHECK(engine.Memory().size() == static_cast<std::size_t>(Data_Memory_Size), QString());
+    // Every frame is counted, and a rule's events are its timer and change events.
+    FUZZ_CHECK(engine.Summary().frames == static_cast<std::int64_t>(frames.size()), QString::fromUtf8(text));
+    for (const auto* list : {&engine.Summary().uplink, &engine.Summary().transmit})
+        for (const Replay_Rule_Count& c : *list)
+            FUZZ_CHECK(c.events == c.on_timer + c.on_change, QString::fromUtf8(text));
     return 0;
 }

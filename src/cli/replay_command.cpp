@@ -199,7 +199,7 @@ QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Rep
          counts(s.receive,
                 [&](std::size_t i, const Replay_Rule_Count& c, QJsonObject& o) {
                     o.insert(QStringLiteral("cobid"),
-                             Can_Id_Text(rules.receive[i].id, rules.receive[i].extended));
+                             Dbc_Id_Text(rules.receive[i].id, rules.receive[i].extended));
                     o.insert(QStringLiteral("short"), static_cast<qint64>(c.short_frames));
                     o.insert(QStringLiteral("timeouts"), static_cast<qint64>(c.timeouts));
                 })},
@@ -217,7 +217,7 @@ QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Rep
          counts(s.transmit,
                 [&](std::size_t i, const Replay_Rule_Count& c, QJsonObject& o) {
                     o.insert(QStringLiteral("cobid"),
-                             Can_Id_Text(rules.transmit[i].id, rules.transmit[i].extended));
+                             Dbc_Id_Text(rules.transmit[i].id, rules.transmit[i].extended));
                     o.insert(QStringLiteral("on_timer"), static_cast<qint64>(c.on_timer));
                     o.insert(QStringLiteral("on_change"), static_cast<qint64>(c.on_change));
                 })},
@@ -227,7 +227,7 @@ QByteArray Summary_Json(const QString& log, const Replay_Rules& rules, const Rep
     for (const auto& [key, count] : s.not_taken) {
         const bool extended = (key >> 32) != 0;
         not_taken.append(
-            QJsonObject{{QStringLiteral("id"), Can_Id_Text(static_cast<std::uint32_t>(key), extended)},
+            QJsonObject{{QStringLiteral("id"), Dbc_Id_Text(static_cast<std::uint32_t>(key), extended)},
                         {QStringLiteral("bits"), extended ? 29 : 11},
                         {QStringLiteral("frames"), static_cast<qint64>(count)}});
     }

@@ -441,7 +441,7 @@ void TFReplay::Show_Run() {
         const bool extended = (key >> 32) != 0;
         auto* frames = new QStandardItem(QString::number(count));
         frames->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        not_taken_->appendRow({new QStandardItem(Can_Id_Text(static_cast<std::uint32_t>(key), extended)),
+        not_taken_->appendRow({new QStandardItem(Dbc_Id_Text(static_cast<std::uint32_t>(key), extended)),
                                new QStandardItem(QString::number(extended ? 29 : 11)), frames});
     }
     TV_Not_Taken->resizeColumnsToContents();
@@ -454,7 +454,7 @@ QString TFReplay::Event_Text(const Replay_Event& e) const {
         return state_.Txt(Entry::Uplink_Event).arg(e.rule).arg(e.port).arg(Replay_Hex_Text(e.bytes));
     case Replay_Event_Kind::Transmit:
         return state_.Txt(Entry::Transmit_Event)
-            .arg(Can_Id_Text(e.id, e.extended) + u'#' + Replay_Hex_Text(e.bytes))
+            .arg(Dbc_Id_Text(e.id, e.extended) + u'#' + Replay_Hex_Text(e.bytes))
             .arg(e.rule);
     case Replay_Event_Kind::Timeout:
         return state_.Txt(Entry::Timeout_Event).arg(e.rule);

@@ -1,4 +1,5 @@
 #include "replay/propose_rules.h"
+#include "dbc/dbc_database.h"
 #include "lang/language_table.h"
 #include "rules/can_rec_document.h"
 #include "rules/rule_schemas.h"
@@ -24,7 +25,7 @@ void Log_Identifiers::Add(const Can_Frame& f) {
 }
 
 QString Proposed_Receive_Rule::CobID_Text() const {
-    return QStringLiteral("0x") + QString::number(id, 16).toUpper();
+    return Dbc_Id_Text(id, extended);
 }
 
 QStringList Proposed_Receive_Rule::Row_Texts() const {
@@ -75,6 +76,8 @@ Result<std::vector<Proposed_Receive_Rule>> Propose_Receive_Rules(const Log_Ident
                                                                  std::optional<int> start,
                                                                  const Language_Table& lang) {
     std::vector<bool> used = Used_Positions(rules);
+    // The positions a receive rule's bytes may take: those its grid offers.
+    const int end = CAN_Rec::MAX_Byte;
     int cursor = 0;
     if (start) {
         cursor = *start;
@@ -99,10 +102,10 @@ Result<std::vector<Proposed_Receive_Rule>> Propose_Receive_Rules(const Log_Ident
         // is long enough.
         int first = cursor;
         for (int p = first; p < first + r.dimension; ++p) {
-            if (p >= Data_Memory_Size) break;
+            if (p >= end) break;
             if (used[static_cast<std::size_t>(p)]) first = p + 1;
         }
-        if (first + r.dimension > Data_Memory_Size)
+        if (first + r.dimension > end)
             return Make_Error(Propose_Entry::No_Room, QString::number(r.dimension), r.CobID_Text(),
                               QString::number(cursor));
         for (int p = first; p < first + r.dimension; ++p) {

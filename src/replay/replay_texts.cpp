@@ -59,10 +59,6 @@ QString Replay_Hex_Text(const std::vector<std::uint8_t>& bytes) {
             .toUpper());
 }
 
-QString Can_Id_Text(std::uint32_t id, bool extended) {
-    return QStringLiteral("0x") + QString::number(id, 16).toUpper().rightJustified(extended ? 8 : 3, u'0');
-}
-
 std::optional<double> Replay_Per_Hour(std::int64_t events, std::int64_t duration_us) {
     if (duration_us <= 0) return std::nullopt;
     return static_cast<double>(events) * 3600e6 / static_cast<double>(duration_us);
@@ -106,7 +102,7 @@ QStringList Replay_Summary_Lines(const QString& log, const Replay_Rules& rules, 
     for (std::size_t i = 0; i < s.receive.size(); ++i) {
         const Replay_Rule_Count& c = s.receive[i];
         out << Text(lang, Entry::Receive, n(c.number),
-                    Can_Id_Text(rules.receive[i].id, rules.receive[i].extended), n(c.events),
+                    Dbc_Id_Text(rules.receive[i].id, rules.receive[i].extended), n(c.events),
                     Number_Text(Replay_Per_Hour(c.events, duration)), n(c.short_frames), n(c.timeouts));
     }
     for (std::size_t i = 0; i < s.uplink.size(); ++i) {
@@ -118,7 +114,7 @@ QStringList Replay_Summary_Lines(const QString& log, const Replay_Rules& rules, 
     for (std::size_t i = 0; i < s.transmit.size(); ++i) {
         const Replay_Rule_Count& c = s.transmit[i];
         out << Text(lang, Entry::Transmit, n(c.number),
-                    Can_Id_Text(rules.transmit[i].id, rules.transmit[i].extended), n(c.events), n(c.on_timer),
+                    Dbc_Id_Text(rules.transmit[i].id, rules.transmit[i].extended), n(c.events), n(c.on_timer),
                     n(c.on_change), Number_Text(Replay_Per_Hour(c.events, duration)));
     }
     for (const Replay_Rule_Count& c : s.downlink)
@@ -130,7 +126,7 @@ QStringList Replay_Summary_Lines(const QString& log, const Replay_Rules& rules, 
         out << Text(lang, Entry::Not_Taken);
         for (const auto& [key, count] : s.not_taken) {
             const bool extended = (key >> 32) != 0;
-            out << Text(lang, Entry::Not_Taken_Id, Can_Id_Text(static_cast<std::uint32_t>(key), extended),
+            out << Text(lang, Entry::Not_Taken_Id, Dbc_Id_Text(static_cast<std::uint32_t>(key), extended),
                         n(extended ? 29 : 11), n(count));
         }
         if (s.not_taken_other > 0) out << Text(lang, Entry::Not_Taken_Other, n(s.not_taken_other));

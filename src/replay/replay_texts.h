@@ -21,8 +21,6 @@ struct Configuration_Documents;
 QString Replay_Time_Text(std::int64_t us);
 // Bytes as hexadecimal pairs: "0A0B".
 QString Replay_Hex_Text(const std::vector<std::uint8_t>& bytes);
-// An identifier as the grids show CobIDs: "0x181", "0x18FF0001".
-QString Can_Id_Text(std::uint32_t id, bool extended);
 // Events an hour over a replay of `duration_us`; nothing for one of no length.
 std::optional<double> Replay_Per_Hour(std::int64_t events, std::int64_t duration_us);
 

@@ -60,8 +60,8 @@ TEST_F(Propose, ProposesUntakenIdentifiersAtFreePositions) {
     ASSERT_TRUE(by_default.Ok());
     EXPECT_EQ(by_default.Value()[0].positions.front(), 12);
 
-    // No room before the end of the data memory.
-    const auto full = Propose_Receive_Rules(seen, rules, Data_Memory_Size - 2, lang);
+    // No room below the last position the receive grid offers.
+    const auto full = Propose_Receive_Rules(seen, rules, CAN_Rec::MAX_Byte - 1, lang);
     ASSERT_FALSE(full.Ok());
     EXPECT_EQ(full.Failure().entry, Propose_Entry::No_Room);
 }
