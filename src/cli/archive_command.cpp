@@ -11,19 +11,6 @@ namespace sw::cli {
 
 namespace {
 
-// The workspace the command acts in: --workspace, else the configurator's
-// own; its language as every command speaks it.
-void Open_Workspace(App_State& state, Io& io) {
-    state.Lang.Set_Default_Lang();
-    Set_Workspace(state, io.workspace.isEmpty() ? Choose_Workspace(QCoreApplication::applicationDirPath())
-                                                : io.workspace);
-    if (io.workspace.isEmpty()) return;
-    const Status settings = Read_Settings(state);
-    const Status language = Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
-    for (const Status* s : {&settings, &language})
-        if (!*s) io.err << "sw52l07-cli: warning: " << state.Lang.Message(s->Failure()) << "\n";
-}
-
 // The failures that say the archive or the name is refused, rather than that
 // something could not be read or written.
 bool Refusal(const Error& e) {

@@ -18,6 +18,7 @@
 #include "rules/rule_csv.h"
 #include "update/payload_check.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -67,6 +68,29 @@ bool Documents_Readable(const App_State& state, Io& io) {
     return true;
 }
 
+namespace {
+
+// The workspace --workspace names, with its settings and language. As in the
+// configurator, settings or a language file that cannot be used leave English;
+// here that is a warning.
+void Load_Named_Workspace(App_State& state, Io& io) {
+    Set_Workspace(state, QDir(io.workspace).absolutePath());
+    const Status settings = Read_Settings(state);
+    const Status language = Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
+    for (const Status* s : {&settings, &language})
+        if (!*s) io.err << "sw52l07-cli: warning: " << state.Lang.Message(s->Failure()) << "\n";
+}
+
+} // namespace
+
+void Open_Workspace(App_State& state, Io& io) {
+    state.Lang.Set_Default_Lang();
+    if (io.workspace.isEmpty())
+        Set_Workspace(state, QDir(Choose_Workspace(QCoreApplication::applicationDirPath())).absolutePath());
+    else
+        Load_Named_Workspace(state, io);
+}
+
 bool Open_Folder(const QString& path, App_State& state, Io& io) {
     const QFileInfo folder(path);
     if (!folder.isDir()) {
@@ -74,15 +98,7 @@ bool Open_Folder(const QString& path, App_State& state, Io& io) {
         return false;
     }
     state.Lang.Set_Default_Lang();
-    if (!io.workspace.isEmpty()) {
-        Set_Workspace(state, QDir(io.workspace).absolutePath());
-        // As in the configurator, settings or a language file that cannot be
-        // used leave English; here that is a warning.
-        const Status settings = Read_Settings(state);
-        const Status language = Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
-        for (const Status* s : {&settings, &language})
-            if (!*s) io.err << "sw52l07-cli: warning: " << state.Lang.Message(s->Failure()) << "\n";
-    }
+    if (!io.workspace.isEmpty()) Load_Named_Workspace(state, io);
     state.Project_Dir = folder.absoluteFilePath();
     state.Project_Name = folder.fileName();
     Set_Files(state);

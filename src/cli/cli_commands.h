@@ -28,6 +28,11 @@ struct Io {
     int configuration_wait_ms = 10000;
 };
 
+// Sets `state` up for the commands that act on the workspace: --workspace,
+// else the one the configurator would use; its settings and language only
+// with --workspace, as for the other commands.
+void Open_Workspace(App_State& state, Io& io);
+
 // Sets `state` up for the configuration folder at `path`: the language (see
 // Io::workspace) and the paths of its documents. False, with the message written,
 // when `path` is not a folder.

@@ -3,7 +3,6 @@
 #include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_document.h"
 #include "comm_params/par_gen_schema.h"
-#include "comm_params/regional_payload.h"
 #include "common/xml_io.h"
 #include "image/build_banks.h"
 #include "image/image_documents.h"
@@ -37,18 +36,6 @@ int Warn_Identity(const Par_Gen_Values& values, const Language_Table& lang, Io& 
     for (const Identity_Problem& p : problems)
         Warn(QStringLiteral("ParGen.xml"), Identity_Problem_Text(p, lang), lang, io);
     return static_cast<int>(problems.size());
-}
-
-int Warn_Regional_Payload(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
-                          const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io) {
-    std::vector<Uplink_Size> uplinks;
-    for (const Uplink_Rule& rule : Enabled_Uplink_Rules(rules))
-        uplinks.push_back({rule.row, rule.num_byte});
-    const std::vector<Payload_Advice> advice = Find_Payload_Advice(values, stored_data_rate, uplinks);
-    for (const Payload_Advice& a : advice)
-        Warn(QStringLiteral("LoRaWAN_SetAccess.xml"), Payload_Advice_Text(a, values.RF_Band_Text(), lang),
-             lang, io);
-    return static_cast<int>(advice.size());
 }
 
 int Warn_Airtime(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,

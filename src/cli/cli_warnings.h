@@ -25,14 +25,6 @@ bool Take_Strict(QStringList& args);
 // each, and returns how many there were.
 int Warn_Identity(const Par_Gen_Values& values, const Language_Table& lang, Io& io);
 
-// Prints the enabled uplink rules (Enabled_Uplink_Rules) that exceed the
-// band's maximum application payload at the configured data rate, or at its
-// lowest one under adaptive data rate, and returns how many there were.
-// `stored_data_rate` is the LoRa_DataRate text of ParGen.xml (Stored_Data_Rate),
-// which gives the data-rate number as the image compiler reads it.
-int Warn_Regional_Payload(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
-                          const LoRa_Access_Rules& rules, const Language_Table& lang, Io& io);
-
 // Prints the findings of the radio budget (sw52l07-cli airtime without a
 // network policy) but its advice, one line each, and returns how many there
 // were.

@@ -60,21 +60,6 @@ constexpr int Name_Not_Valid_Entry = 105; // "Error! Name project is not valid"
 constexpr int Folder_Exists_Entry = 106;  // "Error! Name project is not valid because directory ..."
 constexpr int Name_Empty_Entry = 107;     // "Error! Name Project is not valid"
 
-// The workspace of these commands: --workspace, else the one the
-// configurator would use; its language only with --workspace, as for the
-// other commands.
-void Open_Workspace(App_State& state, Io& io) {
-    state.Lang.Set_Default_Lang();
-    const QString folder =
-        io.workspace.isEmpty() ? Choose_Workspace(QCoreApplication::applicationDirPath()) : io.workspace;
-    Set_Workspace(state, QDir(folder).absolutePath());
-    if (io.workspace.isEmpty()) return;
-    const Status settings = Read_Settings(state);
-    const Status language = Load_Language(state.Lang, state.Language_Dir, state.Language_Name);
-    for (const Status* s : {&settings, &language})
-        if (!*s) io.err << "sw52l07-cli: warning: " << state.Lang.Message(s->Failure()) << "\n";
-}
-
 // Takes "OPTION VALUE" (or OPTION=VALUE) out of `args`. Nothing when absent;
 // `missing` set when the value is.
 std::optional<QString> Take_Option(QStringList& args, const QString& option, bool& missing) {
