@@ -257,7 +257,7 @@ void Airtime_Section(Html& html, const App_State& state) {
     }
     html.Paragraph(lang.Text(Report_Entry::Chart_Caption));
     // The chart as a PNG inside the document, so that the HTML file stands
-    // alone; printed at half its pixel size, as a screen would show it.
+    // alone, at the size it is drawn.
     html.Raw(QStringLiteral("<p><img src=\"%1\" width=\"%2\" height=\"%3\"/></p>\n")
                  .arg(Png_Data_Url(Airtime_Chart_Image(chart)))
                  .arg(chart.width)

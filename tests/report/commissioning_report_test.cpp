@@ -143,9 +143,11 @@ TEST(Commissioning_Report, PdfAndHtmlHoldEveryParameterAndRuleAndMaskKeysUnlessA
             EXPECT_EQ((QFile::permissions(path) & others) == 0, show_keys) << path.toStdString();
         }
 
-        if (!Have_Poppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        Expect_Holds(Pdf_Text(pdf_path), expected);
+        // Without poppler-utils the PDF's text cannot be read; the HTML and
+        // the permissions above are still checked for both cases.
+        if (Have_Poppler()) Expect_Holds(Pdf_Text(pdf_path), expected);
     }
+    if (!Have_Poppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
 }
 
 TEST(Commissioning_Report, TellsImagesMissingStaleOrCurrent) {
@@ -163,7 +165,7 @@ TEST(Commissioning_Report, TellsImagesMissingStaleOrCurrent) {
     ASSERT_TRUE(Build_Banks(ws.state, images));
     ASSERT_TRUE(Save_Banks(ws.state, images));
     const QDir bin(QDir(ws.state.Project_Dir).filePath(QStringLiteral("bin")));
-    // Both images a minute older than the documents: stale.
+    // Both images an hour older than the documents: stale.
     for (const char* name : {"bank1.bin", "bank2.bin"}) {
         QFile f(bin.filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
