@@ -1,6 +1,7 @@
 #include "compare/config_diff.h"
 #include "comm_params/par_gen_document.h"
 #include "comm_params/par_gen_schema.h"
+#include "common/ip_address.h"
 #include "core/app_state.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
@@ -82,10 +83,6 @@ Result<Opened_Configuration> Open_Configuration(const QString& folder) {
 
 namespace {
 
-QString Address(const std::array<QString, 4>& bytes) {
-    return bytes[0] + u'.' + bytes[1] + u'.' + bytes[2] + u'.' + bytes[3];
-}
-
 QString Check(bool on) {
     return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
@@ -129,12 +126,12 @@ std::vector<Parameter_Difference> All_Parameters(const Par_Gen_Values& a, const 
         {Application_Key_Label, S::Application_Key, a.Application_Key, b.Application_Key, true},
         {FPort_Label, S::FPort, a.FPort_Text(), b.FPort_Text()},
         {CAN_Baudrate_Label, S::CAN_Baudrate, Baudrate_Text(a.CAN_Baudrate), Baudrate_Text(b.CAN_Baudrate)},
-        {IP_Label, "Ethernet_IP", Address(a.IP), Address(b.IP)},
-        {Mask_Label, "Ethernet_SM", Address(a.SM), Address(b.SM)},
+        {IP_Label, "Ethernet_IP", Join_IP_Address(a.IP), Join_IP_Address(b.IP)},
+        {Mask_Label, "Ethernet_SM", Join_IP_Address(a.SM), Join_IP_Address(b.SM)},
         {Gateway_Label, S::EN_GAT, Check(a.EN_GAT), Check(b.EN_GAT), false, true},
-        {Gateway_Label, "Ethernet_GAT", Address(a.GAT), Address(b.GAT)},
+        {Gateway_Label, "Ethernet_GAT", Join_IP_Address(a.GAT), Join_IP_Address(b.GAT)},
         {DNS_Label, S::EN_DNS, Check(a.EN_DNS), Check(b.EN_DNS), false, true},
-        {DNS_Label, "Ethernet_DNS", Address(a.DNS), Address(b.DNS)},
+        {DNS_Label, "Ethernet_DNS", Join_IP_Address(a.DNS), Join_IP_Address(b.DNS)},
     };
     std::vector<Parameter_Difference> out;
     for (const Item& i : items)

@@ -155,13 +155,13 @@ std::optional<Archive_Format> Archive_Format_Of(const QString& file) {
 }
 
 const std::vector<QString>& Archive_Member_Names() {
-    static const std::vector<QString> names{QStringLiteral("ParGen.xml"),
-                                            QStringLiteral("LoRaWAN_SetAccess.xml"),
-                                            QStringLiteral("CAN_Rec_Frames.xml"),
-                                            QStringLiteral("CAN_Send_Frames.xml"),
-                                            QStringLiteral("CAN.dbc"),
-                                            QLatin1String(Image_Names[0]),
-                                            QLatin1String(Image_Names[1])};
+    // The files a copy of the configuration takes, then its images.
+    static const std::vector<QString> names = [] {
+        std::vector<QString> all(Copied_Configuration_Files().begin(), Copied_Configuration_Files().end());
+        for (const char* image : Image_Names)
+            all.push_back(QLatin1String(image));
+        return all;
+    }();
     return names;
 }
 
