@@ -159,7 +159,7 @@ const std::vector<QString>& Archive_Member_Names() {
     static const std::vector<QString> names = [] {
         std::vector<QString> all(Copied_Configuration_Files().begin(), Copied_Configuration_Files().end());
         for (const char* image : Image_Names)
-            all.push_back(QLatin1String(image));
+            all.emplace_back(QLatin1String(image));
         return all;
     }();
     return names;
