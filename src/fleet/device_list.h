@@ -13,10 +13,8 @@
 #include <vector>
 
 namespace sw {
-class Language_Table;
-}
 
-namespace sw::cli {
+class Language_Table;
 
 enum class Device_Column {
     Name,
@@ -91,4 +89,4 @@ struct Device_Check_Options {
 std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Gen_Values& template_values,
                                            const Device_Check_Options& options, const Language_Table& lang);
 
-} // namespace sw::cli
+} // namespace sw

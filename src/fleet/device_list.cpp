@@ -1,4 +1,4 @@
-#include "cli/device_list.h"
+#include "fleet/device_list.h"
 #include "comm_params/lorawan_identity.h"
 #include "common/ip_address.h"
 #include "common/xml_io.h"
@@ -12,7 +12,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
-namespace sw::cli {
+namespace sw {
 
 namespace {
 
@@ -348,4 +348,4 @@ std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Ge
     return problems;
 }
 
-} // namespace sw::cli
+} // namespace sw

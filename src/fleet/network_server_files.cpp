@@ -1,11 +1,11 @@
-#include "cli/network_server_files.h"
+#include "fleet/network_server_files.h"
 #include "comm_params/radio_tables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace sw::cli {
+namespace sw {
 
 Network_Device Network_Device_Of(const Device_Row& row, const Par_Gen_Values& values) {
     Network_Device device;
@@ -184,4 +184,4 @@ QByteArray ChirpStack_Json(const std::vector<Network_Device>& devices,
     return QJsonDocument(list).toJson(QJsonDocument::Indented);
 }
 
-} // namespace sw::cli
+} // namespace sw

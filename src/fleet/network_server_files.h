@@ -2,14 +2,14 @@
 // The devices of a provisioning run as the network servers import them: The
 // Things Stack's CSV import and JSON device stream, and the objects
 // ChirpStack v4's REST API takes for a device and its keys or activation.
-#include "cli/device_list.h"
+#include "fleet/device_list.h"
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
 
-namespace sw::cli {
+namespace sw {
 
 // One gateway as its network server knows it. The gateway speaks LoRaWAN
 // 1.0.x: OTAA with an AppKey (no separate NwkKey), ABP with one NwkSKey.
@@ -51,4 +51,4 @@ QByteArray Things_Stack_Json(const std::vector<Network_Device>& devices,
                              const Network_Server_Options& options);
 QByteArray ChirpStack_Json(const std::vector<Network_Device>& devices, const Network_Server_Options& options);
 
-} // namespace sw::cli
+} // namespace sw
