@@ -7,6 +7,7 @@
 #include "core/lock_file.h"
 #include "core/settings_file.h"
 #include "core/workspace.h"
+#include "fleet/configuration_build.h"
 #include "image/bank_listing.h"
 #include "image/build_banks.h"
 #include "report/configuration_check.h"
@@ -155,31 +156,13 @@ int Run_Build(const QStringList& arguments, Io& io) {
     return Build_Images(state, strict, io);
 }
 
-int Check_And_Build(const App_State& state, bool strict, Io& io, Bank_Images& images, int* warning_count) {
-    // The documents are read once, for the check and for the build.
-    const Configuration_Documents documents = Load_Configuration_Documents(state);
-    if (const Status checked = Check_Config_LoraWAN(documents); !checked) {
-        io.err << state.Lang.Message(checked.Failure()) << "\n";
-        return Exit_Refused;
-    }
-    // A ParGen.xml that cannot be used is the compiler's to report.
-    if (const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen)) {
-        const int warnings =
-            Warn_Identity(*values, state.Lang, io) + Warn_Airtime(*values, documents, state.Lang, io);
-        if (warning_count) *warning_count = warnings;
-        if (warnings > 0 && strict) return Exit_Refused;
-    }
-    if (const Status built = Build_Banks(documents, images); !built) {
-        io.err << state.Lang.Message(built.Failure()) << "\n";
-        return Exit_Refused;
-    }
-    return Exit_Ok;
-}
-
 int Build_Images(const App_State& state, bool strict, Io& io, int* warning_count) {
-    Bank_Images images;
-    if (const int built = Check_And_Build(state, strict, io, images, warning_count); built != Exit_Ok)
-        return built;
+    const Checked_Build checked = Build_Configuration(state, strict);
+    for (const QString& line : checked.messages)
+        io.err << line << "\n";
+    if (warning_count) *warning_count = checked.warnings;
+    if (!checked.built) return Exit_Refused;
+    const Bank_Images& images = checked.images;
     const QDir bin(QDir(state.Project_Dir).filePath(QStringLiteral("bin")));
     if (const Status saved = Save_Banks(state, images); !saved) {
         io.err << state.Lang.Message(saved.Failure()) << "\n";

@@ -7,7 +7,6 @@
 
 namespace sw {
 struct App_State;
-struct Bank_Images;
 class Lock_File;
 } // namespace sw
 
@@ -56,12 +55,6 @@ std::unique_ptr<Lock_File> Lock_Configuration(const App_State& state, Io& io);
 // configuration folders may run at the same time on different threads, each
 // with its own `state` and `io`.
 int Build_Images(const App_State& state, bool strict, Io& io, int* warning_count = nullptr);
-
-// What Build_Images does before it saves: the check, the warnings and both
-// images compiled into `images`. Exit_Ok, or Exit_Refused with the message
-// written.
-int Check_And_Build(const App_State& state, bool strict, Io& io, Bank_Images& images,
-                    int* warning_count = nullptr);
 
 // check [--strict] FOLDER: the checks the four editors run on OK, over the
 // documents as stored, and the payload check; each failing document's first

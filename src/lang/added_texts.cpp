@@ -484,6 +484,7 @@ constexpr Added_Entry Added_Texts[] = {
     {11336, u"Start the new configuration as a copy of this one: its documents and CAN database, not its images. Empty: a configuration without documents."},
     {11337, u"The configuration could not be copied: %1"},
     {11338, u"The device address %1 is also that of line %2: devices activated by personalization need addresses of their own (a row without dev_addr keeps the template's)."},
+    {11339, u"Provisioning was cancelled."},
     // Diff and archives of configurations (11400-11499)
     {11400, u"%1: %2 → %3"},
     {11401, u"%1: differs"},
