@@ -2,6 +2,7 @@
 #include "airtime/airtime_texts.h"
 #include "comm_params/par_gen_window.h"
 #include "compare/compare_window.h"
+#include "fleet/provision_window.h"
 #include "launcher/airtime_window.h"
 #include "launcher/data_memory_map_window.h"
 #include "launcher/launcher_window.h"
@@ -74,6 +75,17 @@ void Create_Windows(TFTesseraFirmWare& launcher, App_State& state, Platform& pla
             if (!compare) compare = new TFCompare_Conf(state, platform, open_conf);
             compare->Set_Configuration(name);
             compare->exec();
+        });
+    set.OpenConf->Set_Provision_Opener(
+        [&state, &platform, open_conf = set.OpenConf,
+         provision = static_cast<TFProvision*>(nullptr)](const QString& name) mutable {
+            if (!provision) {
+                provision = new TFProvision(state, platform, open_conf);
+                QObject::connect(provision, &TF_Window::Controls_Built, provision,
+                                 [provision] { Name_Input_Controls(provision); });
+            }
+            provision->Set_Template(name);
+            provision->exec();
         });
     set.About = new TFAbout(state, platform, &launcher);
     set.SoftOptions = new TFSoftOptions(state, platform, &launcher);

@@ -26,9 +26,11 @@ constexpr int OK_Tip_Entry = 206;      // "Open the Selected Configuration"
 constexpr int Cancel_Tip_Entry = 207;  // "Cancel open of Configuration"
 constexpr int Compare_Entry = 11420;   // "Compare with…"
 constexpr int Compare_Tip_Entry = 11421;
-constexpr int Export_Entry = 11448; // "Export Configuration…"
-constexpr int Import_Entry = 11449; // "Import Configuration…"
-constexpr int Filter_Entry = 11450; // "Archives (*.tar.gz *.tgz *.zip)"
+constexpr int Provision_Entry = 11340;     // "Provision from List…"
+constexpr int Provision_Tip_Entry = 11341; // "Make a configuration for each gateway of a device list ..."
+constexpr int Export_Entry = 11448;        // "Export Configuration…"
+constexpr int Import_Entry = 11449;        // "Import Configuration…"
+constexpr int Filter_Entry = 11450;        // "Archives (*.tar.gz *.tgz *.zip)"
 constexpr int Images_Question_Entry = 11451;
 constexpr int Export_Tip_Entry = 11452;
 constexpr int Import_Tip_Entry = 11453;
@@ -67,12 +69,14 @@ void TFOpenConf::Build_Controls() {
         return b;
     };
     Btn_Compare = action("Btn_Compare");
+    Btn_Provision = action("Btn_Provision");
     Btn_Export = action("Btn_Export");
     Btn_Import = action("Btn_Import");
 
     // Beside the list, what can be done with the configuration chosen in it.
     auto* actions = new QVBoxLayout;
     actions->addWidget(Btn_Compare);
+    actions->addWidget(Btn_Provision);
     actions->addWidget(Btn_Export);
     actions->addWidget(Btn_Import);
     actions->addStretch();
@@ -100,6 +104,7 @@ void TFOpenConf::Build_Controls() {
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Compare, &QPushButton::clicked, this, [this] { Btn_CompareClick(); });
+    connect(Btn_Provision, &QPushButton::clicked, this, [this] { Btn_ProvisionClick(); });
     connect(Btn_Export, &QPushButton::clicked, this, [this] { Btn_ExportClick(); });
     connect(Btn_Import, &QPushButton::clicked, this, [this] { Btn_ImportClick(); });
 
@@ -119,6 +124,8 @@ void TFOpenConf::Set_Lang() {
     Btn_Cancel->setToolTip(state_.Txt(Cancel_Tip_Entry));
     Btn_Compare->setText(state_.Txt(Compare_Entry));
     Btn_Compare->setToolTip(state_.Txt(Compare_Tip_Entry));
+    Btn_Provision->setText(state_.Txt(Provision_Entry));
+    Btn_Provision->setToolTip(state_.Txt(Provision_Tip_Entry));
     Btn_Export->setText(state_.Txt(Export_Entry));
     Btn_Export->setToolTip(state_.Txt(Export_Tip_Entry));
     Btn_Import->setText(state_.Txt(Import_Entry));
@@ -156,6 +163,16 @@ void TFOpenConf::Select(const QString& name) {
 void TFOpenConf::Btn_CompareClick() {
     Ensure_Built();
     if (!Name_Conf_.isEmpty() && compare_opener_) compare_opener_(Name_Conf_);
+}
+
+void TFOpenConf::Btn_ProvisionClick() {
+    Ensure_Built();
+    if (Name_Conf_.isEmpty() || !provision_opener_) return;
+    const QString chosen = Name_Conf_;
+    provision_opener_(chosen);
+    // The list shows the configurations made; the template stays chosen.
+    Load_Existing_Configuration();
+    Select(chosen);
 }
 
 void TFOpenConf::Btn_ExportClick() {

@@ -14,8 +14,9 @@ namespace sw {
 // Open Configuration: lists the folders under PROJECTS and lets the user choose
 // one. The launcher reads the choice through Name_Conf() after OK.
 //
-// It also acts on the configurations it lists: Compare with… (the window the
-// launcher hands over with Set_Compare_Opener), Export Configuration… (the
+// It also acts on the configurations it lists: Compare with… and Provision
+// from List… (the windows the launcher hands over with Set_Compare_Opener and
+// Set_Provision_Opener), Export Configuration… (the
 // selected one into one archive file) and Import Configuration… (a new entry
 // of the list from such a file). They sit here, not in the launcher, because
 // this is the window that shows every configuration and which one is chosen.
@@ -36,7 +37,12 @@ class TFOpenConf : public TF_Window {
     void Set_Compare_Opener(std::function<void(const QString&)> opener) {
         compare_opener_ = std::move(opener);
     }
+    // Opens Provision from List with the named configuration as the template.
+    void Set_Provision_Opener(std::function<void(const QString&)> opener) {
+        provision_opener_ = std::move(opener);
+    }
     void Btn_CompareClick();
+    void Btn_ProvisionClick();
     void Btn_ExportClick();
     void Btn_ImportClick();
     // The file dialogs; tests set them. Empty: Qt's dialogs.
@@ -53,6 +59,7 @@ class TFOpenConf : public TF_Window {
     App_State& state_;
     Platform& platform_;
     std::function<void(const QString&)> compare_opener_;
+    std::function<void(const QString&)> provision_opener_;
     QStringList SL_;
     QString Name_Conf_;
     QLabel* L_SW_Code;
@@ -62,6 +69,7 @@ class TFOpenConf : public TF_Window {
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Compare;
+    QPushButton* Btn_Provision;
     QPushButton* Btn_Export;
     QPushButton* Btn_Import;
 };

@@ -286,8 +286,8 @@ TEST_F(Project_Windows, OpenConfigurationWithNoFoldersChoosesNothing) {
     EXPECT_TRUE(d.Name_Conf().isEmpty());
 }
 
-// Compare with…, Export Configuration… and Import Configuration… act on the
-// configuration chosen in the list.
+// Compare with…, Provision from List…, Export Configuration… and Import
+// Configuration… act on the configuration chosen in the list.
 TEST_F(Project_Windows, OpenConfigurationComparesExportsAndImportsTheChosenOne) {
     ws.Write(QStringLiteral("PROJECTS/Plant/ParGen.xml"), Test_Data(QStringLiteral("cli/plant/ParGen.xml")));
     ws.Write(QStringLiteral("PROJECTS/Plant/bin/bank1.bin"), "1");
@@ -302,6 +302,16 @@ TEST_F(Project_Windows, OpenConfigurationComparesExportsAndImportsTheChosenOne) 
     EXPECT_EQ(Find<QPushButton>(&d, "Btn_Compare")->text(), QStringLiteral("Compare with…"));
     QTest::mouseClick(Find<QPushButton>(&d, "Btn_Compare"), Qt::LeftButton);
     EXPECT_EQ(compared, QStringLiteral("Plant"));
+
+    // Provision from List…: the configurations it made are listed at once,
+    // and the template stays chosen.
+    d.Set_Provision_Opener([this](const QString& name) {
+        QDir().mkpath(ws.File(QStringLiteral("PROJECTS/") + name + QStringLiteral(" 2")));
+    });
+    QTest::mouseClick(Find<QPushButton>(&d, "Btn_Provision"), Qt::LeftButton);
+    EXPECT_TRUE(d.SL().contains(QStringLiteral("Plant 2")));
+    EXPECT_EQ(list->count(), d.SL().size());
+    EXPECT_EQ(d.Name_Conf(), QStringLiteral("Plant"));
 
     // Export: a name without an archive's ending becomes a tar.gz; the images
     // go in when the user says so.

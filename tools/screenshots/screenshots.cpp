@@ -2,6 +2,7 @@
 // docs/examples/Plant1 in a temporary workspace, into PNG files for the user
 // guide. Usage: sw52l07_screenshots [OUTPUT_FOLDER] (docs/guide by default).
 #include "core/app_state.h"
+#include "fleet/provision_window.h"
 #include "launcher/launcher_window.h"
 #include "launcher/replay_window.h"
 #include "launcher/window_factory.h"
@@ -113,6 +114,13 @@ int main(int argc, char** argv) {
         ok = Grab(replay, 1100, 720, out, "replay") && ok;
         replay->hide();
     }
+
+    // Provision from List over the sample device list, before it is made.
+    sw::TFProvision provision(state, tp.platform);
+    provision.Set_Template(QStringLiteral("Plant1"));
+    provision.Load_List(QDir(Docs_Dir).filePath(QStringLiteral("examples/devices.csv")));
+    ok = Grab(&provision, 900, 420, out, "provision") && ok;
+    provision.hide();
 
     // Step 6 without a device: the window shows what it would send and where;
     // nothing is sent until its button is pressed.
