@@ -77,6 +77,11 @@ void TFProvision::Build_Controls() {
     TV_Rows->setWordWrap(false);
     TV_Rows->verticalHeader()->hide();
     TV_Rows->horizontalHeader()->setStretchLastSection(true);
+    L_Detail = new QLabel(this);
+    L_Detail->setObjectName(QStringLiteral("L_Detail"));
+    L_Detail->setWordWrap(true);
+    L_Detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_Detail->setTextFormat(Qt::PlainText);
     Btn_Make = new QPushButton(this);
     Btn_Make->setObjectName(QStringLiteral("Btn_Make"));
     Btn_Make->setDefault(true);
@@ -104,12 +109,22 @@ void TFProvision::Build_Controls() {
     column->addLayout(options);
     column->addWidget(L_Summary);
     column->addWidget(TV_Rows, 1);
+    column->addWidget(L_Detail);
     column->addLayout(buttons);
     resize(820, 480);
 
     connect(Btn_Choose, &QPushButton::clicked, this, [this] { Btn_ChooseClick(); });
     connect(Btn_Make, &QPushButton::clicked, this, [this] { Btn_MakeClick(); });
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
+    // The table shows a row's findings on one line; below it they are whole.
+    connect(
+        TV_Rows->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current) {
+            L_Detail->setText(
+                current.isValid()
+                    ? model_->index(current.row(), model_->columnCount() - 1).data(Qt::ToolTipRole).toString()
+                    : QString());
+        });
     // A warning refuses its row or not: the preview and Make follow.
     connect(CB_Strict, &QCheckBox::toggled, this, [this] { Show_Rows(); });
     Set_Lang();
@@ -186,6 +201,7 @@ void TFProvision::Load_List(const QString& path) {
 
 void TFProvision::Show_Rows() {
     model_->clear();
+    L_Detail->clear();
     if (list_) {
         QStringList headers{state_.Txt(Line_Header)};
         std::vector<Device_Column> columns;
@@ -236,6 +252,13 @@ void TFProvision::Show_Rows() {
             model_->appendRow(items);
         }
         TV_Rows->resizeColumnsToContents();
+        // The first row with a finding is current, its findings shown whole.
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            if (model_->item(r, model_->columnCount() - 1)->foreground() == QBrush()) continue;
+            TV_Rows->setCurrentIndex(model_->index(r, 0));
+            TV_Rows->scrollTo(model_->index(r, 0));
+            break;
+        }
     }
     Show_Summary();
 }

@@ -98,6 +98,7 @@ class TFProvision : public TF_Window {
     QCheckBox* CB_Strict = nullptr;
     QLabel* L_Summary = nullptr;
     QTableView* TV_Rows = nullptr;
+    QLabel* L_Detail = nullptr; // every finding of the current row, one a line
     QPushButton* Btn_Make = nullptr;
     QPushButton* Btn_Close = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,12 @@ TEST_F(Provision_Window, PreviewShowsEachRowsCheckAndMakesOnlyAListItCanMake) {
     EXPECT_TRUE(Cell(2, 5).contains(QStringLiteral("not an IPv4 address"))) << Cell(2, 5).toStdString();
     EXPECT_TRUE(Summary().contains(QStringLiteral("2 of its 3 rows"))) << Summary().toStdString();
     EXPECT_FALSE(Make()->isEnabled());
+    // The first refused row is current, its findings whole below the table.
+    auto* detail = w.findChild<QLabel*>(QStringLiteral("L_Detail"));
+    EXPECT_TRUE(detail->text().startsWith(QStringLiteral("A configuration named \"plant\" already exists.")))
+        << detail->text().toStdString();
+    w.findChild<QTableView*>(QStringLiteral("TV_Rows"))->setCurrentIndex(w.Model().index(2, 0));
+    EXPECT_EQ(detail->text().count(u'\n'), 1) << detail->text().toStdString();
 
     Load("name,nwk_s_key\nshort key,0011\n");
     EXPECT_TRUE(Cell(0, 3).startsWith(QStringLiteral("warning: "))) << Cell(0, 3).toStdString();

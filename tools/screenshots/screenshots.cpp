@@ -115,10 +115,18 @@ int main(int argc, char** argv) {
         replay->hide();
     }
 
-    // Provision from List over the sample device list, before it is made.
+    // Provision from List over the sample device list, before it is made;
+    // named from the workspace, as the log is.
+    const QString devices = QStringLiteral("devices.csv");
+    if (!QFile::copy(QDir(Docs_Dir).filePath(QStringLiteral("examples/devices.csv")),
+                     QDir(workspace.path()).filePath(devices)) ||
+        !QDir::setCurrent(workspace.path())) {
+        std::fprintf(stderr, "sw52l07_screenshots: cannot copy docs/examples/devices.csv\n");
+        return 1;
+    }
     sw::TFProvision provision(state, tp.platform);
     provision.Set_Template(QStringLiteral("Plant1"));
-    provision.Load_List(QDir(Docs_Dir).filePath(QStringLiteral("examples/devices.csv")));
+    provision.Load_List(devices);
     ok = Grab(&provision, 900, 420, out, "provision") && ok;
     provision.hide();
 
