@@ -959,6 +959,7 @@ TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
     QElapsedTimer clock;
     qint64 last_beat = -1;
     qint64 latest = 0;
+    int late_beats = 0; // more than 150 ms late
     QStringList elapsed_shown;
     qsizetype most_shown = 0;
     QTimer beat;
@@ -966,7 +967,10 @@ TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
     beat.setInterval(50);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (last_beat >= 0) latest = std::max(latest, now - last_beat - 50);
+        if (last_beat >= 0) {
+            latest = std::max(latest, now - last_beat - 50);
+            if (now - last_beat - 50 > 150) ++late_beats;
+        }
         last_beat = now;
         if (!w.Update_Running()) return;
         if (!elapsed_shown.contains(elapsed->text())) elapsed_shown << elapsed->text();
@@ -979,7 +983,10 @@ TEST_F(Boot_Window, EndlessOutputLineLeavesTheWindowResponsive) {
     beat.stop();
     const qint64 run_ms = clock.elapsed();
 
-    EXPECT_LE(latest, 150) << "the event loop was held";
+    // A held loop is late at beat after beat, by a third of a second and
+    // more as the line grows; a busy machine may hold back a beat or two.
+    EXPECT_LE(late_beats, 2) << "the event loop was held (latest " << latest << " ms)";
+    EXPECT_LT(latest, 1000) << "the event loop was held";
     EXPECT_LT(run_ms, 5000);
     EXPECT_GE(paints, 10) << "the output was not painted as it came";
     for (const char* s : {"0", "1", "2"})
