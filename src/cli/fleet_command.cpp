@@ -21,10 +21,6 @@ namespace sw::cli {
 
 namespace {
 
-constexpr int Name_Not_Valid_Entry = 105; // "Error! Name project is not valid"
-constexpr int Folder_Exists_Entry = 106;  // "Error! Name project is not valid because directory ..."
-constexpr int Name_Empty_Entry = 107;     // "Error! Name Project is not valid"
-
 // Takes "OPTION VALUE" (or OPTION=VALUE) out of `args`. Nothing when absent;
 // `missing` set when the value is.
 std::optional<QString> Take_Option(QStringList& args, const QString& option, bool& missing) {
@@ -67,30 +63,6 @@ bool Usage(const QStringList& args, bool missing, const char* usage, Io& io) {
     if (!missing && !unknown_option && !args.contains(QString())) return true;
     io.err << "sw52l07-cli: usage: sw52l07-cli " << usage << "\n";
     return false;
-}
-
-// The refusal of a name as the New Configuration dialog words it.
-QString Create_Message(Create_Result result, const QString& name, const Language_Table& lang) {
-    switch (result) {
-    case Create_Result::Empty_Name:
-        return lang.Text(Name_Empty_Entry);
-    case Create_Result::Already_Exists:
-        return lang.Text(Folder_Exists_Entry);
-    case Create_Result::Too_Long:
-        return lang.Message(Make_Error(Name_Too_Long_Entry, QString::number(Max_Name_Bytes),
-                                       QString::number(QFile::encodeName(name).size())));
-    case Create_Result::Unsafe_Name: {
-        QStringList refused;
-        for (QChar c : Refused_Name_Characters())
-            refused << QString(c);
-        return lang.Text(Name_Not_Valid_Entry) + u' ' +
-               lang.Message(Make_Error(Unsafe_Name_Entry, refused.join(u' ')));
-    }
-    case Create_Result::Not_Creatable:
-    case Create_Result::Created:
-        break;
-    }
-    return lang.Text(Name_Not_Valid_Entry);
 }
 
 // A configuration named in the workspace, or a configuration folder given by
@@ -224,7 +196,7 @@ int Run_New(const QStringList& arguments, Io& io) {
         io.err << "sw52l07-cli: " << lang.Message(Make_Error(Fleet_Entry::Not_Made, name, reason)) << "\n";
         return Exit_Usage;
     }
-    io.err << "sw52l07-cli: " << Create_Message(result, name, lang) << "\n";
+    io.err << "sw52l07-cli: " << Name_Refusal(result, name, lang, u' ') << "\n";
     return Exit_Refused;
 }
 

@@ -18,9 +18,6 @@ constexpr int Description_Entry = 101;     // "Create New Configuration"
 constexpr int Name_Label_Entry = 102;      // "Name of the new Configuration"
 constexpr int OK_Entry = 103;              // "OK"
 constexpr int Cancel_Entry = 104;          // "Cancel"
-constexpr int Name_Not_Valid_Entry = 105;  // "Error! Name project is not valid"
-constexpr int Folder_Exists_Entry = 106;   // "Error! Name project is not valid because directory ..."
-constexpr int Name_Empty_Entry = 107;      // "Error! Name Project is not valid"
 constexpr int Name_Tip_Entry = 108;        // "Insert here the name of new configuration"
 constexpr int OK_Tip_Entry = 109;          // "Confirm the Name of new Configuration"
 constexpr int Cancel_Tip_Entry = 110;      // "Cancel the New Configuration"
@@ -111,33 +108,13 @@ void TFNew_Project::Btn_OKClick() {
         from.isEmpty()
             ? Create_Project(state_.Projects_Dir, name)
             : Copy_Project(state_.Projects_Dir, QDir(state_.Projects_Dir).filePath(from), name, &not_copied);
-    switch (created) {
-    case Create_Result::Empty_Name:
-        platform_.messages.Error(state_.Txt(Name_Empty_Entry));
-        return;
-    case Create_Result::Already_Exists:
-        platform_.messages.Error(state_.Txt(Folder_Exists_Entry));
-        return;
-    case Create_Result::Too_Long:
-        platform_.messages.Error(
-            state_.Lang.Message(Make_Error(Name_Too_Long_Entry, QString::number(Max_Name_Bytes),
-                                           QString::number(QFile::encodeName(name).size()))));
-        return;
-    case Create_Result::Unsafe_Name: {
-        // The refused characters are listed, each once, with spaces between.
-        QStringList refused;
-        for (QChar c : Refused_Name_Characters())
-            refused << QString(c);
-        platform_.messages.Error(state_.Txt(Name_Not_Valid_Entry) + QStringLiteral("\n") +
-                                 state_.Lang.Message(Make_Error(Unsafe_Name_Entry, refused.join(u' '))));
+    if (created == Create_Result::Not_Creatable && not_copied) {
+        platform_.messages.Error(state_.Lang.Message(Wrap_Error(Not_Copied_Entry, *not_copied)));
         return;
     }
-    case Create_Result::Not_Creatable:
-        platform_.messages.Error(not_copied ? state_.Lang.Message(Wrap_Error(Not_Copied_Entry, *not_copied))
-                                            : state_.Txt(Name_Not_Valid_Entry));
+    if (created != Create_Result::Created) {
+        platform_.messages.Error(Name_Refusal(created, name, state_.Lang, u'\n'));
         return;
-    case Create_Result::Created:
-        break;
     }
     Activate_Project(state_, name);
     accept();

@@ -2,6 +2,7 @@
 #include "common/atomic_file.h"
 #include "common/input_limits.h"
 #include "common/read_file.h"
+#include "lang/language_table.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -119,6 +120,30 @@ QString Project_Folder_Name(const QString& projects_dir, const QString& project_
     if (project_dir.isEmpty()) return {};
     const QString prefix = projects_dir + u'/';
     return project_dir.startsWith(prefix) ? project_dir.mid(prefix.size()) : QString();
+}
+
+QString Name_Refusal(Create_Result result, const QString& name, const Language_Table& lang, QChar separator) {
+    switch (result) {
+    case Create_Result::Empty_Name:
+        return lang.Text(Name_Empty_Entry);
+    case Create_Result::Already_Exists:
+        return lang.Text(Folder_Exists_Entry);
+    case Create_Result::Too_Long:
+        return lang.Message(Make_Error(Name_Too_Long_Entry, QString::number(Max_Name_Bytes),
+                                       QString::number(QFile::encodeName(name).size())));
+    case Create_Result::Unsafe_Name: {
+        // The refused characters are listed, each once, with spaces between.
+        QStringList refused;
+        for (QChar c : Refused_Name_Characters())
+            refused << QString(c);
+        return lang.Text(Name_Not_Valid_Entry) + separator +
+               lang.Message(Make_Error(Unsafe_Name_Entry, refused.join(u' ')));
+    }
+    case Create_Result::Not_Creatable:
+    case Create_Result::Created:
+        break;
+    }
+    return lang.Text(Name_Not_Valid_Entry);
 }
 
 } // namespace sw

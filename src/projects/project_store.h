@@ -9,6 +9,8 @@
 
 namespace sw {
 
+class Language_Table;
+
 // Why a name cannot become a new configuration, or Created.
 enum class Create_Result {
     Created,
@@ -34,6 +36,15 @@ inline constexpr int Unsafe_Name_Entry = 10621;
 bool Unsafe_Project_Name(const QString& name);
 // The characters a name may not hold besides the control characters.
 QString Refused_Name_Characters();
+
+inline constexpr int Name_Not_Valid_Entry = 105; // "Error! Name project is not valid"
+inline constexpr int Folder_Exists_Entry = 106;  // "Error! Name project is not valid because directory ..."
+inline constexpr int Name_Empty_Entry = 107;     // "Error! Name Project is not valid"
+
+// Why `name` was refused, as the New Configuration dialog says it: the
+// message of `result` (Not_Creatable: only that the name is not valid), its
+// parts joined by `separator`.
+QString Name_Refusal(Create_Result result, const QString& name, const Language_Table& lang, QChar separator);
 
 // The checks of a new configuration's name that need no folder: empty (or
 // blanks only), unsafe, too long for a file name; Created when it passes.
