@@ -6,11 +6,14 @@
 // that change every few frames, some remote frames), through 32 receive rules
 // (timeouts among them), 16 uplink rules on change and 8 on timer, 16
 // transmit frames on change and 4 on timer. Then the scaling lines: 10,000,
-// 100,000 and 1,000,000 frames.
+// 100,000 and 1,000,000 frames. And the data memory on both sides of an
+// instant, which the Replay window shows for the event clicked on: for the
+// log's last frame, the whole log goes through the engine once.
 #include "bench_support.h"
 #include "replay/can_log.h"
 #include "replay/replay_engine.h"
 #include "replay/replay_rules.h"
+#include "replay/replay_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +109,13 @@ void Replay(const QString& path, const Replay_Rules& rules) {
     benchmark::DoNotOptimize(engine.Summary().frames);
 }
 
+void Memory_At_Last_Frame(const QString& path, const Replay_Rules& rules, std::int64_t last_us) {
+    const Result<QByteArray> bytes = Read_Can_Log_File(path);
+    const Result<Replay_Moment> moment = Replay_Memory_At(bytes.Value(), path, rules, {}, last_us);
+    if (!moment) std::abort();
+    benchmark::DoNotOptimize(moment.Value().after.data());
+}
+
 void BM_Replay_Can_Log(benchmark::State& st) {
     const Replay_Rules rules = Rules();
     for (auto _ : st) {
@@ -119,6 +129,12 @@ void BM_Replay_Can_Log(benchmark::State& st) {
             st.counters["ratio"] = t.Ratio();
             Record_Figure("replay of a 1,000,000-frame CAN log", "read and parse the same log", t.floor * 1e3,
                           t.subject * 1e3, "ms", 2.0);
+            const std::int64_t last_us = 1700000000000000 + static_cast<std::int64_t>(frames - 1) * 1000;
+            const Paired_Times at = Measure_Pair(
+                [&log] { Read_And_Parse(log.path); },
+                [&log, &rules, last_us] { Memory_At_Last_Frame(log.path, rules, last_us); }, rounds, 1);
+            Record_Figure("memory around the last frame of a 1,000,000-frame CAN log",
+                          "read and parse the same log", at.floor * 1e3, at.subject * 1e3, "ms", 2.0);
         }
     }
 }

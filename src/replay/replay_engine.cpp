@@ -467,6 +467,10 @@ void Replay_Engine::Feed(const Can_Frame& frame) {
     s.summary.end_us = frame.time_us;
 }
 
+void Replay_Engine::Run_Until(std::int64_t time_us) {
+    if (s_->summary.any_frame) s_->Run_Due(time_us);
+}
+
 void Replay_Engine::Finish(std::optional<std::int64_t> end_us) {
     State& s = *s_;
     if (s.summary.any_frame) {

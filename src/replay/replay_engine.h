@@ -122,6 +122,10 @@ class Replay_Engine {
 
     // The next frame of the log (times never go back).
     void Feed(const Can_Frame& frame);
+    // The timers, timeouts and downlinks due by `time_us` happen, as if the
+    // next frame came just after it; the replay goes on. Nothing before the
+    // first frame.
+    void Run_Until(std::int64_t time_us);
     // Ends the replay at `end_us` (the last frame's time when not given): the
     // timers, timeouts and downlinks due by then happen.
     void Finish(std::optional<std::int64_t> end_us = std::nullopt);

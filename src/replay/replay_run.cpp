@@ -7,31 +7,6 @@ namespace {
 // Frames between two calls of the progress function.
 constexpr std::int64_t Progress_Every = 4096;
 
-// The memory after every frame before `end_us` (or up to it, `inclusive`)
-// and everything else due by then.
-Result<std::vector<std::uint8_t>> Memory_Until(const QByteArray& log, const QString& name,
-                                               const Replay_Rules& rules,
-                                               const std::vector<Replay_Downlink>& downlinks,
-                                               std::int64_t end_us, bool inclusive) {
-    Replay_Engine engine(rules, downlinks);
-    bool any = false;
-    // The reading stops at the first frame past the instant: a failure of its
-    // own that is not passed on.
-    bool past = false;
-    const Status read = Read_Can_Log(log, name, [&](const Can_Frame& f) {
-        if (inclusive ? f.time_us > end_us : f.time_us >= end_us) {
-            past = true;
-            return Status(Make_Error(Replay_Run_Entry::Cancelled));
-        }
-        any = true;
-        engine.Feed(f);
-        return Status();
-    });
-    if (!read && !past) return read.Failure();
-    if (any) engine.Finish(inclusive ? end_us : end_us - 1);
-    return engine.Memory();
-}
-
 } // namespace
 
 Result<Replay_Run> Run_Replay_Log(const QByteArray& log, const QString& name, const Replay_Rules& rules,
@@ -59,11 +34,36 @@ Result<Replay_Run> Run_Replay_Log(const QByteArray& log, const QString& name, co
 
 Result<Replay_Moment> Replay_Memory_At(const QByteArray& log, const QString& name, const Replay_Rules& rules,
                                        const std::vector<Replay_Downlink>& downlinks, std::int64_t at_us) {
-    Result<std::vector<std::uint8_t>> before = Memory_Until(log, name, rules, downlinks, at_us, false);
-    if (!before) return before.Failure();
-    Result<std::vector<std::uint8_t>> after = Memory_Until(log, name, rules, downlinks, at_us, true);
-    if (!after) return after.Failure();
-    return Replay_Moment{std::move(before).Value(), std::move(after).Value()};
+    // One pass: the memory just before the instant is taken at its first
+    // frame (or at the end of the log), the one just after once every frame
+    // of the instant is in and what falls due then has happened.
+    Replay_Engine engine(rules, downlinks);
+    Replay_Moment moment;
+    bool before_taken = false;
+    const auto take_before = [&] {
+        engine.Run_Until(at_us - 1);
+        moment.before = engine.Memory();
+        before_taken = true;
+    };
+    bool any = false;
+    // The reading stops at the first frame past the instant: a failure of its
+    // own that is not passed on.
+    bool past = false;
+    const Status read = Read_Can_Log(log, name, [&](const Can_Frame& f) {
+        if (f.time_us > at_us) {
+            past = true;
+            return Status(Make_Error(Replay_Run_Entry::Cancelled));
+        }
+        if (f.time_us == at_us && !before_taken) take_before();
+        any = true;
+        engine.Feed(f);
+        return Status();
+    });
+    if (!read && !past) return read.Failure();
+    if (!before_taken) take_before();
+    if (any) engine.Finish(at_us);
+    moment.after = engine.Memory();
+    return moment;
 }
 
 } // namespace sw

@@ -93,7 +93,8 @@ TEST(Replay_Memory_At, HoldsTheBytesJustBeforeAndJustAfterTheInstant) {
                            "(1700000000.750000) can0 181#05020304\n"
                            "(1700000003.000000) can0 181#06020304\n";
     const std::int64_t first = 1700000000LL * 1000000;
-    const std::vector<Replay_Downlink> downlinks{{1250000, 0, {0x12, 0x34}}};
+    // One downlink comes with a frame, one between frames.
+    const std::vector<Replay_Downlink> downlinks{{750000, 0, {0x56, 0x78}}, {1250000, 0, {0x12, 0x34}}};
     struct Case {
         std::int64_t at_us;
         int position;
@@ -104,8 +105,12 @@ TEST(Replay_Memory_At, HoldsTheBytesJustBeforeAndJustAfterTheInstant) {
         {first, 0, 0x00, 0x01},             // the first frame
         {first + 750000, 0, 0x01, 0x05},    // a frame that changes a byte
         {first + 750000, 1, 0x02, 0x02},    // and one it leaves
-        {first + 1250000, 100, 0x00, 0x12}, // a downlink between frames
+        {first + 750000, 100, 0x00, 0x56},  // a downlink at a frame's instant
+        {first + 1250000, 100, 0x56, 0x12}, // a downlink between frames
         {first + 1250000, 0, 0x05, 0x05},
+        {first - 1, 0, 0x00, 0x00},       // before the log
+        {first + 9000000, 0, 0x06, 0x06}, // after it
+        {first + 9000000, 100, 0x12, 0x12},
     };
     for (const Case& c : cases) {
         const Result<Replay_Moment> m =
