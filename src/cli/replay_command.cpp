@@ -9,6 +9,7 @@
 #include "image/build_banks.h"
 #include "image/data_memory_map.h"
 #include "replay/can_log.h"
+#include "replay/log_text.h"
 #include "replay/propose_rules.h"
 #include "replay/replay_engine.h"
 #include "replay/replay_rules.h"
@@ -60,15 +61,11 @@ bool Value(const QStringList& args, qsizetype& i, QString& value) {
 
 // Seconds with up to 6 decimals, in microseconds.
 std::optional<std::int64_t> Seconds_Us(const QString& text) {
-    const qsizetype point = text.indexOf(u'.');
-    const QString whole = point < 0 ? text : text.left(point);
-    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
-    if (whole.isEmpty() || whole.size() > 12 || fraction.size() > 6 || (point >= 0 && fraction.isEmpty()))
+    const QByteArray bytes = text.toUtf8();
+    std::int64_t us = 0;
+    if (!Parse_Seconds(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), us))
         return std::nullopt;
-    for (const QChar c : whole + fraction)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    return whole.toLongLong() * 1000000 +
-           (fraction.isEmpty() ? 0 : fraction.leftJustified(6, u'0').toLongLong());
+    return us;
 }
 
 bool Parse(const QStringList& args, Replay_Args& out) {

@@ -10,6 +10,7 @@
 #include "replay/can_log.h"
 #include "common/input_limits.h"
 #include "common/read_file.h"
+#include "replay/log_text.h"
 
 #include <string_view>
 
@@ -23,17 +24,6 @@ constexpr std::uint32_t Max_Standard_Id = 0x7FFu;
 constexpr std::uint32_t Max_Extended_Id = 0x1FFFFFFFu;
 constexpr int Classic_Max_Bytes = 8;
 constexpr int Fd_Max_Bytes = 64;
-
-int Hex_Digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool Blank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // A line being read: the text and where the reading stands.
 struct Cursor {
@@ -59,24 +49,7 @@ struct Cursor {
 bool Parse_Time(std::string_view t, std::int64_t& time_us) {
     if (t.size() < 4 || t.front() != '(' || t.back() != ')') return false;
     t = t.substr(1, t.size() - 2);
-    const std::size_t point = t.find('.');
-    if (point == std::string_view::npos || point == 0 || point > 12) return false;
-    const std::size_t fraction = t.size() - point - 1;
-    if (fraction == 0 || fraction > 6) return false;
-    std::int64_t seconds = 0;
-    for (std::size_t i = 0; i < point; ++i) {
-        if (t[i] < '0' || t[i] > '9') return false;
-        seconds = seconds * 10 + (t[i] - '0');
-    }
-    std::int64_t micro = 0;
-    for (std::size_t i = point + 1; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9') return false;
-        micro = micro * 10 + (t[i] - '0');
-    }
-    for (std::size_t i = fraction; i < 6; ++i)
-        micro *= 10;
-    time_us = seconds * 1000000 + micro;
-    return true;
+    return t.find('.') != std::string_view::npos && Parse_Seconds(t, time_us);
 }
 
 enum class Id_Read { Ok, Not_Hex, Out_Of_Range };

@@ -1,4 +1,5 @@
 #include "replay/replay_engine.h"
+#include "replay/log_text.h"
 
 #include <algorithm>
 #include <queue>
@@ -8,42 +9,6 @@
 namespace sw {
 
 namespace {
-
-bool Blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-int Hex_Digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// "12", "12.5", "0.000250": seconds with up to 6 decimals, in microseconds.
-bool Parse_Seconds(std::string_view t, std::int64_t& us) {
-    if (t.empty() || t.size() > 20) return false;
-    std::int64_t whole = 0;
-    std::size_t i = 0;
-    for (; i < t.size() && t[i] != '.'; ++i) {
-        if (t[i] < '0' || t[i] > '9' || i >= 12) return false;
-        whole = whole * 10 + (t[i] - '0');
-    }
-    if (i == 0) return false;
-    std::int64_t micro = 0;
-    int digits = 0;
-    if (i < t.size()) {
-        for (++i; i < t.size(); ++i, ++digits) {
-            if (t[i] < '0' || t[i] > '9' || digits >= 6) return false;
-            micro = micro * 10 + (t[i] - '0');
-        }
-        if (digits == 0) return false;
-    }
-    for (; digits < 6; ++digits)
-        micro *= 10;
-    us = whole * 1000000 + micro;
-    return true;
-}
 
 bool Parse_Rule_Number(std::string_view t, int& n) {
     if (t.empty() || t.size() > 6) return false;
