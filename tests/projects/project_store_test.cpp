@@ -96,6 +96,27 @@ TEST(Create_Project, RefusedNamesCreateNothingAnywhere) {
     EXPECT_EQ(Create_Project(projects, QString(255, u'n')), Create_Result::Created);
 }
 
+// A copy that fails half way (here at a document that is a folder, after
+// ParGen.xml was copied) leaves no configuration behind and says why.
+TEST(Copy_Project, AHalfMadeCopyGoesAgain) {
+    QTemporaryDir root;
+    const QString projects = root.filePath(QStringLiteral("PROJECTS"));
+    const QString from = projects + QStringLiteral("/Plant1");
+    ASSERT_TRUE(QDir().mkpath(from + QStringLiteral("/LoRaWAN_SetAccess.xml")));
+    QFile par_gen(from + QStringLiteral("/ParGen.xml"));
+    ASSERT_TRUE(par_gen.open(QIODevice::WriteOnly));
+    par_gen.write("<Par_Gen/>");
+    par_gen.close();
+    const QStringList before = Tree(root.path());
+
+    std::optional<Error> failure;
+    EXPECT_EQ(Copy_Project(projects, from, QStringLiteral("Copy"), &failure), Create_Result::Not_Creatable);
+    EXPECT_EQ(Tree(root.path()), before);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->args.join(u' ').contains(QStringLiteral("LoRaWAN_SetAccess.xml")))
+        << failure->args.join(u' ').toStdString();
+}
+
 TEST(List_Projects, FoldersOnlyAndNoHiddenOnes) {
     QTemporaryDir root;
     for (const char* folder : {"Zeta", "ALPHA", "plant1", ".hidden"})
