@@ -21,6 +21,33 @@ Log_Identifiers Seen(const char* log) {
     return seen;
 }
 
+// A log of many identifiers, or of one seen very often, is counted in bounded
+// memory: the first identifiers, and the first periods of each.
+TEST(Log_Identifiers, CountsInBoundedMemory) {
+    Log_Identifiers seen;
+    Can_Frame f;
+    f.interface = "can0";
+    f.extended = true;
+    f.length = 1;
+    for (std::uint32_t id = 0; id < Max_Counted_Identifiers + 2; ++id) {
+        f.id = id;
+        seen.Add(f);
+    }
+    EXPECT_EQ(seen.Identifiers().size(), Max_Counted_Identifiers);
+    EXPECT_EQ(seen.Identifiers().count(Key_Of(static_cast<std::uint32_t>(Max_Counted_Identifiers), true)),
+              0U);
+    f.id = 0;
+    const auto more = static_cast<std::int64_t>(Log_Identifiers::Max_Periods) + 1;
+    for (std::int64_t i = 1; i <= more; ++i) {
+        f.time_us = i * 1000;
+        seen.Add(f);
+    }
+    const Log_Identifiers::Seen& first = seen.Identifiers().at(Key_Of(0, true));
+    EXPECT_EQ(first.count, more + 1);
+    EXPECT_EQ(first.periods_us.size(), Log_Identifiers::Max_Periods);
+    EXPECT_EQ(first.last_us, more * 1000);
+}
+
 class Propose : public ::testing::Test {
   protected:
     void SetUp() override { lang.Set_Default_Lang(); }

@@ -96,6 +96,22 @@ TEST(Replay_Model, RemoteAndFdFramesAreNotTaken) {
     EXPECT_EQ(run.summary.receive[0].events, 0);
 }
 
+// A log of more identifiers than are counted one by one: the first ones keep
+// their own counts, frames of the others are counted together.
+TEST(Replay_Model, IdentifiersPastTheCountedOnesAreCountedTogether) {
+    std::vector<Can_Frame> frames;
+    const auto counted = static_cast<std::uint32_t>(Max_Counted_Identifiers);
+    for (std::uint32_t id = 0; id < counted + 3; ++id)
+        frames.push_back(Frame(0, 0x10000 + id, {1}, true));
+    frames.push_back(Frame(1, 0x10000, {2}, true));               // a counted one again
+    frames.push_back(Frame(1, 0x10000 + counted + 1, {2}, true)); // one past them again
+    const Replay_Run run = Replay({}, frames);
+    EXPECT_EQ(run.summary.not_taken.size(), Max_Counted_Identifiers);
+    EXPECT_EQ(run.summary.not_taken.at(Key_Of(0x10000, true)), 2);
+    EXPECT_EQ(run.summary.not_taken_other, 4);
+    EXPECT_EQ(run.summary.frames, static_cast<std::int64_t>(frames.size()));
+}
+
 TEST(Replay_Model, OnChangeSendsOnlyWhenAValueChanges) {
     Replay_Rules rules;
     rules.receive = {Receive(1, 0x100, false, 2, {0, 1, N, N, N, N, N, N})};
