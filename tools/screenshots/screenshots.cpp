@@ -97,16 +97,20 @@ int main(int argc, char** argv) {
         if (s.window) s.window->hide();
     }
 
-    // The log is copied into the workspace and named from there, so that the
-    // picture shows its name and not the folder it was grabbed in.
-    if (auto* replay = dynamic_cast<sw::TFReplay*>(w.Replay)) {
-        const QString log = QStringLiteral("line.log");
-        if (!QFile::copy(QDir(Docs_Dir).filePath(QStringLiteral("examples/line.log")),
-                         QDir(workspace.path()).filePath(log)) ||
-            !QDir::setCurrent(workspace.path())) {
-            std::fprintf(stderr, "sw52l07_screenshots: cannot copy docs/examples/line.log\n");
+    // The sample log and device list are copied into the workspace and named
+    // from there, so that the pictures show their names and not the folder
+    // they were grabbed in.
+    const QString log = QStringLiteral("line.log");
+    const QString devices = QStringLiteral("devices.csv");
+    if (!QDir::setCurrent(workspace.path())) return 1;
+    for (const QString& name : {log, devices}) {
+        if (!QFile::copy(QDir(Docs_Dir).filePath(QStringLiteral("examples/") + name), name)) {
+            std::fprintf(stderr, "sw52l07_screenshots: cannot copy docs/examples/%s\n",
+                         name.toLocal8Bit().constData());
             return 1;
         }
+    }
+    if (auto* replay = dynamic_cast<sw::TFReplay*>(w.Replay)) {
         replay->show();
         replay->resize(1100, 720);
         replay->Set_Log(log);
@@ -115,15 +119,7 @@ int main(int argc, char** argv) {
         replay->hide();
     }
 
-    // Provision from List over the sample device list, before it is made;
-    // named from the workspace, as the log is.
-    const QString devices = QStringLiteral("devices.csv");
-    if (!QFile::copy(QDir(Docs_Dir).filePath(QStringLiteral("examples/devices.csv")),
-                     QDir(workspace.path()).filePath(devices)) ||
-        !QDir::setCurrent(workspace.path())) {
-        std::fprintf(stderr, "sw52l07_screenshots: cannot copy docs/examples/devices.csv\n");
-        return 1;
-    }
+    // Provision from List over the sample device list, before it is made.
     sw::TFProvision provision(state, tp.platform);
     provision.Set_Template(QStringLiteral("Plant1"));
     provision.Load_List(devices);
