@@ -219,6 +219,7 @@ void TFProvision::Show_Rows() {
         const bool strict = CB_Strict->isChecked();
         const QColor base = QApplication::palette().color(QPalette::Base);
         const std::vector<Device_Row>& rows = list_->rows;
+        int first_finding = -1;
         for (size_t r = 0; r < rows.size(); ++r) {
             const Device_Row& row = rows[r];
             QList<QStandardItem*> items{new QStandardItem(QString::number(row.line))};
@@ -246,18 +247,18 @@ void TFProvision::Show_Rows() {
             }
             auto* result = new QStandardItem(check.join(u' '));
             result->setToolTip(check.join(u'\n'));
-            if (refused || warned)
+            if (refused || warned) {
                 result->setForeground(Text_On(base, refused ? Refused_Colour : Warning_Colour));
+                if (first_finding < 0) first_finding = static_cast<int>(r);
+            }
             items << result;
             model_->appendRow(items);
         }
         TV_Rows->resizeColumnsToContents();
         // The first row with a finding is current, its findings shown whole.
-        for (int r = 0; r < model_->rowCount(); ++r) {
-            if (model_->item(r, model_->columnCount() - 1)->foreground() == QBrush()) continue;
-            TV_Rows->setCurrentIndex(model_->index(r, 0));
-            TV_Rows->scrollTo(model_->index(r, 0));
-            break;
+        if (first_finding >= 0) {
+            TV_Rows->setCurrentIndex(model_->index(first_finding, 0));
+            TV_Rows->scrollTo(model_->index(first_finding, 0));
         }
     }
     Show_Summary();
