@@ -163,6 +163,8 @@ void TFProvision::Set_Template(const QString& name) {
     builds_.reset();
     E_List->clear();
     Set_Lang();
+    // The first thing to do is to choose the list.
+    Btn_Choose->setFocus();
 }
 
 void TFProvision::Btn_ChooseClick() {

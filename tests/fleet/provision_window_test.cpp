@@ -52,6 +52,7 @@ TEST_F(Provision_Window, PreviewShowsEachRowsCheckAndMakesOnlyAListItCanMake) {
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_FALSE(Make()->isEnabled());
     EXPECT_TRUE(Summary().startsWith(QStringLiteral("Choose a device list"))) << Summary().toStdString();
+    EXPECT_EQ(w.focusWidget(), w.findChild<QPushButton*>(QStringLiteral("Btn_Choose")));
 
     Load("name;dev_addr;app_s_key;ip\n"
          "G1;26011B01;00112233445566778899AABBCCDDEEFF;10.1.0.2\n"
