@@ -6,6 +6,7 @@
 #include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "lang/language_table.h"
+#include "report/configuration_check.h"
 #include "rules/lora_access_document.h"
 #include "rules/row_document.h"
 #include "rules/rule_schemas.h"
@@ -29,14 +30,15 @@ QStringList Build_Warnings(const Par_Gen_Values& values, const Configuration_Doc
     for (const Identity_Problem& p : Identity_Problems(values))
         lines << Warning_Line(QStringLiteral("ParGen.xml"), Identity_Problem_Text(p, lang), lang);
     pugi::xml_node par_gen_root, uplink, downlink;
-    if (!Document_Root(documents.par_gen, par_gen_root) ||
-        !LoRaWAN_Sections(documents.lorawan_access, uplink, downlink))
-        return lines;
+    if (!Document_Root(documents.par_gen, par_gen_root)) return lines;
+    const std::optional<QString> stored =
+        par_gen_root ? Child_Text(par_gen_root, Par_Gen_Schema::DataRate) : std::nullopt;
+    if (const std::optional<QString> mismatch = Data_Rate_Mismatch(values, stored, lang))
+        lines << Warning_Line(QStringLiteral("ParGen.xml"), *mismatch, lang);
+    if (!LoRaWAN_Sections(documents.lorawan_access, uplink, downlink)) return lines;
     // The rows as the editor reads them from the same parsed document.
     LoRa_Access_Rules rules = New_LoRa_Access_Rules(LoRa_Data_Rows(values.FPort == 0));
     Read_Row_Nodes(uplink, LoRa_Access_Schema::Uplink_Attributes, rules.uplink);
-    const std::optional<QString> stored =
-        par_gen_root ? Child_Text(par_gen_root, Par_Gen_Schema::DataRate) : std::nullopt;
     const Airtime_Report report = Compute_Airtime(values, stored, rules, Airtime_Policy::None);
     for (const Airtime_Finding& f : report.findings) {
         // The worst case under adaptive data rate is advice that `airtime`

@@ -16,8 +16,9 @@ class Language_Table;
 // "DOCUMENT: warning: MESSAGE", as the command prints a warning.
 QString Warning_Line(const QString& document, const QString& message, const Language_Table& lang);
 
-// The identity problems of the selected activation method and the airtime
-// findings but advice, as warning lines, for the documents a build has read
+// The identity problems of the selected activation method, a data rate Set
+// Communication cannot show and the airtime findings but advice, as warning
+// lines, for the documents a build has read
 // and the parameters parsed from them. A document that cannot be used is the
 // compiler's to report and gives no warning here.
 QStringList Build_Warnings(const Par_Gen_Values& values, const Configuration_Documents& documents,

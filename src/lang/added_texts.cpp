@@ -111,6 +111,7 @@ constexpr Added_Entry Added_Texts[] = {
     {10322, u"\"%1\" cannot be typed here: only the hexadecimal digits 0 to 9 and A to F are allowed."},
     {10323, u"The field is full: it takes %1 hexadecimal digits."},
     {10324, u"Save the configuration all the same?"},
+    {10330, u"LoRa_DataRate \"%1\" is not an entry of the %2 list: the images take data rate %3, while Set Communication shows \"%4\" and saves that when OK is pressed."},
 
     // Device update (10400-10499)
     {10400, u"The updater program \"%1\" does not exist. Choose it in Software Options, or place Ethernet_Update.exe beside the configurator."},

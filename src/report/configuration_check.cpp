@@ -10,6 +10,7 @@
 #include "rules/can_send_document.h"
 #include "rules/lora_access_checks.h"
 #include "rules/row_document.h"
+#include "rules/rule_csv.h"
 #include "update/payload_check.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@
 namespace sw {
 
 namespace {
+
+// "LoRa_DataRate "%1" is not an entry of the %2 list: the images take data rate %3, ..."
+constexpr int Data_Rate_Not_Listed_Entry = 10330;
 
 // Collects the verdict of each document and the warnings, in order.
 class Check_Lines {
@@ -69,6 +73,18 @@ int Configuration_Check::Warnings() const {
                                           [](const Check_Line& l) { return l.kind == Check_Kind::Warning; }));
 }
 
+std::optional<QString> Data_Rate_Mismatch(const Par_Gen_Values& values, const std::optional<QString>& stored,
+                                          const Language_Table& lang) {
+    // A text that names no entry: the window shows the band's first entry and
+    // the compiler takes the number before the dash. Where the two differ,
+    // the device gets what the user does not see.
+    if (!stored || values.DataRate < 0 ||
+        Data_Rate_Number_Of(*stored) == Data_Rate_Number_Of(values.DataRate_Text()))
+        return std::nullopt;
+    return lang.Message(Make_Error(Data_Rate_Not_Listed_Entry, Shown_Value(*stored), values.RF_Band_Text(),
+                                   QString::number(Data_Rate_Number_Of(*stored)), values.DataRate_Text()));
+}
+
 Configuration_Check Check_Configuration(const App_State& state) {
     const Language_Table& lang = state.Lang;
     Configuration_Check check;
@@ -81,9 +97,12 @@ Configuration_Check Check_Configuration(const App_State& state) {
         report.Fail(par_gen, Par_Gen_Unusable_Message(lang, state.ParGen_File, *par_gen_read.unusable));
     else
         report.Verdict(par_gen, Check_Par_Gen(values, lang), par_gen_read.exists);
+    const std::optional<QString> stored_data_rate = Stored_Data_Rate(state.ParGen_File);
     if (!par_gen_read.unusable) {
         for (const Identity_Problem& p : Identity_Problems(values))
             report.Warn(par_gen, Identity_Problem_Text(p, lang));
+        if (const std::optional<QString> mismatch = Data_Rate_Mismatch(values, stored_data_rate, lang))
+            report.Warn(par_gen, *mismatch);
     }
 
     const QString lora = QStringLiteral("LoRaWAN_SetAccess.xml");
@@ -94,7 +113,6 @@ Configuration_Check Check_Configuration(const App_State& state) {
     if (report.Usable(lora, lora_load)) {
         report.Verdict(lora, Check_LoRa_Access(rules, limits, lang), lora_load.exists);
         if (!par_gen_read.unusable) {
-            const std::optional<QString> stored_data_rate = Stored_Data_Rate(state.ParGen_File);
             std::vector<Uplink_Size> uplinks;
             for (const Uplink_Rule& rule : Enabled_Uplink_Rules(rules))
                 uplinks.push_back({rule.row, rule.num_byte});

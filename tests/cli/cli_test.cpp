@@ -271,6 +271,23 @@ TEST_F(Cli_Plant, WarningsAndExitCodesOfCheckAndBuild) {
                          "application bytes that band US915-Hybrid allows at data rate 0, the lowest, which "
                          "the network may impose while adaptive data rate is on.")},
          0, 1, 0, 0},
+        // A data-rate text the window cannot show: it shows the band's first
+        // entry, while the images take the number before the dash.
+        {"data rate with a tab for the blanks",
+         {no_adr, {"ParGen.xml", ">3  - LoRa: SF7/", ">3\t- LoRa: SF7/"}},
+         {QStringLiteral("ParGen.xml: warning: LoRa_DataRate \"3\\x09- LoRa: SF7/125kHz 5470 [bit/s]\" is not "
+                         "an entry of the US915-Hybrid list: the images take data rate 3, while Set Communication "
+                         "shows \"0  - LoRa: SF10/125kHz 980 [bit/s]\" and saves that when OK is pressed.")},
+         0, 1, 0, 1},
+        // Of the first entry's number, it gives the device what the window
+        // shows: data rate 0, too slow for the 49-byte rule, but no mismatch.
+        {"data rate the window cannot show, of the first entry's number",
+         {no_adr, {"ParGen.xml", ">3  - LoRa: SF7/", ">0 - LoRa: SF7/"}},
+         {QStringLiteral("LoRaWAN_SetAccess.xml: warning: Uplink row 2: Number Byte 49 exceeds the 11 application "
+                         "bytes that band US915-Hybrid allows at data rate 0."),
+          QStringLiteral("LoRaWAN_SetAccess.xml: warning: Uplink rule 2: its frame takes 698.368 ms on air at data "
+                         "rate 0, more than the 400 ms dwell time of band US915-Hybrid; the device cannot send it.")},
+         0, 1, 0, 1},
         // A refused configuration stays refused, warnings or not.
         {"refused and warned",
          {no_adr, {"ParGen.xml", "<Ethernet_IP4>50<", "<Ethernet_IP4>256<"}, {"ParGen.xml", ">26011BDA<", "><"}},
