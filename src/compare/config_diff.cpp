@@ -2,6 +2,7 @@
 #include "comm_params/par_gen_document.h"
 #include "comm_params/par_gen_schema.h"
 #include "common/ip_address.h"
+#include "common/shown_value.h"
 #include "core/app_state.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"

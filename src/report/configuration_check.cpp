@@ -4,13 +4,13 @@
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
 #include "comm_params/regional_payload.h"
+#include "common/shown_value.h"
 #include "core/app_state.h"
 #include "image/build_banks.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
 #include "rules/lora_access_checks.h"
 #include "rules/row_document.h"
-#include "rules/rule_csv.h"
 #include "update/payload_check.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "common/int_text.h"
 #include "common/read_file.h"
+#include "common/shown_value.h"
 #include "rules/can_checks.h"
 #include "rules/can_rec_document.h"
 #include "rules/can_send_document.h"
@@ -169,21 +170,6 @@ Result<std::vector<QStringList>> Parse_Csv(const QByteArray& bytes, std::vector<
     if (!read) return read.Failure();
     if (first_lines) *first_lines = std::move(lines);
     return records;
-}
-
-QString Shown_Value(const QString& value) {
-    constexpr qsizetype Most = 80;
-    QString shown;
-    qsizetype i = 0;
-    for (; i < value.size() && shown.size() < Most; ++i) {
-        const char16_t c = value[i].unicode();
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-            shown += QStringLiteral("\\x%1").arg(static_cast<int>(c), 2, 16, QLatin1Char('0'));
-        else
-            shown += value[i];
-    }
-    if (i < value.size()) shown += QChar(0x2026); // "…": cut short
-    return shown;
 }
 
 QByteArray Write_Csv(const std::vector<QStringList>& records) {

@@ -41,11 +41,6 @@ inline constexpr int Not_Imported = 10210;  // "The file was not imported, the l
 Result<std::vector<QStringList>> Parse_Csv(const QByteArray& bytes, std::vector<int>* first_lines = nullptr,
                                            QChar separator = {});
 
-// A value as a message shows it: at most 80 characters (then "…"), control
-// characters as \xNN, so that a message never prints a whole file or a
-// terminal's escape sequence.
-QString Shown_Value(const QString& value);
-
 // CSV text of `records`: comma-separated, CRLF line ends, UTF-8 without a byte
 // order mark; a field is quoted when it holds a comma, a semicolon, a quote, a
 // line break or blanks at either end.

@@ -1,5 +1,6 @@
 #include "rules/rule_grid.h"
 
+#include "common/shown_value.h"
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "rules/list_items.h"

@@ -2,6 +2,7 @@
 #include "comm_params/par_gen_schema.h"
 #include "comm_params/radio_tables.h"
 #include "common/int_text.h"
+#include "common/shown_value.h"
 #include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "rules/rule_csv.h"
