@@ -1,6 +1,7 @@
 #include "comm_params/regional_payload.h"
 #include "comm_params/par_gen_document.h"
 #include "common/int_text.h"
+#include "common/shown_value.h"
 #include "lang/language_table.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace {
 // data rate.
 constexpr int Advice_Entry = 10310;
 constexpr int Advice_Lowest_Entry = 10311;
+// "LoRa_DataRate "%1" is not an entry of the %2 list: the images take data rate %3, ..."
+constexpr int Data_Rate_Not_Listed_Entry = 10330;
 
 struct Rate_Limit {
     int data_rate;
@@ -99,6 +102,18 @@ std::vector<Payload_Advice> Find_Payload_Advice(const QString& band, int data_ra
             advice.push_back({u.row, u.num_byte, *lowest, *lowest_rate, true});
     }
     return advice;
+}
+
+std::optional<QString> Data_Rate_Mismatch(const Par_Gen_Values& values, const std::optional<QString>& stored,
+                                          const Language_Table& lang) {
+    // A text that names no entry: the window shows the band's first entry and
+    // the compiler takes the number before the dash. Where the two differ,
+    // the device gets what the user does not see.
+    if (!stored || values.DataRate < 0 ||
+        Data_Rate_Number_Of(*stored) == Data_Rate_Number_Of(values.DataRate_Text()))
+        return std::nullopt;
+    return lang.Message(Make_Error(Data_Rate_Not_Listed_Entry, Shown_Value(*stored), values.RF_Band_Text(),
+                                   QString::number(Data_Rate_Number_Of(*stored)), values.DataRate_Text()));
 }
 
 int Configured_Data_Rate(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate) {

@@ -47,6 +47,13 @@ struct Payload_Advice {
 // list still carries the number), else from the selected entry.
 int Configured_Data_Rate(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate);
 
+// The warning for a stored LoRa_DataRate text (`stored`) that names no entry
+// of the band's list, where the data rate Set Communication shows instead
+// (the band's first entry) is not the one the images take from the text.
+// Nothing when the two agree.
+std::optional<QString> Data_Rate_Mismatch(const Par_Gen_Values& values, const std::optional<QString>& stored,
+                                          const Language_Table& lang);
+
 // The rules whose NumByte exceeds N of the band at the configured data rate;
 // with adaptive data rate on, also those that fit there but exceed N at the
 // band's lowest data rate. One advice per rule, in the order given. A band or

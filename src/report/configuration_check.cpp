@@ -4,7 +4,6 @@
 #include "comm_params/par_gen_check.h"
 #include "comm_params/par_gen_document.h"
 #include "comm_params/regional_payload.h"
-#include "common/shown_value.h"
 #include "core/app_state.h"
 #include "image/build_banks.h"
 #include "rules/can_rec_document.h"
@@ -19,9 +18,6 @@
 namespace sw {
 
 namespace {
-
-// "LoRa_DataRate "%1" is not an entry of the %2 list: the images take data rate %3, ..."
-constexpr int Data_Rate_Not_Listed_Entry = 10330;
 
 // Collects the verdict of each document and the warnings, in order.
 class Check_Lines {
@@ -71,18 +67,6 @@ bool Configuration_Check::Failed() const {
 int Configuration_Check::Warnings() const {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                           [](const Check_Line& l) { return l.kind == Check_Kind::Warning; }));
-}
-
-std::optional<QString> Data_Rate_Mismatch(const Par_Gen_Values& values, const std::optional<QString>& stored,
-                                          const Language_Table& lang) {
-    // A text that names no entry: the window shows the band's first entry and
-    // the compiler takes the number before the dash. Where the two differ,
-    // the device gets what the user does not see.
-    if (!stored || values.DataRate < 0 ||
-        Data_Rate_Number_Of(*stored) == Data_Rate_Number_Of(values.DataRate_Text()))
-        return std::nullopt;
-    return lang.Message(Make_Error(Data_Rate_Not_Listed_Entry, Shown_Value(*stored), values.RF_Band_Text(),
-                                   QString::number(Data_Rate_Number_Of(*stored)), values.DataRate_Text()));
 }
 
 Configuration_Check Check_Configuration(const App_State& state) {

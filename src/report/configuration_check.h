@@ -6,14 +6,11 @@
 // band's regional payload, the airtime findings but advice). `sw52l07-cli check` prints them and the
 // commissioning report lists them; no widgets.
 #include <QString>
-#include <optional>
 #include <vector>
 
 namespace sw {
 
 struct App_State;
-class Language_Table;
-struct Par_Gen_Values;
 
 enum class Check_Kind {
     Passed,  // a document whose checks pass, or the payload check
@@ -37,12 +34,5 @@ struct Configuration_Check {
 // The checks of the documents of `state`'s configuration (its document paths
 // set), messages in `state.Lang`.
 Configuration_Check Check_Configuration(const App_State& state);
-
-// The warning for a stored LoRa_DataRate text (`stored`) that names no entry
-// of the band's list, where the data rate Set Communication shows instead
-// (the band's first entry) is not the one the images take from the text.
-// Nothing when the two agree.
-std::optional<QString> Data_Rate_Mismatch(const Par_Gen_Values& values, const std::optional<QString>& stored,
-                                          const Language_Table& lang);
 
 } // namespace sw

@@ -1,6 +1,10 @@
 #include "update/update_device.h"
 #include "comm_params/lorawan_identity.h"
+#include "comm_params/par_gen_schema.h"
+#include "comm_params/regional_payload.h"
+#include "common/xml_io.h"
 #include "image/build_banks.h"
+#include "image/image_documents.h"
 #include "update/boot_window.h"
 #include "update/payload_check.h"
 
@@ -16,15 +20,23 @@ constexpr int Firmware_Option_Entry = 1016;   // "Firmware", the update window's
 constexpr int Identity_Question_Entry = 10304;
 
 // Set Communication saves the device address, JoinEUI and keys whatever they
-// hold. Before they are compiled, the user is told what the device would
-// receive and decides; true to go on. A ParGen.xml that cannot be used is left
-// to the compiler, which reports it.
-bool Identity_Accepted(const App_State& state, const Configuration_Document& par_gen, Platform& platform) {
+// hold, and a hand-edited data rate it cannot show may give the device another
+// one than the window shows. Before they are compiled, the user is told what
+// the device would receive and decides; true to go on. A ParGen.xml that
+// cannot be used is left to the compiler, which reports it.
+bool Warnings_Accepted(const App_State& state, const Configuration_Document& par_gen, Platform& platform) {
     const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(par_gen);
     if (!values) return true;
     const std::vector<Identity_Problem> problems = Identity_Problems(*values);
-    if (problems.empty()) return true;
-    return platform.messages.Confirm(Identity_Question(problems, Identity_Question_Entry, state.Lang));
+    if (!problems.empty() &&
+        !platform.messages.Confirm(Identity_Question(problems, Identity_Question_Entry, state.Lang)))
+        return false;
+    pugi::xml_node root;
+    const std::optional<QString> stored =
+        Document_Root(par_gen, root) && root ? Child_Text(root, Par_Gen_Schema::DataRate) : std::nullopt;
+    const std::optional<QString> mismatch = Data_Rate_Mismatch(*values, stored, state.Lang);
+    return !mismatch ||
+           platform.messages.Confirm(*mismatch + QStringLiteral("\n\n") + state.Txt(Identity_Question_Entry));
 }
 
 } // namespace
@@ -49,7 +61,7 @@ void Update_Device(App_State& state, Platform& platform, TFBoot& boot) {
         return;
     }
 
-    if (!Identity_Accepted(state, documents.par_gen, platform)) return;
+    if (!Warnings_Accepted(state, documents.par_gen, platform)) return;
 
     Bank_Images images;
     if (const Status built = Build_Banks(documents, images); !built) {

@@ -170,4 +170,32 @@ TEST_F(Update_Device, MalformedIdentityAsksBeforeBuilding) {
     EXPECT_EQ(watch.shows, 2);
 }
 
+// A data rate Set Communication cannot show, where the images would take
+// another one than it shows, is put to the user as well; No builds nothing.
+TEST_F(Update_Device, DataRateTheWindowCannotShowAsksBeforeBuilding) {
+    QByteArray par_gen = Par_Gen;
+    par_gen.replace("<Par_Gen>", "<Par_Gen><LoRa_RF_Band>US915-Hybrid</LoRa_RF_Band>"
+                                 "<LoRa_DataRate>3\t- LoRa: SF7/125kHz 5470 [bit/s]</LoRa_DataRate>");
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), par_gen);
+    ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
+    tp.messages.answers = {false};
+    Run();
+    ASSERT_EQ(tp.messages.log.size(), 1u);
+    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Confirm);
+    EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("the images take data rate 3, while Set "
+                                                                "Communication shows \"0  - LoRa")))
+        << tp.messages.log[0].text.toStdString();
+    EXPECT_FALSE(Bank_Exists("bank1.bin"));
+    EXPECT_EQ(watch.shows, 0);
+
+    // The band's own text raises nothing.
+    par_gen.replace("3\t- LoRa", "3  - LoRa");
+    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), par_gen);
+    tp.messages.log.clear();
+    Run();
+    EXPECT_TRUE(tp.messages.log.empty()) << tp.messages.Last().toStdString();
+    EXPECT_TRUE(Bank_Exists("bank1.bin"));
+    EXPECT_EQ(watch.shows, 1);
+}
+
 } // namespace
