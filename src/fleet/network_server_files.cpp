@@ -22,7 +22,10 @@ Network_Device Network_Device_Of(const Device_Row& row, const Par_Gen_Values& va
 
 std::optional<QString> Frequency_Plan_Of(const Par_Gen_Values& values) {
     // Plan IDs of The Things Stack's frequency plans
-    // (github.com/TheThingsNetwork/lorawan-frequency-plans, end-device plans).
+    // (github.com/TheThingsNetwork/lorawan-frequency-plans, frequency-plans.yml:
+    // EU_863_870_TTN, US_902_928_FSB_1 to _8, AU_915_928_FSB_2 "used by TTN",
+    // AS_923 "AS923 Group 1 with only default channels", KR_920_923_TTN,
+    // IN_865_867).
     // US915 takes the template's sub-band (FSB 1 to 8); the configuration has
     // no sub-band for AU915, which takes FSB 2 as The Things Network uses it:
     // --frequency-plan names another.
@@ -71,7 +74,11 @@ QJsonObject Key(const QString& key) {
 // semicolon with quotes doubled; dev_eui and join_eui required; id, name,
 // frequency_plan_id, lorawan_version, lorawan_phy_version; app_key for OTAA;
 // dev_addr, app_s_key and f_nwk_s_int_key (the NwkSKey of LoRaWAN 1.0.x) for
-// a session.
+// a session. The same column names head The Things Stack's own test fixture
+// (github.com/TheThingsNetwork/lorawan-stack,
+// pkg/devicetemplates/testdata/all_columns.csv), whose converter
+// (pkg/devicetemplates/ttscsv.go) names a device without an id "eui-" and its
+// DevEUI in lower case.
 QByteArray Things_Stack_Csv(const std::vector<Network_Device>& devices,
                             const Network_Server_Options& options) {
     const bool otaa = !devices.empty() && devices.front().otaa;
@@ -142,15 +149,14 @@ QByteArray Things_Stack_Json(const std::vector<Network_Device>& devices,
     return stream;
 }
 
-// ChirpStack v4's REST API (the gRPC gateway of its api/device.proto, JSON
-// names in lower camel case): POST /api/devices takes {"device": {devEui,
-// name, applicationId, deviceProfileId, joinEui}}; POST
-// /api/devices/{devEui}/keys takes {"deviceKeys": {nwkKey, appKey}}, where a
-// LoRaWAN 1.0.x device has its AppKey in nwkKey (appKey is for 1.1 and is sent
-// as zeros); POST /api/devices/{devEui}/activate takes {"deviceActivation":
-// {devAddr, appSKey, nwkSEncKey, sNwkSIntKey, fNwkSIntKey}}, the 1.0.x NwkSKey
-// in all three network keys. One array element a device, holding the
-// request bodies for it.
+// ChirpStack v4's REST API (the HTTP bindings of DeviceService in
+// github.com/chirpstack/chirpstack, api/proto/api/device.proto: messages
+// Device, DeviceKeys and DeviceActivation, JSON names in lower camel case): POST /api/devices takes
+// {"device": {devEui, name, applicationId, deviceProfileId, joinEui}}; POST /api/devices/{devEui}/keys takes
+// {"deviceKeys": {nwkKey, appKey}}, where a LoRaWAN 1.0.x device has its AppKey in nwkKey (appKey is for 1.1
+// and is sent as zeros); POST /api/devices/{devEui}/activate takes {"deviceActivation": {devAddr, appSKey,
+// nwkSEncKey, sNwkSIntKey, fNwkSIntKey}}, the 1.0.x NwkSKey in all three network keys. One array element a
+// device, holding the request bodies for it.
 QByteArray ChirpStack_Json(const std::vector<Network_Device>& devices,
                            const Network_Server_Options& options) {
     QJsonArray list;
