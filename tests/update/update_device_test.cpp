@@ -38,6 +38,22 @@ class Update_Device : public ::testing::Test {
         return QFileInfo::exists(ws.File(QStringLiteral("PROJECTS/Plant1/bin/") + QString::fromLatin1(name)));
     }
     void Run() { sw::Update_Device(ws.state, tp.platform, boot); }
+    // Runs step 6 over `par_gen` answering No: the one question it asked,
+    // with nothing built.
+    QString Question_Before_Building(const QByteArray& par_gen) {
+        ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), par_gen);
+        ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
+        tp.messages.log.clear();
+        tp.messages.answers = {false};
+        Run();
+        EXPECT_FALSE(Bank_Exists("bank1.bin"));
+        EXPECT_FALSE(Bank_Exists("bank2.bin"));
+        if (tp.messages.log.size() != 1 || tp.messages.log[0].kind != Message::Kind::Confirm) {
+            ADD_FAILURE() << "no single question: " << tp.messages.Last().toStdString();
+            return {};
+        }
+        return tp.messages.log[0].text;
+    }
 
     sw::test::Temp_Workspace ws;
     sw::test::Test_Platform tp;
@@ -130,13 +146,7 @@ TEST_F(Update_Device, PassingCheckSavesBothImagesThenOpensTheWindowInEthernetMod
 TEST_F(Update_Device, MalformedIdentityAsksBeforeBuilding) {
     QByteArray par_gen = Par_Gen;
     par_gen.replace("2B7E151628AED2A6ABF7158809CF4F3C", "2B7E1516 8AED2A6ABF7158809CF4F3");
-    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), par_gen);
-    ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
-    tp.messages.answers = {false};
-    Run();
-    ASSERT_EQ(tp.messages.log.size(), 1u);
-    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Confirm);
-    const QString& question = tp.messages.log[0].text;
+    const QString question = Question_Before_Building(par_gen);
     EXPECT_TRUE(question.contains(QStringLiteral("the device will receive it as it stands")))
         << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("Application Session Key holds a character that is not a "
@@ -144,8 +154,6 @@ TEST_F(Update_Device, MalformedIdentityAsksBeforeBuilding) {
         << question.toStdString();
     EXPECT_FALSE(question.contains(QStringLiteral("Network Session Key")))
         << "a well-formed key is not listed";
-    EXPECT_FALSE(Bank_Exists("bank1.bin"));
-    EXPECT_FALSE(Bank_Exists("bank2.bin"));
     EXPECT_EQ(watch.shows, 0);
 
     // Yes builds as before.
@@ -176,16 +184,10 @@ TEST_F(Update_Device, DataRateTheWindowCannotShowAsksBeforeBuilding) {
     QByteArray par_gen = Par_Gen;
     par_gen.replace("<Par_Gen>", "<Par_Gen><LoRa_RF_Band>US915-Hybrid</LoRa_RF_Band>"
                                  "<LoRa_DataRate>3\t- LoRa: SF7/125kHz 5470 [bit/s]</LoRa_DataRate>");
-    ws.Write(QStringLiteral("PROJECTS/Plant1/ParGen.xml"), par_gen);
-    ws.Write(QStringLiteral("PROJECTS/Plant1/LoRaWAN_SetAccess.xml"), Rules("49"));
-    tp.messages.answers = {false};
-    Run();
-    ASSERT_EQ(tp.messages.log.size(), 1u);
-    EXPECT_EQ(tp.messages.log[0].kind, Message::Kind::Confirm);
-    EXPECT_TRUE(tp.messages.log[0].text.contains(QStringLiteral("the images take data rate 3, while Set "
-                                                                "Communication shows \"0  - LoRa")))
-        << tp.messages.log[0].text.toStdString();
-    EXPECT_FALSE(Bank_Exists("bank1.bin"));
+    const QString question = Question_Before_Building(par_gen);
+    EXPECT_TRUE(question.contains(QStringLiteral("the images take data rate 3, while Set Communication "
+                                                 "shows \"0  - LoRa")))
+        << question.toStdString();
     EXPECT_EQ(watch.shows, 0);
 
     // The band's own text raises nothing.
