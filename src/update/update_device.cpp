@@ -16,7 +16,8 @@ constexpr int Project_Not_Valid_Entry = 18; // "Error! Project not Valid"
 
 constexpr int Images_Not_Saved_Entry = 10021; // "The configuration images were not saved. ... choose "%1"."
 constexpr int Firmware_Option_Entry = 1016;   // "Firmware", the update window's option
-// "Build the images and go on all the same?", after what is wrong with the identity.
+// "Build the images and go on all the same?", after what is wrong with the
+// identity or the data rate.
 constexpr int Identity_Question_Entry = 10304;
 
 // Set Communication saves the device address, JoinEUI and keys whatever they
