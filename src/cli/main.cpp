@@ -112,7 +112,8 @@ constexpr Command Commands[] = {
     {"rules-from-log", "FOLDER LOG [--start POS] [--dry-run]",
      "propose a receive rule for each identifier of the log's data frames that no enabled receive rule takes "
      "(CobID, Type, the longest length seen as Dimension, its bytes at consecutive free positions from POS, "
-     "by default after the highest position any rule uses, and a Mnemonic with how often it was seen and its "
+     "0 to 1999, by default after the highest of them any rule uses, and a Mnemonic with how often it was "
+     "seen and its "
      "typical period), append them after the receive list and write CAN_Rec_Frames.xml when the receive "
      "editor's checks pass (exit code 1, nothing written, when they fail); --dry-run prints them only",
      sw::cli::Run_Rules_From_Log},

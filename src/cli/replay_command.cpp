@@ -360,7 +360,7 @@ int Run_Rules_From_Log(const QStringList& args, Io& io) {
             bool number = false;
             ok = !start && Value(args, i, v);
             const int p = v.toInt(&number);
-            ok = ok && number && p >= 0 && p < Data_Memory_Size;
+            ok = ok && number && p >= 0 && p < CAN_Rec::MAX_Byte;
             start = p;
         } else if (a.startsWith(u'-') || a.isEmpty()) {
             ok = false;

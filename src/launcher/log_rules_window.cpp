@@ -1,6 +1,7 @@
 #include "launcher/log_rules_window.h"
 #include "image/build_banks.h"
 #include "replay/can_log.h"
+#include "rules/can_rec_document.h"
 #include "rules/rule_grid.h"
 #include "rules/rule_rows.h"
 
@@ -39,9 +40,6 @@ constexpr int Nothing = 11054;    // "Every identifier of the log has its receiv
 constexpr int Cancel = 104;       // "Cancel"
 } // namespace Entry
 
-// The data memory's positions the start may name.
-constexpr int Highest_Start = 3399;
-
 } // namespace
 
 TFLog_Rules::TFLog_Rules(App_State& state, Platform& platform, Rule_Grid& receive, QWidget* parent)
@@ -58,8 +56,9 @@ void TFLog_Rules::Build_Controls() {
     L_Start = new QLabel(this);
     SE_Start = new QSpinBox(this);
     SE_Start->setObjectName(QStringLiteral("SE_Start"));
-    // -1 stands for the position after the highest one in use.
-    SE_Start->setRange(-1, Highest_Start);
+    // -1 stands for the position after the highest one in use; the others
+    // are those the receive grid offers.
+    SE_Start->setRange(-1, CAN_Rec::MAX_Byte - 1);
     SE_Start->setValue(-1);
     L_Start->setBuddy(SE_Start);
     start_row->addWidget(L_Start);

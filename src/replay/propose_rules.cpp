@@ -82,7 +82,9 @@ Result<std::vector<Proposed_Receive_Rule>> Propose_Receive_Rules(const Log_Ident
     if (start) {
         cursor = *start;
     } else {
-        for (int p = Data_Memory_Size - 1; p >= 0; --p) {
+        // After the highest position in use that a receive rule could take: a
+        // LoRaWAN rule's range beyond them leaves them all free.
+        for (int p = end - 1; p >= 0; --p) {
             if (used[static_cast<std::size_t>(p)]) {
                 cursor = p + 1;
                 break;

@@ -82,9 +82,11 @@ TEST_F(Propose, ProposesUntakenIdentifiersAtFreePositions) {
     EXPECT_EQ(p[1].positions, (std::vector<int>{16}));
     EXPECT_EQ(p[1].median_period_us, 240000);
 
-    // By default after the highest position in use.
+    // By default after the highest position in use that a receive rule could
+    // take: a downlink range past them does not push the proposals out.
+    rules.downlink = {{0, 2500, 4, 3}};
     const auto by_default = Propose_Receive_Rules(seen, rules, std::nullopt, lang);
-    ASSERT_TRUE(by_default.Ok());
+    ASSERT_TRUE(by_default.Ok()) << by_default.Failure().entry;
     EXPECT_EQ(by_default.Value()[0].positions.front(), 12);
 
     // No room below the last position the receive grid offers.
