@@ -3,6 +3,7 @@
 #include "cli/cli_warnings.h"
 #include "comm_params/regional_payload.h"
 #include "common/input_limits.h"
+#include "common/int_text.h"
 #include "common/read_file.h"
 #include "core/app_state.h"
 #include "core/lock_file.h"
@@ -120,12 +121,12 @@ struct Timeline {
     std::int64_t candump_frames = 0;
 
     void Add(const Replay_Event& e) {
-        const QString at = Replay_Time_Text(e.time_us - first_us);
         if (e.kind == Replay_Event_Kind::Transmit && !args.candump_out.isEmpty()) {
             Append_Can_Log_Line(Transmit_Frame(e, args.iface), candump);
             ++candump_frames;
         }
         if (!args.events) return;
+        const QString at = Replay_Time_Text(e.time_us - first_us);
         const char* trigger = e.trigger == Replay_Trigger::Timer ? "timer" : "change";
         switch (e.kind) {
         case Replay_Event_Kind::Uplink:
@@ -357,10 +358,9 @@ int Run_Rules_From_Log(const QStringList& args, Io& io) {
         if (a == QLatin1String("--dry-run")) {
             dry_run = true;
         } else if (a == QLatin1String("--start")) {
-            bool number = false;
             ok = !start && Value(args, i, v);
-            const int p = v.toInt(&number);
-            ok = ok && number && p >= 0 && p < CAN_Rec::MAX_Byte;
+            const std::optional<std::int32_t> p = Parse_Whole_Number(v);
+            ok = ok && p && *p >= 0 && *p < CAN_Rec::MAX_Byte;
             start = p;
         } else if (a.startsWith(u'-') || a.isEmpty()) {
             ok = false;

@@ -10,6 +10,7 @@
 #include "replay/can_log.h"
 #include "common/input_limits.h"
 #include "common/read_file.h"
+#include "common/shown_value.h"
 #include "replay/log_text.h"
 
 #include <string_view>
@@ -207,25 +208,7 @@ Line_Read Parse_Line(std::string_view line, Can_Frame& f) {
     return Line_Read::Ok;
 }
 
-QString Time_Text(std::int64_t us) {
-    return QStringLiteral("%1.%2").arg(us / 1000000).arg(us % 1000000, 6, 10, QLatin1Char('0'));
-}
-
 } // namespace
-
-QString Shown_Log_Line(std::string_view line) {
-    QString shown;
-    const std::size_t n = std::min<std::size_t>(line.size(), 80);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (c < 0x20 || c == 0x7F)
-            shown += QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0'));
-        else
-            shown += QChar::fromLatin1(static_cast<char>(c));
-    }
-    if (line.size() > n) shown += QChar(0x2026);
-    return shown;
-}
 
 Status Read_Can_Log(const QByteArray& bytes, const QString& name, const Can_Frame_Sink& take) {
     const std::string_view all(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -239,9 +222,9 @@ Status Read_Can_Log(const QByteArray& bytes, const QString& name, const Can_Fram
         std::string_view line = all.substr(from, end - from);
         from = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const QString at = QString::number(number);
         if (line.size() > static_cast<std::size_t>(Max_Can_Log_Line))
-            return Make_Error(Can_Log_Entry::Long_Line, name, at, QString::number(Max_Can_Log_Line));
+            return Make_Error(Can_Log_Entry::Long_Line, name, QString::number(number),
+                              QString::number(Max_Can_Log_Line));
         std::size_t first = 0;
         while (first < line.size() && Blank(line[first]))
             ++first;
@@ -254,16 +237,21 @@ Status Read_Can_Log(const QByteArray& bytes, const QString& name, const Can_Fram
         case Line_Read::Ok:
             break;
         case Line_Read::Not_A_Frame:
-            return Make_Error(Can_Log_Entry::Not_A_Frame, name, at, Shown_Log_Line(line));
+            return Make_Error(
+                Can_Log_Entry::Not_A_Frame, name, QString::number(number),
+                Shown_Value(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))));
         case Line_Read::Bad_Identifier:
-            return Make_Error(Can_Log_Entry::Bad_Identifier, name, at, Shown_Log_Line(line));
+            return Make_Error(
+                Can_Log_Entry::Bad_Identifier, name, QString::number(number),
+                Shown_Value(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))));
         case Line_Read::Too_Many_Bytes:
-            return Make_Error(Can_Log_Entry::Too_Many_Bytes, name, at, QString::number(f.length),
+            return Make_Error(Can_Log_Entry::Too_Many_Bytes, name, QString::number(number),
+                              QString::number(f.length),
                               QString::number(f.fd ? Fd_Max_Bytes : Classic_Max_Bytes));
         }
         if (any && f.time_us < previous_us)
-            return Make_Error(Can_Log_Entry::Time_Back, name, at, Time_Text(previous_us),
-                              Time_Text(f.time_us));
+            return Make_Error(Can_Log_Entry::Time_Back, name, QString::number(number),
+                              Replay_Time_Text(previous_us), Replay_Time_Text(f.time_us));
         previous_us = f.time_us;
         any = true;
         if (Status s = take(f); !s) return s;

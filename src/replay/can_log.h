@@ -63,9 +63,6 @@ Result<QByteArray> Read_Can_Log_File(const QString& path);
 // "123#DEADBEEF", "12345678#R4", "123##1DEADBEEF": the frame as `candump -l`
 // writes it after the interface.
 std::string Can_Frame_Text(const Can_Frame& frame);
-// A line of a file as a message shows it: at most 80 characters, control
-// characters as \xNN.
-QString Shown_Log_Line(std::string_view line);
 
 // A whole line of the log form: "(1436509052.249713) can0 123#DEADBEEF\n".
 void Append_Can_Log_Line(const Can_Frame& frame, QByteArray& out);

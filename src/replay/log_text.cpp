@@ -13,6 +13,12 @@ int Hex_Digit(char c) {
     return -1;
 }
 
+QString Replay_Time_Text(std::int64_t us) {
+    const QString sign = us < 0 ? QStringLiteral("-") : QString();
+    const std::int64_t a = us < 0 ? -us : us;
+    return sign + QStringLiteral("%1.%2").arg(a / 1000000).arg(a % 1000000, 6, 10, QLatin1Char('0'));
+}
+
 bool Parse_Seconds(std::string_view t, std::int64_t& us) {
     if (t.empty() || t.size() > 20) return false;
     std::int64_t whole = 0;

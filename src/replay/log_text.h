@@ -1,6 +1,7 @@
 #pragma once
 // The small pieces of text the CAN logs, the downlink files and the
 // command's options share: blanks, hexadecimal digits and times in seconds.
+#include <QString>
 #include <cstdint>
 #include <string_view>
 
@@ -11,6 +12,9 @@ bool Blank(char c);
 
 // The value of a hexadecimal digit (either case); -1 for any other character.
 int Hex_Digit(char c);
+
+// Seconds with six decimals: "1.250000".
+QString Replay_Time_Text(std::int64_t us);
 
 // "12", "12.5", "0.000250": at most 12 digits of seconds and, after a point,
 // 1 to 6 digits of fraction, in microseconds. False for anything else.

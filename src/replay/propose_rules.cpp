@@ -1,4 +1,5 @@
 #include "replay/propose_rules.h"
+#include "airtime/airtime_budget.h"
 #include "dbc/dbc_database.h"
 #include "lang/language_table.h"
 #include "rules/can_rec_document.h"
@@ -65,10 +66,6 @@ bool Taken(const Replay_Rules& rules, Can_Key key) {
                        [key](const Replay_Receive_Rule& r) { return Key_Of(r.id, r.extended) == key; });
 }
 
-QString Period_Text(std::int64_t us) {
-    return QStringLiteral("%1.%2").arg(us / 1000).arg(us % 1000, 3, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 Result<std::vector<Proposed_Receive_Rule>> Propose_Receive_Rules(const Log_Identifiers& log,
@@ -123,7 +120,7 @@ Result<std::vector<Proposed_Receive_Rule>> Propose_Receive_Rules(const Log_Ident
         }
         r.mnemonic = r.median_period_us
                          ? lang.Message(Make_Error(Propose_Entry::Seen_Times, QString::number(r.count),
-                                                   Period_Text(*r.median_period_us)))
+                                                   Milliseconds_Text(*r.median_period_us)))
                          : lang.Message(Make_Error(Propose_Entry::Seen_Once));
         proposals.push_back(std::move(r));
     }

@@ -1,4 +1,5 @@
 #include "replay/replay_engine.h"
+#include "common/shown_value.h"
 #include "replay/log_text.h"
 
 #include <algorithm>
@@ -62,7 +63,10 @@ Result<std::vector<Replay_Downlink>> Read_Downlinks(const QByteArray& bytes, con
             ok = high >= 0 && low >= 0;
             d.bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
         }
-        if (!ok) return Make_Error(Downlink_Entry::Bad_Line, name, at, Shown_Log_Line(line));
+        if (!ok)
+            return Make_Error(
+                Downlink_Entry::Bad_Line, name, at,
+                Shown_Value(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))));
         if (std::none_of(rules.downlink.begin(), rules.downlink.end(),
                          [&d](const Replay_Lora_Rule& r) { return r.number == d.rule; }))
             return Make_Error(Downlink_Entry::Unknown_Rule, name, at, QString::number(d.rule));

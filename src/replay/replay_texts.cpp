@@ -46,12 +46,6 @@ template <typename... Args> QString Text(const Language_Table& lang, int entry, 
 
 } // namespace
 
-QString Replay_Time_Text(std::int64_t us) {
-    const QString sign = us < 0 ? QStringLiteral("-") : QString();
-    const std::int64_t a = us < 0 ? -us : us;
-    return sign + QStringLiteral("%1.%2").arg(a / 1000000).arg(a % 1000000, 6, 10, QLatin1Char('0'));
-}
-
 QString Replay_Hex_Text(const std::vector<std::uint8_t>& bytes) {
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))

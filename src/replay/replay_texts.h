@@ -4,6 +4,7 @@
 // a day of each uplink rule at its measured rate, and the assumptions.
 #include "airtime/time_on_air.h"
 #include "dbc/dbc_database.h"
+#include "replay/log_text.h"
 #include "replay/replay_engine.h"
 
 #include <QString>
@@ -17,8 +18,6 @@ namespace sw {
 class Language_Table;
 struct Configuration_Documents;
 
-// Seconds with six decimals: "1.250000".
-QString Replay_Time_Text(std::int64_t us);
 // Bytes as hexadecimal pairs: "0A0B".
 QString Replay_Hex_Text(const std::vector<std::uint8_t>& bytes);
 // Events an hour over a replay of `duration_us`; nothing for one of no length.
