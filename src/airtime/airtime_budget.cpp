@@ -319,6 +319,16 @@ Airtime_Report Compute_Airtime(const Airtime_Inputs& inputs, Airtime_Policy poli
     return Compute_Airtime(inputs.values, inputs.stored_data_rate, inputs.rules, policy);
 }
 
+QStringList Airtime_Warnings(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
+                             const LoRa_Access_Rules& rules, const Language_Table& lang) {
+    const Airtime_Report report = Compute_Airtime(values, stored_data_rate, rules, Airtime_Policy::None);
+    QStringList warnings;
+    for (const Airtime_Finding& f : report.findings)
+        if (Severity_Of(f.kind) != Airtime_Severity::Advice)
+            warnings << Airtime_Finding_Text(f, report, lang);
+    return warnings;
+}
+
 QString Milliseconds_Text(std::int64_t us) {
     return QStringLiteral("%1.%2").arg(us / 1000).arg(us % 1000, 3, 10, QLatin1Char('0'));
 }

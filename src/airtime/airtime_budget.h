@@ -11,6 +11,7 @@
 #include "rules/lora_access_document.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -156,6 +157,13 @@ QString Fair_Use_Name(const Language_Table& lang);
 // One finding in a sentence naming its rules, in the language of `lang`.
 QString Airtime_Finding_Text(const Airtime_Finding& finding, const Airtime_Report& report,
                              const Language_Table& lang);
+
+// The findings of the radio budget without a network policy but its advice,
+// in sentences, as `check` and `build` warn with them: the worst case under
+// adaptive data rate is advice that `airtime` gives, and the payload warning
+// already names the rules that exceed the lowest data rate's payload.
+QStringList Airtime_Warnings(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate,
+                             const LoRa_Access_Rules& rules, const Language_Table& lang);
 
 // A time in milliseconds with its three decimals ("41.216").
 QString Milliseconds_Text(std::int64_t us);

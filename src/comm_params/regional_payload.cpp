@@ -1,4 +1,5 @@
 #include "comm_params/regional_payload.h"
+#include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_document.h"
 #include "common/int_text.h"
 #include "common/shown_value.h"
@@ -114,6 +115,16 @@ std::optional<QString> Data_Rate_Mismatch(const Par_Gen_Values& values, const st
         return std::nullopt;
     return lang.Message(Make_Error(Data_Rate_Not_Listed_Entry, Shown_Value(*stored), values.RF_Band_Text(),
                                    QString::number(Data_Rate_Number_Of(*stored)), values.DataRate_Text()));
+}
+
+QStringList Par_Gen_Warnings(const Par_Gen_Values& values, const std::optional<QString>& stored,
+                             const Language_Table& lang) {
+    QStringList warnings;
+    for (const Identity_Problem& p : Identity_Problems(values))
+        warnings << Identity_Problem_Text(p, lang);
+    if (const std::optional<QString> mismatch = Data_Rate_Mismatch(values, stored, lang))
+        warnings << *mismatch;
+    return warnings;
 }
 
 int Configured_Data_Rate(const Par_Gen_Values& values, const std::optional<QString>& stored_data_rate) {

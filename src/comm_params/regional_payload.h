@@ -4,6 +4,7 @@
 // and the uplink rules that exceed it. The payload size that Set Communication
 // stores (radio_tables) is what the rules editor enforces; this is advice on top.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,12 @@ int Configured_Data_Rate(const Par_Gen_Values& values, const std::optional<QStri
 // Nothing when the two agree.
 std::optional<QString> Data_Rate_Mismatch(const Par_Gen_Values& values, const std::optional<QString>& stored,
                                           const Language_Table& lang);
+
+// What the device would receive of ParGen.xml's parameters but Set
+// Communication lets pass, as `check` and `build` warn with it: the identity
+// problems of the selected activation method, then Data_Rate_Mismatch.
+QStringList Par_Gen_Warnings(const Par_Gen_Values& values, const std::optional<QString>& stored,
+                             const Language_Table& lang);
 
 // The rules whose NumByte exceeds N of the band at the configured data rate;
 // with adaptive data rate on, also those that fit there but exceed N at the

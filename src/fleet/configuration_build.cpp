@@ -1,10 +1,7 @@
 #include "fleet/configuration_build.h"
 #include "airtime/airtime_budget.h"
-#include "comm_params/lorawan_identity.h"
 #include "comm_params/par_gen_document.h"
-#include "comm_params/par_gen_schema.h"
 #include "comm_params/regional_payload.h"
-#include "common/xml_io.h"
 #include "image/image_documents.h"
 #include "lang/language_table.h"
 #include "rules/lora_access_document.h"
@@ -26,28 +23,17 @@ QString Warning_Line(const QString& document, const QString& message, const Lang
 
 QStringList Build_Warnings(const Par_Gen_Values& values, const Configuration_Documents& documents,
                            const Language_Table& lang) {
+    const std::optional<QString> stored = Stored_Data_Rate(documents.par_gen);
     QStringList lines;
-    for (const Identity_Problem& p : Identity_Problems(values))
-        lines << Warning_Line(QStringLiteral("ParGen.xml"), Identity_Problem_Text(p, lang), lang);
-    pugi::xml_node par_gen_root, uplink, downlink;
-    if (!Document_Root(documents.par_gen, par_gen_root)) return lines;
-    const std::optional<QString> stored =
-        par_gen_root ? Child_Text(par_gen_root, Par_Gen_Schema::DataRate) : std::nullopt;
-    if (const std::optional<QString> mismatch = Data_Rate_Mismatch(values, stored, lang))
-        lines << Warning_Line(QStringLiteral("ParGen.xml"), *mismatch, lang);
+    for (const QString& warning : Par_Gen_Warnings(values, stored, lang))
+        lines << Warning_Line(QStringLiteral("ParGen.xml"), warning, lang);
+    pugi::xml_node uplink, downlink;
     if (!LoRaWAN_Sections(documents.lorawan_access, uplink, downlink)) return lines;
     // The rows as the editor reads them from the same parsed document.
     LoRa_Access_Rules rules = New_LoRa_Access_Rules(LoRa_Data_Rows(values.FPort == 0));
     Read_Row_Nodes(uplink, LoRa_Access_Schema::Uplink_Attributes, rules.uplink);
-    const Airtime_Report report = Compute_Airtime(values, stored, rules, Airtime_Policy::None);
-    for (const Airtime_Finding& f : report.findings) {
-        // The worst case under adaptive data rate is advice that `airtime`
-        // gives; the payload warning already names the rules that exceed the
-        // lowest data rate's payload.
-        if (Severity_Of(f.kind) == Airtime_Severity::Advice) continue;
-        lines << Warning_Line(QStringLiteral("LoRaWAN_SetAccess.xml"), Airtime_Finding_Text(f, report, lang),
-                              lang);
-    }
+    for (const QString& warning : Airtime_Warnings(values, stored, rules, lang))
+        lines << Warning_Line(QStringLiteral("LoRaWAN_SetAccess.xml"), warning, lang);
     return lines;
 }
 

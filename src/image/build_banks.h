@@ -42,6 +42,10 @@ Configuration_Documents Load_Configuration_Documents(const App_State& state);
 // used, which the build reports.
 std::optional<Par_Gen_Values> Par_Gen_Values_Of(const Configuration_Document& par_gen);
 
+// The LoRa_DataRate text of a parsed ParGen.xml as the image compiler reads
+// it; nothing when the element is missing or the document cannot be used.
+std::optional<QString> Stored_Data_Rate(const Configuration_Document& par_gen);
+
 struct Bank_Images {
     QByteArray bank1; // 2048 bytes: general-parameters bank
     QByteArray bank2; // 40960 bytes: rule-table bank

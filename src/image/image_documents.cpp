@@ -1,5 +1,6 @@
 #include "image/image_documents.h"
 #include "comm_params/par_gen_document.h"
+#include "comm_params/par_gen_schema.h"
 #include "common/xml_io.h"
 #include "image/image_texts.h"
 #include "rules/rule_schemas.h"
@@ -55,6 +56,12 @@ std::optional<Par_Gen_Values> Par_Gen_Values_Of(const Configuration_Document& pa
     Par_Gen_Values values = Par_Gen_Defaults();
     if (root) Apply_Par_Gen_Root(root, values);
     return values;
+}
+
+std::optional<QString> Stored_Data_Rate(const Configuration_Document& par_gen) {
+    pugi::xml_node root;
+    if (!Document_Root(par_gen, root) || !root) return std::nullopt;
+    return Child_Text(root, Par_Gen_Schema::DataRate);
 }
 
 } // namespace sw

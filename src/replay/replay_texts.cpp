@@ -1,8 +1,6 @@
 #include "replay/replay_texts.h"
 #include "comm_params/par_gen_document.h"
-#include "comm_params/par_gen_schema.h"
 #include "comm_params/regional_payload.h"
-#include "common/xml_io.h"
 #include "image/build_banks.h"
 #include "image/image_documents.h"
 #include "lang/language_table.h"
@@ -67,13 +65,10 @@ std::optional<double> Replay_Airtime::Per_Day_S(const Replay_Lora_Rule& rule,
 
 Replay_Airtime Replay_Airtime_Of(const Configuration_Documents& documents) {
     Replay_Airtime air;
-    pugi::xml_node root;
     const std::optional<Par_Gen_Values> values = Par_Gen_Values_Of(documents.par_gen);
-    if (!values || !Document_Root(documents.par_gen, root)) return air;
-    // The stored data rate as the image compiler reads it, from the same parsed document.
-    const std::optional<QString> stored = root ? Child_Text(root, Par_Gen_Schema::DataRate) : std::nullopt;
+    if (!values) return air;
     air.band = values->RF_Band_Text();
-    air.data_rate = Configured_Data_Rate(*values, stored);
+    air.data_rate = Configured_Data_Rate(*values, Stored_Data_Rate(documents.par_gen));
     air.modulation = Data_Rate_Modulation(air.band, air.data_rate);
     return air;
 }

@@ -83,10 +83,8 @@ Configuration_Check Check_Configuration(const App_State& state) {
         report.Verdict(par_gen, Check_Par_Gen(values, lang), par_gen_read.exists);
     const std::optional<QString> stored_data_rate = Stored_Data_Rate(state.ParGen_File);
     if (!par_gen_read.unusable) {
-        for (const Identity_Problem& p : Identity_Problems(values))
-            report.Warn(par_gen, Identity_Problem_Text(p, lang));
-        if (const std::optional<QString> mismatch = Data_Rate_Mismatch(values, stored_data_rate, lang))
-            report.Warn(par_gen, *mismatch);
+        for (const QString& warning : Par_Gen_Warnings(values, stored_data_rate, lang))
+            report.Warn(par_gen, warning);
     }
 
     const QString lora = QStringLiteral("LoRaWAN_SetAccess.xml");
@@ -102,15 +100,8 @@ Configuration_Check Check_Configuration(const App_State& state) {
                 uplinks.push_back({rule.row, rule.num_byte});
             for (const Payload_Advice& a : Find_Payload_Advice(values, stored_data_rate, uplinks))
                 report.Warn(lora, Payload_Advice_Text(a, values.RF_Band_Text(), lang));
-            const Airtime_Report airtime =
-                Compute_Airtime(values, stored_data_rate, rules, Airtime_Policy::None);
-            for (const Airtime_Finding& f : airtime.findings) {
-                // The worst case under adaptive data rate is advice that
-                // `airtime` gives; the payload warning already names the rules
-                // that exceed the lowest data rate's payload.
-                if (Severity_Of(f.kind) == Airtime_Severity::Advice) continue;
-                report.Warn(lora, Airtime_Finding_Text(f, airtime, lang));
-            }
+            for (const QString& warning : Airtime_Warnings(values, stored_data_rate, rules, lang))
+                report.Warn(lora, warning);
         }
     }
 

@@ -1,10 +1,7 @@
 #include "update/update_device.h"
 #include "comm_params/lorawan_identity.h"
-#include "comm_params/par_gen_schema.h"
 #include "comm_params/regional_payload.h"
-#include "common/xml_io.h"
 #include "image/build_banks.h"
-#include "image/image_documents.h"
 #include "update/boot_window.h"
 #include "update/payload_check.h"
 
@@ -32,10 +29,8 @@ bool Warnings_Accepted(const App_State& state, const Configuration_Document& par
     if (!problems.empty() &&
         !platform.messages.Confirm(Identity_Question(problems, Identity_Question_Entry, state.Lang)))
         return false;
-    pugi::xml_node root;
-    const std::optional<QString> stored =
-        Document_Root(par_gen, root) && root ? Child_Text(root, Par_Gen_Schema::DataRate) : std::nullopt;
-    const std::optional<QString> mismatch = Data_Rate_Mismatch(*values, stored, state.Lang);
+    const std::optional<QString> mismatch =
+        Data_Rate_Mismatch(*values, Stored_Data_Rate(par_gen), state.Lang);
     return !mismatch ||
            platform.messages.Confirm(*mismatch + QStringLiteral("\n\n") + state.Txt(Identity_Question_Entry));
 }
