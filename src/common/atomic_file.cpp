@@ -178,4 +178,16 @@ void Remove_Left_By_Gone_Processes(const QString& folder, const QString& prefix)
     }
 }
 
+int Rename_No_Replace(const QString& from, const QString& to) {
+    const QByteArray from_name = QFile::encodeName(from);
+    const QByteArray to_name = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, from_name.constData(), AT_FDCWD, to_name.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int code = errno;
+    if (code != EINVAL && code != ENOSYS && code != ENOTSUP) return code == ENOTEMPTY ? EEXIST : code;
+    const QFileInfo target(to);
+    if (target.exists() || target.isSymLink()) return EEXIST;
+    return ::rename(from_name.constData(), to_name.constData()) == 0 ? 0 : errno;
+}
+
 } // namespace sw

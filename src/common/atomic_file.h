@@ -43,6 +43,12 @@ bool Is_Temporary_Of(const QString& entry, const QString& file_name);
 // process has gone (a folder with what it holds). A live run's are kept.
 void Remove_Left_By_Gone_Processes(const QString& folder, const QString& prefix);
 
+// Moves `from` to `to` only while nothing has the name `to` (a file, a folder
+// or a link), so that what came there meanwhile is never overwritten:
+// RENAME_NOREPLACE, or on a file system without it a check, then a rename.
+// 0, or the error number (EEXIST when `to` is taken).
+int Rename_No_Replace(const QString& from, const QString& to);
+
 // Nothing, an ordinary file or a link at `path`, which a writer may replace;
 // otherwise why not (a folder; a pipe, device or socket: not an ordinary file).
 Status Replaceable(const QString& path);

@@ -118,9 +118,7 @@ Status Put_In_Place(const QString& staging, const QString& projects_dir,
         const QString& name = row.Cell(Device_Column::Name);
         const QString from = QDir(staging).filePath(name);
         const QString to = QDir(projects_dir).filePath(name);
-        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                        QFile::encodeName(to).constData(), RENAME_NOREPLACE) != 0) {
-            const int code = errno;
+        if (const int code = Rename_No_Replace(from, to); code != 0) {
             for (const QString& m : moved)
                 QDir(m).removeRecursively();
             return System_Error(to, code);

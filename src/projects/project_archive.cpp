@@ -328,20 +328,12 @@ Result<QString> Unarchive_Configuration(const Unarchive_Request& request) {
     // A new name: taken only while nothing has it (RENAME_NOREPLACE), so that
     // a configuration made meanwhile is never overwritten.
     if (!existed) {
-        if (::renameat2(AT_FDCWD, staging_name.constData(), AT_FDCWD, target_name.constData(),
-                        RENAME_NOREPLACE) == 0)
-            return name;
-        const int code = errno;
-        if (code == EEXIST || code == ENOTEMPTY) {
-            drop();
-            return Make_Error(Archive_Entry::Exists, name);
-        }
-        // A file system without RENAME_NOREPLACE: check, then rename.
-        if ((code == EINVAL || code == ENOSYS || code == ENOTSUP) && !Exists_Or_Link(target) &&
-            ::rename(staging_name.constData(), target_name.constData()) == 0)
-            return name;
+        const int code = Rename_No_Replace(staging, target);
+        if (code == 0) return name;
         drop();
-        return Make_Error(Archive_Entry::Not_Made, name, QString::fromLocal8Bit(strerror(code)));
+        return code == EEXIST
+                   ? Make_Error(Archive_Entry::Exists, name)
+                   : Make_Error(Archive_Entry::Not_Made, name, QString::fromLocal8Bit(strerror(code)));
     }
     // Replacing: no command may be rewriting the old one meanwhile. The lock
     // is let go as soon as the folders have changed places.
