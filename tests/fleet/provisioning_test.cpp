@@ -35,8 +35,8 @@ class Provisioning : public ::testing::Test {
     Temp_Workspace ws;
 };
 
-// A run that is cancelled, or whose row cannot be made, leaves PROJECTS as it
-// found it and names why.
+// A run that is cancelled, whose row cannot be made or whose configuration
+// cannot be put in place, leaves PROJECTS as it found it and names why.
 TEST_F(Provisioning, AFailedOrCancelledRunLeavesNothingBehind) {
     const Device_List list = List("name,dev_addr\nG1,26011B01\nG2,26011B02\nG3,26011B03\n");
     std::atomic<bool> cancel{true};
@@ -52,6 +52,15 @@ TEST_F(Provisioning, AFailedOrCancelledRunLeavesNothingBehind) {
     EXPECT_EQ(run.Failure().entry, Fleet_Entry::Not_Made);
     EXPECT_EQ(run.Failure().args, QStringList{QStringLiteral("no/such")});
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("plant")});
+
+    // A folder that came after the check takes the second name: the first,
+    // already in place, goes again and the newcomer is left as it was.
+    ws.Write(QStringLiteral("PROJECTS/G2/mine.txt"), "kept");
+    run = Provision(ws.state, Files(), List("name\nG1\nG2\n"), {false, false, 1});
+    ASSERT_FALSE(run.Ok());
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("G2"), QStringLiteral("plant")}));
+    EXPECT_EQ(QDir(ws.File(QStringLiteral("PROJECTS/G2"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("mine.txt")});
 }
 
 // Builds are made in a staging folder; what they say names the
