@@ -133,21 +133,28 @@ TEST_F(Config_Diff, EachKindOfChangeIsNamedInTheWordsOfTheWindows) {
 }
 
 TEST_F(Config_Diff, KeysAreMaskedUnlessAskedFor) {
-    Edit_B("ParGen.xml", "000102030405060708090A0B0C0D0E0F", "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF");
-    const Configuration_Difference d = Compare();
-    ASSERT_EQ(d.parameters.size(), 1u);
-    EXPECT_TRUE(d.parameters[0].is_key);
-    const QString masked = Difference_Lines(d, lang, false).join(u'\n');
-    EXPECT_TRUE(masked.endsWith(QStringLiteral(": differs"))) << masked.toStdString();
-    EXPECT_FALSE(masked.contains(QStringLiteral("0102"))) << masked.toStdString();
-    EXPECT_FALSE(masked.contains(QStringLiteral("FFFF"))) << masked.toStdString();
-    const std::vector<Difference_Row> rows = Difference_Rows(d, lang, false);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_TRUE(rows[0].old_value.isEmpty() && rows[0].new_value.isEmpty());
-    const QString shown = Difference_Lines(d, lang, true).join(u'\n');
-    EXPECT_TRUE(
-        shown.contains(QStringLiteral("000102030405060708090A0B0C0D0E0F → FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF")))
-        << shown.toStdString();
+    // Each of the three keys: the network and application session keys and
+    // the application key (OTAA's root key).
+    for (const char* key : {"000102030405060708090A0B0C0D0E0F", "2B7E151628AED2A6ABF7158809CF4F3C",
+                            "FFEEDDCCBBAA99887766554433221100"}) {
+        SCOPED_TRACE(key);
+        Make_Copies(QString::fromLatin1(key));
+        Edit_B("ParGen.xml", key, "1111111111111111111111111111111A");
+        const Configuration_Difference d = Compare();
+        ASSERT_EQ(d.parameters.size(), 1u);
+        EXPECT_TRUE(d.parameters[0].is_key);
+        const QString masked = Difference_Lines(d, lang, false).join(u'\n');
+        EXPECT_TRUE(masked.endsWith(QStringLiteral(": differs"))) << masked.toStdString();
+        EXPECT_FALSE(masked.contains(QString::fromLatin1(key).left(8))) << masked.toStdString();
+        EXPECT_FALSE(masked.contains(QStringLiteral("1111"))) << masked.toStdString();
+        const std::vector<Difference_Row> rows = Difference_Rows(d, lang, false);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(rows[0].old_value.isEmpty() && rows[0].new_value.isEmpty());
+        const QString shown = Difference_Lines(d, lang, true).join(u'\n');
+        EXPECT_TRUE(
+            shown.contains(QString::fromLatin1(key) + QStringLiteral(" → 1111111111111111111111111111111A")))
+            << shown.toStdString();
+    }
 }
 
 TEST_F(Config_Diff, AFolderOrDocumentThatCannotBeReadIsTheFailure) {
