@@ -588,7 +588,6 @@ constexpr Added_Entry Added_Texts[] = {
     {11524, u"Result"},
     {11525, u"ok"},
     {11526, u"not present"},
-    {11527, u"warning: %1"},
     {11528, u"failed: %1"},
     {11529, u"Images"},
     {11530, u"File"},

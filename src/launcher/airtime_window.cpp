@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>

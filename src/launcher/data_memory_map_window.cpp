@@ -8,7 +8,6 @@
 #include "rules/rule_window.h"
 #include "shell/window_util.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -21,8 +20,6 @@
 #include <functional>
 
 namespace sw {
-
-namespace {} // namespace
 
 // The painted picture of the map: one column per used position; pointing at or
 // clicking a column reports its position.

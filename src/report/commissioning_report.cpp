@@ -12,17 +12,14 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-#include <QUrl>
 
 // The report is one QTextDocument (QtGui, which the program already links):
 // written out as HTML, or printed to a QPdfWriter, which keeps the text as
