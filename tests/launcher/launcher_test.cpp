@@ -210,6 +210,7 @@ TEST_F(Launcher, ReportIsSavedAsTheChosenNameSays) {
     } cases[] = {
         {"handover", "handover.pdf", false, "%PDF"},
         {"handover.html", "handover.html", true, "<!DOCTYPE html>"},
+        {"public.html", "public.html", false, "<!DOCTYPE html>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -233,7 +234,7 @@ TEST_F(Launcher, ReportIsSavedAsTheChosenNameSays) {
             EXPECT_EQ(bytes.contains("000102030405060708090A0B0C0D0E0F"), c.keys);
         }
     }
-    EXPECT_EQ(tp.messages.log.size(), 2U); // the two questions about the keys, no error
+    EXPECT_EQ(tp.messages.log.size(), 3U); // the questions about the keys, no error
 }
 
 // A settings file as many editors save it, with a declaration first: the
