@@ -123,10 +123,6 @@ QChar Header_Separator(const QString& text) {
     return u',';
 }
 
-QString Field_Name(Device_Column column) {
-    return Device_Column_Name(column);
-}
-
 void Set_Address(std::array<QString, 4>& target, const QString& text) {
     std::array<QString, 4> parts;
     if (Split_IP_Address(text, parts)) target = parts;
@@ -270,18 +266,19 @@ std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Ge
             problems.push_back(Row_Problem{row.line, name, lang.Message(error), warning});
         };
 
-        // The name, checked in the order the New Configuration dialog checks it.
-        if (name.isEmpty()) {
+        // The name, checked as the New Configuration dialog checks it.
+        switch (Check_Project_Name(name)) {
+        case Create_Result::Empty_Name:
             add(Make_Error(Device_List_Entry::Name_Empty));
-        } else if (Unsafe_Project_Name(name)) {
-            QStringList refused;
-            for (QChar c : Refused_Name_Characters())
-                refused << QString(c);
-            add(Make_Error(Device_List_Entry::Name_Unsafe, refused.join(u' ')));
-        } else if (const qsizetype bytes = QFile::encodeName(name).size(); bytes > Max_Name_Bytes) {
-            add(Make_Error(Device_List_Entry::Name_Too_Long, QString::number(bytes),
+            break;
+        case Create_Result::Unsafe_Name:
+            add(Make_Error(Device_List_Entry::Name_Unsafe, Refused_Name_List()));
+            break;
+        case Create_Result::Too_Long:
+            add(Make_Error(Device_List_Entry::Name_Too_Long, QString::number(QFile::encodeName(name).size()),
                            QString::number(Max_Name_Bytes)));
-        } else {
+            break;
+        default: {
             if (const QString folder = QDir(options.projects_dir).filePath(name);
                 QFileInfo::exists(folder) || QFileInfo(folder).isSymLink() ||
                 existing.contains(name.toLower()))
@@ -292,6 +289,7 @@ std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Ge
                 add(Make_Error(Device_List_Entry::Name_Twice, QString::number(*it)));
             else
                 name_lines.insert(key, row.line);
+        }
         }
 
         const QString& eui = row.Cell(Device_Column::Dev_EUI);
@@ -309,7 +307,7 @@ std::vector<Row_Problem> Check_Device_Rows(const Device_List& list, const Par_Ge
              {Device_Column::IP, Device_Column::Mask, Device_Column::Gateway, Device_Column::DNS}) {
             const QString& text = row.Cell(column);
             if (!text.isEmpty() && !Normal_IP_Address(text))
-                add(Make_Error(Device_List_Entry::Not_Address, Field_Name(column), text));
+                add(Make_Error(Device_List_Entry::Not_Address, Device_Column_Name(column), text));
         }
 
         // The identity the device gets: the fields its activation method uses,

@@ -116,7 +116,7 @@ Status Name_Usable(const QString& name) {
                             QString::number(QFile::encodeName(name).size()));
         break;
     default:
-        reason = Make_Error(Unsafe_Name_Entry, Refused_Name_Characters());
+        reason = Make_Error(Unsafe_Name_Entry, Refused_Name_List());
         break;
     }
     return Wrap_Error(Archive_Entry::Bad_Name, reason, name);

@@ -30,6 +30,13 @@ QString Refused_Name_Characters() {
     return QStringLiteral("/\\<>:\"|?*");
 }
 
+QString Refused_Name_List() {
+    QStringList refused;
+    for (QChar c : Refused_Name_Characters())
+        refused << QString(c);
+    return refused.join(u' ');
+}
+
 bool Unsafe_Project_Name(const QString& name) {
     if (name == QStringLiteral(".") || name == QStringLiteral("..")) return true;
     const QString refused = Refused_Name_Characters();
@@ -131,14 +138,9 @@ QString Name_Refusal(Create_Result result, const QString& name, const Language_T
     case Create_Result::Too_Long:
         return lang.Message(Make_Error(Name_Too_Long_Entry, QString::number(Max_Name_Bytes),
                                        QString::number(QFile::encodeName(name).size())));
-    case Create_Result::Unsafe_Name: {
-        // The refused characters are listed, each once, with spaces between.
-        QStringList refused;
-        for (QChar c : Refused_Name_Characters())
-            refused << QString(c);
+    case Create_Result::Unsafe_Name:
         return lang.Text(Name_Not_Valid_Entry) + separator +
-               lang.Message(Make_Error(Unsafe_Name_Entry, refused.join(u' ')));
-    }
+               lang.Message(Make_Error(Unsafe_Name_Entry, Refused_Name_List()));
     case Create_Result::Not_Creatable:
     case Create_Result::Created:
         break;

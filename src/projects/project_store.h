@@ -36,6 +36,8 @@ inline constexpr int Unsafe_Name_Entry = 10621;
 bool Unsafe_Project_Name(const QString& name);
 // The characters a name may not hold besides the control characters.
 QString Refused_Name_Characters();
+// The same as a message lists them: each once, spaces between.
+QString Refused_Name_List();
 
 inline constexpr int Name_Not_Valid_Entry = 105; // "Error! Name project is not valid"
 inline constexpr int Folder_Exists_Entry = 106;  // "Error! Name project is not valid because directory ..."
