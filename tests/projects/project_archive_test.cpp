@@ -143,10 +143,15 @@ struct Member {
     qint64 size = -1;           // -1: the data's
 };
 
-QString Build_Tar_Gz(const QString& file, const std::vector<Member>& members) {
+// A tar.gz, or with `zip` a zip archive, holding `members` as they are given.
+QString Build_Archive(const QString& file, const std::vector<Member>& members, bool zip = false) {
     archive* a = archive_write_new();
-    archive_write_set_format_pax_restricted(a);
-    archive_write_add_filter_gzip(a);
+    if (zip) {
+        archive_write_set_format_zip(a);
+    } else {
+        archive_write_set_format_pax_restricted(a);
+        archive_write_add_filter_gzip(a);
+    }
     EXPECT_EQ(archive_write_open_filename(a, QFile::encodeName(file).constData()), ARCHIVE_OK);
     for (const Member& m : members) {
         archive_entry* e = archive_entry_new();
@@ -183,19 +188,23 @@ TEST_F(Project_Archive, HostileArchivesAreRefusedWithNothingWritten) {
         const char* what;
         std::vector<Member> members;
         int entry;
+        bool zip_too = false; // tried as a zip archive as well
     };
     const Case cases[] = {
-        {"traversal", {par, {"Plant/../../evil.xml"}}, Archive_Entry::Leaves_Folder},
+        {"traversal", {par, {"Plant/../../evil.xml"}}, Archive_Entry::Leaves_Folder, true},
         {"traversal at the top", {{"../ParGen.xml"}}, Archive_Entry::Leaves_Folder},
-        {"absolute path", {par, {"/tmp/Plant/CAN.dbc"}}, Archive_Entry::Absolute},
-        {"symbolic link", {{"Plant/ParGen.xml", AE_IFLNK, {}, "/etc/passwd"}}, Archive_Entry::Symbolic_Link},
+        {"absolute path", {par, {"/tmp/Plant/CAN.dbc"}}, Archive_Entry::Absolute, true},
+        {"symbolic link",
+         {{"Plant/ParGen.xml", AE_IFLNK, {}, "/etc/passwd"}},
+         Archive_Entry::Symbolic_Link,
+         true},
         {"hard link", {par, {"Plant/CAN.dbc", AE_IFREG, {}, "/etc/passwd"}}, Archive_Entry::Hard_Link},
         {"device", {par, {"Plant/CAN.dbc", AE_IFCHR, {}}}, Archive_Entry::Not_Regular},
         {"fifo", {par, {"Plant/CAN.dbc", AE_IFIFO, {}}}, Archive_Entry::Not_Regular},
         {"huge member",
          {par, {"Plant/CAN.dbc", AE_IFREG, "VERSION", nullptr, Max_Archive_Member_Bytes + 1}},
          Archive_Entry::Too_Large},
-        {"duplicate names", {par, {"Plant/CAN_Rec_Frames.xml"}, par}, Archive_Entry::Twice},
+        {"duplicate names", {par, {"Plant/CAN_Rec_Frames.xml"}, par}, Archive_Entry::Twice, true},
         {"unknown member", {par, {"Plant/run.sh"}}, Archive_Entry::Unknown_Member},
         {"unknown folder", {par, {"Plant/bin/x/", AE_IFDIR}}, Archive_Entry::Unknown_Member},
         {"two folders", {par, {"Other/CAN.dbc"}}, Archive_Entry::Not_One_Folder},
@@ -204,15 +213,20 @@ TEST_F(Project_Archive, HostileArchivesAreRefusedWithNothingWritten) {
     };
     const QString workspace = QFileInfo(projects).absolutePath();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString file = Build_Tar_Gz(tmp.filePath(QStringLiteral("hostile.tar.gz")), c.members);
-        const QStringList before = Tree(tmp.path());
-        const Result<QString> r = Unarchive(file);
-        ASSERT_FALSE(r.Ok());
-        EXPECT_EQ(r.Failure().entry, c.entry);
-        EXPECT_EQ(Tree(tmp.path()), before);
-        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/Plant")));
-        QFile::remove(file);
+        for (const bool zip : {false, true}) {
+            if (zip && !c.zip_too) continue;
+            SCOPED_TRACE(std::string(c.what) + (zip ? " (zip)" : " (tar.gz)"));
+            const QString file = Build_Archive(
+                tmp.filePath(zip ? QStringLiteral("hostile.zip") : QStringLiteral("hostile.tar.gz")),
+                c.members, zip);
+            const QStringList before = Tree(tmp.path());
+            const Result<QString> r = Unarchive(file);
+            ASSERT_FALSE(r.Ok());
+            EXPECT_EQ(r.Failure().entry, c.entry);
+            EXPECT_EQ(Tree(tmp.path()), before);
+            EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/Plant")));
+            QFile::remove(file);
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(workspace + QStringLiteral("/evil.xml")));
 }
